@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the game and the tests need.
+# Idempotent: packages already installed are skipped; apt-get update runs once, only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  g++ cmake ninja-build pkg-config make clang libclang-rt-14-dev
+  # libraries of the platform layer
+  libsdl2-dev libepoxy-dev libglm-dev libtinygltf-dev libstb-dev
+  librsvg2-dev libcairo2-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
+  libopenal-dev libenet-dev zlib1g-dev nlohmann-json3-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # offscreen rendering without a display (Mesa's EGL and software GL)
+  libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libgbm1
+  # fonts: the display face, the theme families and the symbol fallback
+  fonts-cabin fonts-roboto fonts-dejavu-core fonts-dejavu-extra
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#PACKAGES[@]} packages are installed"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+  else
+    echo "install-deps: missing packages (${missing[*]}) and neither root nor sudo is available" >&2
+    exit 1
+  fi
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! $SUDO apt-get update -q; then
+  echo "install-deps: apt-get update failed; check the package sources and the network" >&2
+  exit 1
+fi
+if ! $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+  echo "install-deps: apt-get install failed for: ${missing[*]}" >&2
+  exit 1
+fi
+echo "install-deps: done"
