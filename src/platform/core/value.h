@@ -119,4 +119,7 @@ private:
         _data;
 };
 
+// True when the text is well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+
 } // namespace plat
