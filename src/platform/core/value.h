@@ -9,18 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
+#include "platform/math/math.h"
 
 namespace plat {
-
-// Stand-ins until the math types land; same names and layout.
-using Vec2 = glm::vec2;
-using Vec3 = glm::vec3;
-struct Color {
-    float r, g, b, a;
-    bool operator==(const Color&) const = default;
-};
 
 class Value;
 using Array = std::vector<Value>;
