@@ -79,7 +79,7 @@ void MatchConfig::apply_dict(const Dict& d) {
     if (read_number(d, "siege_first_time", x)) {
         siege_first_time = x < 0.0 ? -1.0f : float(std::min(x, MAX_TIME_LIMIT));
     }
-    _clamp_teams();
+    if (d.has("map_id") || d.has("player_team") || d.has("siege_attacker")) _clamp_teams();
 }
 
 // Team numbers from outside stay below the map's team count, so no match is built for a missing team.

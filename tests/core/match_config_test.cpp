@@ -236,3 +236,13 @@ TEST(MatchConfig, DemoConfig) {
     }
     EXPECT_EQ(maps, (std::set<std::string>{"meadow", "twin", "canyon"}));
 }
+
+TEST(MatchConfig, EmptyDictionaryChangesNothing) {
+    MatchConfig c;
+    c.mode = Mode::BRAWL;
+    c.player_team = 2; // set by code, not by the dictionary
+    c.apply_dict(Dict{});
+    EXPECT_EQ(c.mode, Mode::BRAWL);
+    EXPECT_EQ(c.player_team, 2);
+    EXPECT_EQ(c.to_dict().find("player_team")->as_int(), 2);
+}
