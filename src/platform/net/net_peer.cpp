@@ -166,7 +166,7 @@ std::vector<NetEvent> NetPeer::poll() {
 }
 
 void NetPeer::_fail_connection(std::vector<NetEvent>& events) {
-    if (_server != nullptr) enet_peer_reset(_server);
+    if (_server != nullptr) enet_peer_disconnect_now(_server, 0);
     _destroy();
     events.push_back(peer_event(NetEvent::Type::CONNECTION_FAILED, HOST_ID));
 }
