@@ -9,18 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
+#include "platform/math/math.h"
 
 namespace plat {
-
-// Stand-ins until the math types land; same names and layout.
-using Vec2 = glm::vec2;
-using Vec3 = glm::vec3;
-struct Color {
-    float r, g, b, a;
-    bool operator==(const Color&) const = default;
-};
 
 class Value;
 using Array = std::vector<Value>;
@@ -118,5 +109,8 @@ private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Vec2, Vec3, Color, Array, Dict, Bytes>
         _data;
 };
+
+// True when the text is well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
+bool is_valid_utf8(std::string_view text);
 
 } // namespace plat
