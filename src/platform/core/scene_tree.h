@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/node.h"
+#include "platform/core/timer.h"
+
+namespace plat {
+
+// Owns the root node and runs the frame: input stage, as many fixed ticks as real time asks (capped),
+// the frame update, timers, deferred calls (first in, first out), freeing of queued nodes, draw stage.
+// Nodes update parent first, then children in order. A node added during an update is first updated on
+// the next one; a node freed or queued during an update is skipped from then on.
+class SceneTree {
+public:
+    static constexpr int DEFAULT_TICK_RATE = 60;
+    static constexpr int DEFAULT_MAX_TICKS_PER_FRAME = 8;
+
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Node* root() const { return _root.get(); }
+
+    // One whole frame after real_dt seconds of real time.
+    void run_frame(double real_dt);
+    // One fixed tick, then the deferred calls and the freeing of queued nodes.
+    void step_tick();
+    // A frame without input, ticks or drawing: frame update with dt scaled, timers, deferred calls, freeing.
+    void step_frame(double dt);
+
+    void set_input_hook(std::function<void()> hook) { _input_hook = std::move(hook); }
+    void set_draw_hook(std::function<void()> hook) { _draw_hook = std::move(hook); }
+
+    void set_paused(bool paused) { _paused = paused; }
+    bool is_paused() const { return _paused; }
+    // Scales tick and frame deltas, never the number of ticks per real second. Negative reads as 0.
+    void set_time_scale(double scale) { _time_scale = scale > 0.0 ? scale : 0.0; }
+    double time_scale() const { return _time_scale; }
+    // Ticks per real second; values below 1 read as 1.
+    void set_tick_rate(int rate) { _tick_rate = rate > 1 ? rate : 1; }
+    int tick_rate() const { return _tick_rate; }
+    // Real time beyond this many ticks in one frame is dropped, so a long stall cannot snowball.
+    void set_max_ticks_per_frame(int count) { _max_ticks_per_frame = count > 1 ? count : 1; }
+    // The delta every node gets in on_tick: 1 / tick rate x time scale.
+    double tick_delta() const { return _time_scale / _tick_rate; }
+    // Fixed ticks run since the start, paused or not.
+    uint64_t tick_count() const { return _tick_count; }
+    // Unscaled seconds of real time the tree has been run for.
+    double real_time() const { return _real_time; }
+
+    // Runs fn at the end of this frame, in call order; skipped if owner is freed or queued first. Calls
+    // made while the queue runs wait for the next frame.
+    void call_deferred(std::function<void()> fn, Node* owner = nullptr);
+
+    // A one-shot timer; INHERIT follows the owner (or the pause when there is none). Returns an id for
+    // cancel_timer.
+    uint64_t create_timer(double seconds, std::function<void()> fn, Node* owner = nullptr,
+                          Timer::Clock clock = Timer::Clock::GAME,
+                          Node::ProcessMode mode = Node::ProcessMode::INHERIT);
+    // False when the timer already fired, died or never existed.
+    bool cancel_timer(uint64_t id);
+    int timer_count() const;
+
+private:
+    friend class Node;
+
+    struct Deferred {
+        std::function<void()> fn;
+        NodeRef owner;
+        bool has_owner;
+    };
+
+    void _structure_changed() { _order_dirty = true; }
+    void _queue_for_free(NodeRef ref) { _free_queue.push_back(ref); }
+    void _rebuild_order();
+    void _tick_pass();
+    void _frame_stage(double real_dt);
+    void _run_deferred();
+    void _free_queued();
+    void _begin_step();
+
+    std::unique_ptr<Node> _root;
+    std::vector<NodeRef> _order; // every node in update order, rebuilt when the tree changes
+    bool _order_dirty = true;
+    std::vector<Deferred> _deferred;
+    std::vector<Deferred> _running_deferred;
+    std::vector<NodeRef> _free_queue;
+    std::vector<Timer> _timers;
+    uint64_t _last_timer_id = 0;
+    std::function<void()> _input_hook;
+    std::function<void()> _draw_hook;
+    bool _paused = false;
+    bool _stepping = false;
+    double _time_scale = 1.0;
+    int _tick_rate = DEFAULT_TICK_RATE;
+    int _max_ticks_per_frame = DEFAULT_MAX_TICKS_PER_FRAME;
+    double _accumulated_ticks = 0.0;
+    uint64_t _tick_count = 0;
+    double _real_time = 0.0;
+};
+
+} // namespace plat

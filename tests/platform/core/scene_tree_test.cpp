@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene_tree.h"
+#include "platform/core/weak.h"
+
+using plat::Node;
+using plat::SceneTree;
+using plat::Timer;
+
+namespace {
+
+// Runs a script on each tick and frame and logs its name.
+class Actor : public Node {
+public:
+    Actor(std::string name, std::vector<std::string>* log) : Node(std::move(name)), _log(log) {}
+    void on_tick(double delta) override {
+        last_tick_delta = delta;
+        ++ticks;
+        if (_log) _log->push_back(name());
+        if (on_tick_fn) on_tick_fn();
+    }
+    void on_frame(double delta) override {
+        last_frame_delta = delta;
+        ++frames;
+        if (on_frame_fn) on_frame_fn();
+    }
+    std::function<void()> on_tick_fn;
+    std::function<void()> on_frame_fn;
+    int ticks = 0;
+    int frames = 0;
+    double last_tick_delta = 0.0;
+    double last_frame_delta = 0.0;
+
+private:
+    std::vector<std::string>* _log;
+};
+
+Actor* add_actor(Node* parent, const std::string& name, std::vector<std::string>* log = nullptr) {
+    return parent->add_child(std::make_unique<Actor>(name, log));
+}
+
+} // namespace
+
+TEST(SceneTree, ParentsUpdateBeforeChildrenInOrder) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Actor* a = add_actor(tree.root(), "a", &log);
+    add_actor(a, "a1", &log);
+    add_actor(a, "a2", &log);
+    Actor* b = add_actor(tree.root(), "b", &log);
+    add_actor(b, "b1", &log);
+    tree.step_tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a1", "a2", "b", "b1"}));
+    log.clear();
+    tree.root()->move_child(b, 0);
+    tree.step_tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "b1", "a", "a1", "a2"}));
+}
+
+TEST(SceneTree, FreeingAndRemovingDuringAnUpdateSkipsTheNodes) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Actor* a = add_actor(tree.root(), "a", &log);
+    Actor* b = add_actor(tree.root(), "b", &log);
+    add_actor(b, "b1", &log);
+    Actor* c = add_actor(tree.root(), "c", &log);
+    add_actor(tree.root(), "d", &log);
+    Actor* self = add_actor(tree.root(), "self", &log);
+    add_actor(self, "self1", &log);
+    add_actor(tree.root(), "e", &log);
+
+    a->on_tick_fn = [&] {
+        b->queue_free();              // a later sibling with a child, queued
+        tree.root()->remove_child(c); // a later sibling destroyed on the spot
+        tree.root()->find_child("d")->queue_free();
+    };
+    self->on_tick_fn = [&] { self->queue_free(); }; // frees itself: its own child must not run
+    tree.step_tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "self", "e"}));
+    EXPECT_EQ(tree.root()->child_count(), 2) << "queued nodes are gone after the frame";
+}
+
+TEST(SceneTree, NodesAddedDuringAnUpdateStartOnTheNextOne) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Actor* a = add_actor(tree.root(), "a", &log);
+    Actor* spawned = nullptr;
+    a->on_tick_fn = [&] {
+        if (!spawned) spawned = add_actor(a, "child", &log);
+    };
+    tree.step_tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(spawned->ticks, 0);
+    tree.step_tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "child"}));
+}
+
+TEST(SceneTree, DeferredCallsRunInOrderAfterTheFrameUpdateAndBeforeFreeing) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Actor* a = add_actor(tree.root(), "a");
+    Actor* gone = add_actor(tree.root(), "gone");
+    plat::Weak<Node> weak_a = a;
+    a->on_frame_fn = [&] {
+        log.push_back("frame");
+        tree.call_deferred([&] { log.push_back("first"); });
+        tree.call_deferred([&] {
+            log.push_back("second");
+            EXPECT_TRUE(weak_a.ref().existing()) << "queued nodes still exist while deferred calls run";
+            tree.call_deferred([&] { log.push_back("next frame"); });
+        });
+        tree.call_deferred([&] { log.push_back("owner gone"); }, gone);
+        tree.call_deferred([&] { log.push_back("third"); });
+        gone->queue_free();
+        a->queue_free();
+        a->on_frame_fn = nullptr;
+    };
+    tree.step_frame(0.016);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame", "first", "second", "third"}));
+    EXPECT_FALSE(weak_a.ref().existing());
+    tree.step_frame(0.016);
+    EXPECT_EQ(log.back(), "next frame");
+}
+
+TEST(SceneTree, TicksFollowRealTimeAndScaleOnlyTheirDelta) {
+    struct Case {
+        double time_scale;
+        int tick_rate;
+        std::vector<double> frames;
+        int ticks;
+    };
+    const std::vector<Case> cases = {
+        {1.0, 60, {1.0 / 60, 1.0 / 60, 1.0 / 60}, 3},
+        {0.5, 60, {1.0 / 60, 1.0 / 60, 1.0 / 60}, 3}, // slow motion keeps the rate
+        {2.0, 60, {1.0 / 120, 1.0 / 120, 1.0 / 120, 1.0 / 120}, 2},
+        {1.0, 30, {1.0 / 60, 1.0 / 60, 1.0 / 60}, 1},
+        {1.0, 60, {1.0}, SceneTree::DEFAULT_MAX_TICKS_PER_FRAME}, // a stall is capped
+        {1.0, 60, {-1.0, 1.0 / 60}, 1},                           // a backwards clock counts as no time
+    };
+    for (const Case& k : cases) {
+        SceneTree tree;
+        tree.set_time_scale(k.time_scale);
+        tree.set_tick_rate(k.tick_rate);
+        Actor* a = add_actor(tree.root(), "a");
+        double real = 0.0;
+        for (double dt : k.frames) {
+            tree.run_frame(dt);
+            real += dt > 0 ? dt : 0;
+        }
+        EXPECT_EQ(a->ticks, k.ticks) << k.time_scale << " " << k.tick_rate;
+        EXPECT_EQ(tree.tick_count(), static_cast<uint64_t>(k.ticks));
+        EXPECT_DOUBLE_EQ(a->last_tick_delta, k.time_scale / k.tick_rate);
+        EXPECT_DOUBLE_EQ(a->last_frame_delta, k.frames.back() * k.time_scale);
+        EXPECT_DOUBLE_EQ(tree.real_time(), real) << "real time is never scaled";
+    }
+}
+
+TEST(SceneTree, TheBacklogOfAStallIsDropped) {
+    SceneTree tree;
+    Actor* a = add_actor(tree.root(), "a");
+    tree.run_frame(1.0);
+    tree.run_frame(1.0 / 60);
+    EXPECT_EQ(a->ticks, SceneTree::DEFAULT_MAX_TICKS_PER_FRAME + 1);
+}
+
+TEST(SceneTree, PauseStopsPausableNodesButCountsTicks) {
+    SceneTree tree;
+    Actor* world = add_actor(tree.root(), "world");
+    Actor* menu = add_actor(tree.root(), "menu");
+    menu->set_process_mode(Node::ProcessMode::ALWAYS);
+    Actor* menu_child = add_actor(menu, "menu child");
+    tree.set_paused(true);
+    for (int i = 0; i < 3; ++i) tree.run_frame(1.0 / 60);
+    EXPECT_EQ(world->ticks + world->frames, 0);
+    EXPECT_EQ(menu->ticks, 3);
+    EXPECT_EQ(menu_child->frames, 3);
+    EXPECT_EQ(tree.tick_count(), 3u);
+    tree.set_paused(false);
+    tree.run_frame(1.0 / 60);
+    EXPECT_EQ(world->ticks, 1);
+}
+
+TEST(SceneTree, SteppingFromInsideAStepIsRejected) {
+    SceneTree tree;
+    Actor* a = add_actor(tree.root(), "a");
+    bool threw = false;
+    a->on_tick_fn = [&] {
+        try {
+            tree.step_tick();
+        } catch (const std::logic_error&) {
+            threw = true;
+        }
+    };
+    tree.step_tick();
+    EXPECT_TRUE(threw);
+}
+
+TEST(SceneTree, TimersCountGameOrRealTimeAndHonourPause) {
+    using M = Node::ProcessMode;
+    struct Case {
+        Timer::Clock clock;
+        M mode;
+        bool owned;
+        double time_scale;
+        bool paused;
+        double seconds;
+        int frames_to_fire; // frames of 0.25 s; -1 = not within 20 frames
+    };
+    const std::vector<Case> cases = {
+        {Timer::Clock::GAME, M::INHERIT, false, 1.0, false, 1.0, 4},
+        {Timer::Clock::GAME, M::INHERIT, false, 2.0, false, 1.0, 2},
+        {Timer::Clock::REAL, M::INHERIT, false, 2.0, false, 1.0, 4},
+        {Timer::Clock::GAME, M::INHERIT, false, 1.0, true, 1.0, -1},
+        {Timer::Clock::GAME, M::ALWAYS, false, 1.0, true, 1.0, 4},
+        {Timer::Clock::GAME, M::INHERIT, true, 1.0, true, 1.0, -1},
+        {Timer::Clock::GAME, M::ALWAYS, true, 1.0, true, 0.6, 3},
+        {Timer::Clock::GAME, M::INHERIT, false, 1.0, false, 0.0, 1},
+    };
+    for (const Case& k : cases) {
+        SceneTree tree;
+        Node* owner = k.owned ? tree.root()->add_child(std::make_unique<Node>("owner")) : nullptr;
+        tree.set_time_scale(k.time_scale);
+        tree.set_paused(k.paused);
+        int fired_at = -1;
+        int frame = 0;
+        tree.create_timer(
+            k.seconds, [&] { fired_at = frame; }, owner, k.clock, k.mode);
+        for (frame = 1; frame <= 20 && fired_at < 0; ++frame) tree.step_frame(0.25);
+        EXPECT_EQ(fired_at, k.frames_to_fire) << "case seconds=" << k.seconds << " scale=" << k.time_scale;
+    }
+}
+
+TEST(SceneTree, TimersDieWithTheirOwnerAndCanBeCancelled) {
+    SceneTree tree;
+    Node* owner = tree.root()->add_child(std::make_unique<Node>("owner"));
+    int fired = 0;
+    tree.create_timer(
+        0.5, [&] { ++fired; }, owner);
+    uint64_t cancelled = tree.create_timer(0.5, [&] { ++fired; });
+    uint64_t kept = tree.create_timer(0.5, [&] {
+        fired += 10;
+        tree.create_timer(0.0, [&] { fired += 100; }); // made while firing: counts from the next frame
+    });
+    EXPECT_TRUE(tree.cancel_timer(cancelled));
+    EXPECT_FALSE(tree.cancel_timer(cancelled));
+    owner->queue_free();
+    tree.step_frame(1.0);
+    EXPECT_EQ(fired, 10);
+    EXPECT_FALSE(tree.cancel_timer(kept));
+    tree.step_frame(0.0);
+    EXPECT_EQ(fired, 110);
+    EXPECT_EQ(tree.timer_count(), 0);
+}
