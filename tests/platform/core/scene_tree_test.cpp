@@ -126,12 +126,12 @@ TEST(SceneTree, QueueingAParentSilencesEveryCallbackOfItsSubtreeAtOnce) {
     tree.create_tween(child)->tween_callback([&] { calls.push_back("tween"); });
     tree.call_deferred([&] { calls.push_back("deferred"); }, child);
     child->on_frame_fn = [&] { calls.push_back("frame"); };
+    child->on_tick_fn = [&] { calls.push_back("tick"); };
 
     parent->queue_free();
     hit.emit();
     tree.run_frame(1.0 / 60);
     EXPECT_EQ(calls, std::vector<std::string>{});
-    EXPECT_EQ(child->ticks, 0);
     EXPECT_EQ(tree.root()->child_count(), 0);
 }
 
