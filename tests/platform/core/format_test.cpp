@@ -49,7 +49,7 @@ TEST(Format, MistakesShowInsteadOfMisbehaving) {
     struct Case {
         const char* fmt;
         Array args;
-        const char* out;
+        std::string out;
     };
     const Case cases[] = {
         {"%s has %d", {"egg"}, "egg has <missing>"},
@@ -61,7 +61,7 @@ TEST(Format, MistakesShowInsteadOfMisbehaving) {
         {"50%", {}, "50%"},
         {"%q %s", {"x"}, "%q x"},
         {"%n%p", {}, "%n%p"},
-        {"%99999999999d|", {1}, std::string(255, ' ').append("1|").c_str()},
+        {"%99999999999d|", {1}, std::string(255, ' ').append("1|")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(plat::format(c.fmt, c.args), c.out) << c.fmt;
