@@ -39,10 +39,15 @@ TEST(Format, Placeholders) {
 
 TEST(Format, LargeFloatsMatchPrintf) {
     for (double d : {1e300, -1.7976931348623157e308, 123456789.987654321, 5e-324}) {
-        char expected[512];
+        char expected[1024];
         std::snprintf(expected, sizeof(expected), "%.3f", d);
         EXPECT_EQ(plat::format("%.3f", d), expected);
     }
+    // The largest double at the largest precision.
+    char expected[1024];
+    std::snprintf(expected, sizeof(expected), "%.256f", -1.7976931348623157e308);
+    EXPECT_EQ(plat::format("%.256f", -1.7976931348623157e308), expected);
+    EXPECT_EQ(plat::format("%.999f", 0.5), plat::format("%.256f", 0.5));
 }
 
 TEST(Format, MistakesShowInsteadOfMisbehaving) {
