@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/math/math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+// A* over a rectangular grid of cells with eight neighbours.
+//
+// - A solid cell is never entered. A diagonal step is taken only when both orthogonal cells it passes
+//   between are free, so paths never cut a blocked corner.
+// - Entering a cell costs the step's length (1 straight, √2 diagonal) times that cell's weight; the
+//   estimate is the octile distance. With every weight at least 1 the path found is a cheapest one.
+// - The start cell is where the walker stands: it is the first cell of every path, even when solid.
+// - Ties are broken the same way on every run: lowest estimated total, then lowest estimate, then the
+//   earliest discovered; neighbours are tried in a fixed order.
+// - The search reuses its buffers: a query allocates only its result. Queries are not thread-safe.
+class AStarGrid2D {
+public:
+    AStarGrid2D() = default;
+    AStarGrid2D(int width, int height) { resize(width, height); }
+
+    // A new grid of free cells of weight 1; negative sizes give an empty grid.
+    void resize(int width, int height);
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool is_in_bounds(Vec2i cell) const;
+
+    // Point positions are offset + cell · cell_size (for cell centres, offset = half a cell).
+    void set_cell_size(Vec2 size) { _cell_size = size; }
+    void set_offset(Vec2 offset) { _offset = offset; }
+    Vec2 cell_position(Vec2i cell) const { return _offset + Vec2(cell) * _cell_size; }
+
+    // Cells out of range are ignored on writes and read as solid with weight 0.
+    void set_solid(Vec2i cell, bool solid = true);
+    bool is_solid(Vec2i cell) const;
+    // A weight that is not finite and positive is ignored.
+    void set_weight(Vec2i cell, float weight);
+    float weight(Vec2i cell) const;
+
+    // The cells from `from` to `to`, both included; one cell when they are equal. Empty when either lies
+    // out of range, or when `to` cannot be reached and allow_partial is false. With allow_partial an
+    // unreachable goal gives the path to the reached cell with the smallest estimate to `to` (the first
+    // one reached among equals).
+    std::vector<Vec2i> find_cell_path(Vec2i from, Vec2i to, bool allow_partial = false) const;
+    // The same path as positions (cell_position).
+    std::vector<Vec2> find_point_path(Vec2i from, Vec2i to, bool allow_partial = false) const;
+
+private:
+    struct Entry {
+        double f;
+        double h;
+        uint32_t order;
+        int cell;
+    };
+
+    int index(Vec2i cell) const { return cell.y * _width + cell.x; }
+    double estimate(int cell, Vec2i to) const;
+    // Runs the search and returns the last cell of the path, or -1 for no path.
+    int search(Vec2i from, Vec2i to, bool allow_partial) const;
+    // The number of cells on the path that ends at `last`.
+    size_t path_length(int last) const;
+
+    int _width = 0;
+    int _height = 0;
+    Vec2 _cell_size{1.0f};
+    Vec2 _offset{0.0f};
+    std::vector<uint8_t> _solid;
+    std::vector<float> _weight;
+
+    // Search state, valid for a cell only while its stamp equals the current query's.
+    mutable std::vector<uint32_t> _stamp;
+    mutable std::vector<uint8_t> _closed;
+    mutable std::vector<double> _cost;
+    mutable std::vector<int> _parent;
+    mutable std::vector<Entry> _open;
+    mutable uint32_t _query = 0;
+};
+
+} // namespace plat
