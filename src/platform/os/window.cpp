@@ -10,6 +10,45 @@ namespace plat {
 namespace {
 
 bool g_window_open = false;
+// The backend SDL's video is initialised for. Video and the GL library stay loaded for the life of the
+// process once a window has been opened: unloading Mesa's drivers at every window close costs time and
+// leaves their allocations without a module to name.
+DisplayBackend g_video_backend = DisplayBackend::HEADLESS;
+
+bool init_video(DisplayBackend backend, std::string* error) {
+    if (g_video_backend == backend) return true;
+    if (g_video_backend != DisplayBackend::HEADLESS) {
+        SDL_GL_UnloadLibrary();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        g_video_backend = DisplayBackend::HEADLESS;
+    }
+    // The driver is chosen here, above any environment setting: the offscreen backend must never open a
+    // real window, and the real one must never fall back to an invisible one.
+    if (backend == DisplayBackend::OFFSCREEN) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        // SDL falls back to its invisible drivers when no display answers; name the real ones only.
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            std::string name = SDL_GetVideoDriver(i);
+            if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+            drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        *error = std::string("no OpenGL library (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    g_video_backend = backend;
+    return true;
+}
 
 Uint32 fullscreen_flags(WindowMode mode) {
     switch (mode) {
@@ -43,17 +82,8 @@ bool Window::_open(std::string* error) {
     };
     if (_settings.backend == DisplayBackend::HEADLESS) return true;
 
-    // The driver is chosen here, above any environment setting: the offscreen backend must never open a
-    // real window, and the real one must never fall back to an invisible one.
-    if (_settings.backend == DisplayBackend::OFFSCREEN) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    } else {
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    }
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return fail(std::string("no display available (") + SDL_GetError() + ")");
-    }
+    std::string why;
+    if (!init_video(_settings.backend, &why)) return fail(why);
     _sdl_video = true;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -88,8 +118,6 @@ Window::~Window() {
         SDL_GL_DeleteContext(_gl_context);
     }
     if (_window) SDL_DestroyWindow(_window);
-    if (_sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (_settings.backend == DisplayBackend::OFFSCREEN) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     g_window_open = false;
 }
 
