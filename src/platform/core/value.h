@@ -18,7 +18,8 @@ using Array = std::vector<Value>;
 using Bytes = std::vector<uint8_t>;
 
 // A dictionary that keeps its keys in insertion order. Keys are Values; lookups are linear, which suits
-// the small dictionaries the game keeps (settings, lobby, racks).
+// the small dictionaries the game keeps (settings, lobby, racks). Like a vector's, references to values
+// are invalidated by inserting or erasing.
 class Dict {
 public:
     using Entry = std::pair<Value, Value>;
