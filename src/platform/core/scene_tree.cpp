@@ -26,6 +26,7 @@ SceneTree::SceneTree() : _root(std::make_unique<Node>("root")) {
 SceneTree::~SceneTree() {
     _root->_propagate_exit();
     _timers.clear();
+    _tweens.clear();
     _deferred.clear();
     _root.reset();
 }
@@ -73,6 +74,7 @@ void SceneTree::_rebuild_order() {
 void SceneTree::_tick_pass() {
     _stepping = true;
     ++_tick_count;
+    if (_tick_hook) _tick_hook();
     if (_order_dirty) _rebuild_order();
     double delta = tick_delta();
     // By index over a list fixed for this pass; each entry is re-checked, since earlier hooks may have
@@ -93,7 +95,10 @@ void SceneTree::_frame_stage(double real_dt) {
         Node* node = _order[i].live();
         if (node && node->_tree == this && node->can_process()) node->on_frame(delta);
     }
-    // Timers created by a firing timer start counting next frame.
+    // By index over the count at the start: a tween made by a tween, or a timer by a timer, starts next
+    // frame. The lists only grow meanwhile; finished entries go afterwards.
+    for (size_t i = 0, n = _tweens.size(); i < n; ++i) _tweens[i]->advance(delta, _paused);
+    std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) { return !t->is_valid(); });
     for (size_t i = 0, n = _timers.size(); i < n; ++i) _timers[i].advance(delta, real_dt, _paused);
     std::erase_if(_timers, [](const Timer& t) { return t.is_done(); });
     _run_deferred();
@@ -139,6 +144,16 @@ bool SceneTree::cancel_timer(uint64_t id) {
         }
     }
     return false;
+}
+
+std::shared_ptr<Tween> SceneTree::create_tween(Node* bound) {
+    _tweens.push_back(std::make_shared<Tween>(bound));
+    return _tweens.back();
+}
+
+int SceneTree::tween_count() const {
+    return static_cast<int>(
+        std::count_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return t->is_valid(); }));
 }
 
 int SceneTree::timer_count() const {

@@ -7,12 +7,13 @@
 
 #include "platform/core/node.h"
 #include "platform/core/timer.h"
+#include "platform/core/tween.h"
 
 namespace plat {
 
 // Owns the root node and runs the frame: input stage, as many fixed ticks as real time asks (capped),
-// the frame update, timers, deferred calls (first in, first out), freeing of queued nodes, draw stage.
-// Nodes update parent first, then children in order. A node added during an update is first updated on
+// the frame update, tweens and timers, deferred calls (first in, first out), freeing of queued nodes, draw
+// stage. Nodes update parent first, then children in order. A node added during an update is first updated on
 // the next one; a node freed or queued during an update is skipped from then on.
 class SceneTree {
 public:
@@ -30,11 +31,14 @@ public:
     void run_frame(double real_dt);
     // One fixed tick, then the deferred calls and the freeing of queued nodes.
     void step_tick();
-    // A frame without input, ticks or drawing: frame update with dt scaled, timers, deferred calls, freeing.
+    // A frame without input, ticks or drawing: frame update with dt scaled, tweens
+    // and timers, deferred calls, freeing.
     void step_frame(double dt);
 
     void set_input_hook(std::function<void()> hook) { _input_hook = std::move(hook); }
     void set_draw_hook(std::function<void()> hook) { _draw_hook = std::move(hook); }
+    // Runs at the start of every fixed tick, before any node ticks (input press edges advance here).
+    void set_tick_hook(std::function<void()> hook) { _tick_hook = std::move(hook); }
 
     void set_paused(bool paused) { _paused = paused; }
     bool is_paused() const { return _paused; }
@@ -66,6 +70,11 @@ public:
     bool cancel_timer(uint64_t id);
     int timer_count() const;
 
+    // A tween the tree steps each frame after the frame update, until it finishes, is killed or its bound
+    // node goes. Keep the pointer to kill it or check on it; the tree drops its own once it is done.
+    std::shared_ptr<Tween> create_tween(Node* bound = nullptr);
+    int tween_count() const;
+
 private:
     friend class Node;
 
@@ -91,9 +100,11 @@ private:
     std::vector<Deferred> _running_deferred;
     std::vector<NodeRef> _free_queue;
     std::vector<Timer> _timers;
+    std::vector<std::shared_ptr<Tween>> _tweens;
     uint64_t _last_timer_id = 0;
     std::function<void()> _input_hook;
     std::function<void()> _draw_hook;
+    std::function<void()> _tick_hook;
     bool _paused = false;
     bool _stepping = false;
     double _time_scale = 1.0;

@@ -339,6 +339,7 @@ Transform3D Transform3D::affine_inverse() const {
 }
 
 Transform3D Transform3D::looking_at(Vec3 target, Vec3 up, bool model_front) const {
+    if (safe_normalized(target - origin) == Vec3(0.0f)) return *this;
     return Transform3D(Basis::looking_at(target - origin, up, model_front), origin);
 }
 

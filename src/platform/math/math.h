@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -206,7 +205,8 @@ struct Transform3D {
         return Transform3D(basis * o.basis, basis.xform(o.origin) + origin);
     }
     Transform3D affine_inverse() const;
-    // Same origin, turned so that −Z (+Z with model_front) points at `target`.
+    // Same origin, turned so that −Z (+Z with model_front) points at `target`; unchanged when the target
+    // is the origin itself.
     Transform3D looking_at(Vec3 target, Vec3 up = Vec3(0, 1, 0), bool model_front = false) const;
     // Moved by `offset` in the parent's space.
     Transform3D translated(Vec3 offset) const { return Transform3D(basis, origin + offset); }

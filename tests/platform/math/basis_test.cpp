@@ -105,6 +105,7 @@ TEST(Transform3D, TranslateRotateScale) {
     Transform3D cam = Transform3D(Basis(), Vec3(0, 10, 10)).looking_at(Vec3(0, 0, 0));
     expect_vec_near(cam.origin, Vec3(0, 10, 10));
     expect_vec_near(-cam.basis.z(), safe_normalized(Vec3(0, -10, -10)));
+    EXPECT_TRUE(cam.looking_at(cam.origin).is_equal_approx(cam));
 }
 
 TEST(Transform3D, TransformedBoxEnclosesTheBox) {

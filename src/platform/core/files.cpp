@@ -1,0 +1,149 @@
+#include "platform/core/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/log.h"
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string>& user_dir_setting() {
+    static std::optional<std::string> dir;
+    return dir;
+}
+
+std::optional<std::string>& asset_dir_setting() {
+    static std::optional<std::string> dir;
+    return dir;
+}
+
+bool write_all(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+std::string executable_dir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+} // namespace
+
+std::optional<std::string> read_text_file(const std::string& path, size_t max_bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > max_bytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof(buf));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || out.size() + size_t(std::max<ssize_t>(n, 0)) > max_bytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+bool write_file_atomic(const std::string& path, std::string_view data) {
+    fs::path target(path);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    std::string tmp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::string default_user_data_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "quillvarton").string();
+    const char* home = std::getenv("HOME");
+    std::string home_dir = home && home[0] == '/' ? home : "";
+    if (home_dir.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home_dir = pw->pw_dir;
+    }
+    if (home_dir.empty()) return "quillvarton";
+    return (fs::path(home_dir) / ".local" / "share" / "quillvarton").string();
+}
+
+const std::string& user_data_dir() {
+    std::optional<std::string>& dir = user_dir_setting();
+    if (!dir) dir = default_user_data_dir();
+    std::error_code ec;
+    fs::create_directories(*dir, ec);
+    return *dir;
+}
+
+void set_user_data_dir(std::string dir) {
+    user_dir_setting() = std::move(dir);
+}
+
+std::string user_path(std::string_view file_name) {
+    return (fs::path(user_data_dir()) / file_name).string();
+}
+
+const std::string& asset_dir() {
+    std::optional<std::string>& dir = asset_dir_setting();
+    if (!dir) dir = (fs::path(executable_dir()).parent_path() / "assets").string();
+    return *dir;
+}
+
+void set_asset_dir(std::string dir) {
+    asset_dir_setting() = std::move(dir);
+}
+
+std::string asset_path(std::string_view relative) {
+    fs::path rel(relative);
+    bool safe = !relative.empty() && rel.is_relative();
+    for (const fs::path& part : rel) {
+        if (part == "..") safe = false;
+    }
+    if (!safe) {
+        log_warning("asset path refused: " + std::string(relative));
+        return "";
+    }
+    return (fs::path(asset_dir()) / rel).string();
+}
+
+} // namespace plat

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The whole file, or none when it is missing, not a regular file, unreadable or larger than max_bytes.
+std::optional<std::string> read_text_file(const std::string& path, size_t max_bytes = 64 << 20);
+
+// Writes a temporary file in the same folder, flushes it to disk and renames it over the target, so the
+// target holds either its old or its new content, never a part. False (old file untouched) on failure.
+bool write_file_atomic(const std::string& path, std::string_view data);
+
+// The folder for the player's files: $XDG_DATA_HOME/quillvarton, else ~/.local/share/quillvarton.
+// Created when missing. Tests point it elsewhere with set_user_data_dir.
+const std::string& user_data_dir();
+void set_user_data_dir(std::string dir);
+std::string default_user_data_dir();
+// A file in the user data folder.
+std::string user_path(std::string_view file_name);
+
+// A file under the game's assets folder, which the build places beside the folder of the executable
+// (<build>/bin/quillvarton reads <build>/assets). Empty for an absolute path or one that climbs out
+// with "..".
+std::string asset_path(std::string_view relative);
+const std::string& asset_dir();
+void set_asset_dir(std::string dir);
+
+} // namespace plat

@@ -1,0 +1,125 @@
+#include "platform/scene/node_3d.h"
+
+#include <stdexcept>
+
+namespace plat {
+
+namespace {
+uint64_t g_next_stamp = 0;
+}
+
+void Node3D::set_position(Vec3 position) {
+    _local.origin = position;
+    _changed();
+}
+
+Vec3 Node3D::rotation() const {
+    _decompose();
+    return _rotation;
+}
+
+void Node3D::set_rotation(Vec3 euler) {
+    _decompose();
+    _rotation = euler;
+    _local.basis = Basis::from_euler(euler).scaled(_scale);
+    _changed();
+}
+
+Vec3 Node3D::scale() const {
+    _decompose();
+    return _scale;
+}
+
+void Node3D::set_scale(Vec3 scale) {
+    _decompose();
+    _scale = scale;
+    _local.basis = Basis::from_euler(_rotation).scaled(scale);
+    _changed();
+}
+
+void Node3D::set_basis(const Basis& basis) {
+    _local.basis = basis;
+    _decomposed = false;
+    _changed();
+}
+
+void Node3D::set_transform(const Transform3D& transform) {
+    _local = transform;
+    _decomposed = false;
+    _changed();
+}
+
+void Node3D::_decompose() const {
+    if (_decomposed) return;
+    Vec3 s = _local.basis.get_scale();
+    // A mirrored basis is read as a rotation with all three axes negated.
+    if (glm::determinant(_local.basis.m) < 0.0f) s = -s;
+    Vec3 inv(s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f,
+             s.z != 0.0f ? 1.0f / s.z : 0.0f);
+    _scale = s;
+    _rotation = _local.basis.scaled(inv).orthonormalized().get_euler();
+    _decomposed = true;
+}
+
+Node3D* Node3D::parent_3d() const {
+    Node* p = parent();
+    if (p == nullptr) return nullptr;
+    if (p != _parent_cache_node || p->id() != _parent_cache_id) {
+        _parent_cache_node = p;
+        _parent_cache_id = p->id();
+        _parent_cache_3d = dynamic_cast<Node3D*>(p);
+    }
+    return _parent_cache_3d;
+}
+
+const Transform3D& Node3D::global_transform() const {
+    const Node3D* p = parent_3d();
+    uint64_t parent_stamp = 0;
+    if (p != nullptr) {
+        p->global_transform();
+        parent_stamp = p->_global_stamp;
+    }
+    if (_global_dirty || parent_stamp != _parent_stamp_seen) {
+        _global = p != nullptr ? p->_global * _local : _local;
+        _parent_stamp_seen = parent_stamp;
+        _global_dirty = false;
+        _global_stamp = ++g_next_stamp;
+    }
+    return _global;
+}
+
+void Node3D::set_global_transform(const Transform3D& transform) {
+    const Node3D* p = parent_3d();
+    set_transform(p != nullptr ? p->global_transform().affine_inverse() * transform : transform);
+}
+
+void Node3D::set_global_position(Vec3 position) {
+    const Node3D* p = parent_3d();
+    set_position(p != nullptr ? p->global_transform().affine_inverse().xform(position) : position);
+}
+
+void Node3D::look_at(Vec3 target, Vec3 up, bool model_front) {
+    Transform3D g = global_transform();
+    if (target == g.origin) return;
+    Vec3 s = g.basis.get_scale();
+    g.basis = Basis::looking_at(target - g.origin, up, model_front).scaled(s);
+    set_global_transform(g);
+}
+
+bool Node3D::is_visible_in_tree() const {
+    for (const Node3D* n = this; n != nullptr; n = n->parent_3d())
+        if (!n->_visible) return false;
+    return true;
+}
+
+void Node3D::reparent(Node* new_parent, bool keep_global) {
+    Node* old_parent = parent();
+    if (old_parent == nullptr || new_parent == nullptr)
+        throw std::logic_error("Node3D::reparent: the node needs a parent and a new parent");
+    Transform3D global = global_transform();
+    std::unique_ptr<Node> self = old_parent->remove_child(this);
+    new_parent->add_child(std::move(self));
+    if (keep_global) set_global_transform(global);
+}
+
+} // namespace plat
