@@ -1,16 +1,12 @@
 #pragma once
 
+#include "platform/core/translation.h"
 #include "platform/math/math.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-// Marks a table text as a translation key; it is translated where it is shown.
-#ifndef N_
-#define N_(text) text
-#endif
 
 // The game's shared vocabulary: enumerations (their numeric values are stored and sent), the fixed tables
 // per team, class and rune, collision layers, shared colours, the live team count, and small helpers.

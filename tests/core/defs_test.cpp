@@ -103,8 +103,22 @@ TEST(Defs, GroundPlaneHelpersIgnoreHeight) {
     EXPECT_EQ(Defs::flat(Vec3(1, 2, 3)), Vec3(1, 0, 3));
 }
 
-TEST(Defs, UntranslatedTextComesBackUnchanged) {
-    EXPECT_EQ(Defs::t("Kein Eintrag %d im Katalog"), "Kein Eintrag %d im Katalog");
+TEST(Defs, TranslatesThroughTheCatalogue) {
+    plat::set_locale("en");
+    struct Case {
+        const char* source;
+        const char* shown;
+    };
+    for (Case c : {Case{"Azurhorst", "Azurehold"}, Case{"Sprengtüftler", "Demolition Tinker"},
+                   Case{"Belagerung", "Siege"}, Case{"Hooray!", "Hooray!"},
+                   Case{"Kein Eintrag %d im Katalog", "Kein Eintrag %d im Katalog"}}) {
+        EXPECT_EQ(Defs::t(c.source), c.shown);
+    }
+    EXPECT_EQ(Defs::team_name(1), "Emberkeep");
+    EXPECT_EQ(Defs::egg_name(2), "Moss Egg");
+    EXPECT_EQ(Defs::class_title(Defs::Cls::KNIGHT, true), "Bulwark");
+    EXPECT_EQ(Defs::rune_name(Defs::Rune::NONE), "No Rune");
+    EXPECT_EQ(Defs::rune_desc(Defs::Rune::WIND).substr(0, 16), "When dropped, th");
 }
 
 TEST(Defs, EnumerationValuesAreFixed) {
@@ -220,7 +234,8 @@ TEST(Defs, RuneTable) {
     std::set<std::string> descs;
     for (Defs::Rune r : Defs::RUNES) descs.insert(Defs::rune_desc(r));
     EXPECT_EQ(descs.size(), 5u);
-    EXPECT_NE(Defs::rune_desc(Defs::Rune::STONE).find("Schutzschale"), std::string::npos);
+    EXPECT_EQ(Defs::rune_desc(Defs::Rune::STONE), Defs::t(Defs::RUNE_DESC[1]));
+    EXPECT_EQ(std::string(Defs::RUNE_DESC[1]).substr(0, 25), "Schwere Schutzschale: Das");
 }
 
 TEST(Defs, ModeNamesAndEmotes) {
