@@ -21,7 +21,8 @@ public:
     static std::optional<Image> rasterize(std::string_view svg, float scale, std::string* error = nullptr);
     // The document drawn into `size` pixels, placed as its preserveAspectRatio says (by default centred
     // with its aspect kept).
-    static std::optional<Image> rasterize_to_size(std::string_view svg, Vec2i size, std::string* error = nullptr);
+    static std::optional<Image> rasterize_to_size(std::string_view svg, Vec2i size,
+                                                  std::string* error = nullptr);
 };
 
 } // namespace plat

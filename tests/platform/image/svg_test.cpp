@@ -71,15 +71,15 @@ TEST(Svg, GradientsClipPathsStrokeOpacityAndFiltersRender) {
     std::string error;
     auto img = Svg::rasterize(doc, 1.0f, &error);
     ASSERT_TRUE(img) << error;
-    expect_near(*img, 10, 10, Color{1, 0, 0, 1});        // gradient, first band
-    expect_near(*img, 90, 10, Color{0, 0, 1, 0.5f});     // gradient, second band with stop opacity
+    expect_near(*img, 10, 10, Color{1, 0, 0, 1});    // gradient, first band
+    expect_near(*img, 90, 10, Color{0, 0, 1, 0.5f}); // gradient, second band with stop opacity
     Color centre = img->get_pixel(75, 40), rim = img->get_pixel(75, 48);
-    EXPECT_GT(centre.r, 0.9f);                            // radial gradient: white centre
-    EXPECT_LT(rim.r, centre.r - 0.5f);                    // darker towards the rim
-    expect_near(*img, 25, 75, Color{0, 1, 0, 1});         // inside the clip
-    expect_near(*img, 95, 45, Color{0, 0, 0, 0});         // clipped away (beside the circle)
-    expect_near(*img, 40, 45, Color{0, 0, 0, 0});         // clipped away above the clip rect
-    expect_near(*img, 80, 70, Color{1, 1, 0, 0.5f});      // stroke at half opacity
+    EXPECT_GT(centre.r, 0.9f);                       // radial gradient: white centre
+    EXPECT_LT(rim.r, centre.r - 0.5f);               // darker towards the rim
+    expect_near(*img, 25, 75, Color{0, 1, 0, 1});    // inside the clip
+    expect_near(*img, 95, 45, Color{0, 0, 0, 0});    // clipped away (beside the circle)
+    expect_near(*img, 40, 45, Color{0, 0, 0, 0});    // clipped away above the clip rect
+    expect_near(*img, 80, 70, Color{1, 1, 0, 0.5f}); // stroke at half opacity
     Color blurred_centre = img->get_pixel(75, 90), blurred_edge = img->get_pixel(75, 83);
     EXPECT_GT(blurred_centre.a, 0.4f);
     EXPECT_LT(blurred_centre.a, 0.95f); // the blur softened the square
@@ -88,9 +88,7 @@ TEST(Svg, GradientsClipPathsStrokeOpacityAndFiltersRender) {
 
 TEST(Svg, BrokenDocumentsReportAnErrorAndGiveNoImage) {
     const char* cases[] = {
-        "",
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect",
-        "not xml at all",
+        "", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect", "not xml at all",
         "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>", // no size
     };
     for (const char* doc : cases) {
@@ -100,9 +98,11 @@ TEST(Svg, BrokenDocumentsReportAnErrorAndGiveNoImage) {
         EXPECT_FALSE(error.empty()) << doc;
     }
     std::string error;
-    EXPECT_FALSE(Svg::rasterize("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>", 0.0f, &error));
+    EXPECT_FALSE(
+        Svg::rasterize("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>", 0.0f, &error));
     EXPECT_FALSE(error.empty());
     error.clear();
-    EXPECT_FALSE(Svg::rasterize("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>", 1e6f, &error));
+    EXPECT_FALSE(
+        Svg::rasterize("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>", 1e6f, &error));
     EXPECT_FALSE(error.empty());
 }
