@@ -104,8 +104,13 @@ void format_float(std::string& out, const Value& v, const Spec& spec) {
     } else if (std::isinf(d)) {
         digits = "inf";
     } else {
-        char buf[400];
+        // Room for the 309 whole digits of the largest double and the largest precision.
+        char buf[320 + MAX_WIDTH];
         auto res = std::to_chars(buf, buf + sizeof(buf), std::fabs(d), std::chars_format::fixed, precision);
+        if (res.ec != std::errc()) {
+            out += "<not a number: " + to_text(v) + ">";
+            return;
+        }
         digits.assign(buf, res.ptr);
     }
     // A negative number that rounds to zero keeps its sign, as printf does.

@@ -13,6 +13,7 @@ namespace plat {
 // " <extra: ...>"; %d, %f or %x given something other than a number shows "<not a number: ...>".
 // %d shows a float truncated toward zero; %s shows a string as it is and any other value as its literal.
 // Widths and precisions count characters (code points) for %s and are capped at 256.
+// The variadic form wraps its arguments; a single Array passed to the first form is the argument list.
 std::string format(std::string_view fmt, const Array& args);
 
 template <typename... Args> std::string format(std::string_view fmt, const Args&... args) {

@@ -86,9 +86,10 @@ public:
     // freeing, not disabled, and not stopped by the pause.
     bool can_process() const;
 
-    // Stops every callback to this node and its subtree at once, makes handles to them answer null and
-    // frees them at the end of the frame. Calling it again does nothing. Outside a tree the node is only
-    // marked; it is freed by its owner, or at the end of a frame once it enters a tree.
+    // Stops every tick, frame, signal, timer, tween and deferred call to this node and its subtree at
+    // once, makes handles to them answer null and frees them at the end of the frame (on_exit_tree still
+    // runs then). Calling it again does nothing. Outside a tree the node is only marked; it is freed by
+    // its owner, or at the end of a frame once it enters a tree.
     void queue_free();
     bool is_queued_for_deletion() const { return _queued; }
 

@@ -32,7 +32,8 @@ private:
 void set_locale(std::string_view locale);
 const std::string& locale();
 bool load_po(const std::string& path);
-// The text shown for a source text: its translation, or the source itself when there is none.
+// The text shown for a source text: its translation, or the source itself when there is none. The
+// reference stays valid until the catalogue is loaded again (set_locale, load_po).
 const std::string& tr(std::string_view source);
 
 } // namespace plat

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -85,13 +86,25 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_TRUE(others("settings.cfg").empty());
 }
 
+TEST_F(FilesTest, UnwritableFolderFailsAndKeepsTheOldFile) {
+    std::string path = file("settings.cfg");
+    ASSERT_TRUE(write_file_atomic(path, "old content"));
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    bool writable = ::access(dir.c_str(), W_OK) == 0; // the superuser writes anywhere
+    bool written = !writable && write_file_atomic(path, "new content");
+    fs::permissions(dir, fs::perms::owner_all);
+    if (writable) GTEST_SKIP() << "folder permissions do not bind this user";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read_text_file(path), "old content");
+    EXPECT_TRUE(others("settings.cfg").empty());
+}
+
 TEST_F(FilesTest, UserDataDirFollowsTheSettingAndXdg) {
-    std::string old = user_data_dir();
     set_user_data_dir((dir / "user").string());
     EXPECT_EQ(user_data_dir(), (dir / "user").string());
     EXPECT_TRUE(fs::is_directory(dir / "user"));
     EXPECT_EQ(user_path("profile.json"), (dir / "user" / "profile.json").string());
-    set_user_data_dir(old);
+    set_user_data_dir(default_user_data_dir());
 
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string saved_xdg = xdg ? xdg : "";

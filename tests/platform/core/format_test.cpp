@@ -39,17 +39,22 @@ TEST(Format, Placeholders) {
 
 TEST(Format, LargeFloatsMatchPrintf) {
     for (double d : {1e300, -1.7976931348623157e308, 123456789.987654321, 5e-324}) {
-        char expected[512];
+        char expected[1024];
         std::snprintf(expected, sizeof(expected), "%.3f", d);
         EXPECT_EQ(plat::format("%.3f", d), expected);
     }
+    // The largest double at the largest precision.
+    char expected[1024];
+    std::snprintf(expected, sizeof(expected), "%.256f", -1.7976931348623157e308);
+    EXPECT_EQ(plat::format("%.256f", -1.7976931348623157e308), expected);
+    EXPECT_EQ(plat::format("%.999f", 0.5), plat::format("%.256f", 0.5));
 }
 
 TEST(Format, MistakesShowInsteadOfMisbehaving) {
     struct Case {
         const char* fmt;
         Array args;
-        const char* out;
+        std::string out;
     };
     const Case cases[] = {
         {"%s has %d", {"egg"}, "egg has <missing>"},
@@ -61,7 +66,7 @@ TEST(Format, MistakesShowInsteadOfMisbehaving) {
         {"50%", {}, "50%"},
         {"%q %s", {"x"}, "%q x"},
         {"%n%p", {}, "%n%p"},
-        {"%99999999999d|", {1}, std::string(255, ' ').append("1|").c_str()},
+        {"%99999999999d|", {1}, std::string(255, ' ').append("1|")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(plat::format(c.fmt, c.args), c.out) << c.fmt;

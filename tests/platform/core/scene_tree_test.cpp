@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/scene_tree.h"
+#include "platform/core/signal.h"
 #include "platform/core/weak.h"
 
 using plat::Node;
@@ -61,6 +62,35 @@ TEST(SceneTree, ParentsUpdateBeforeChildrenInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"b", "b1", "a", "a1", "a2"}));
 }
 
+TEST(SceneTree, AFrameRunsItsStagesInOrder) {
+    class Doomed : public Node {
+    public:
+        explicit Doomed(std::vector<std::string>* log) : _log(log) {}
+        void on_exit_tree() override { _log->push_back("free"); }
+
+    private:
+        std::vector<std::string>* _log;
+    };
+    std::vector<std::string> log;
+    SceneTree tree;
+    tree.set_input_hook([&] { log.push_back("input"); });
+    tree.set_draw_hook([&] { log.push_back("draw"); });
+    Actor* a = add_actor(tree.root(), "a");
+    Doomed* doomed = tree.root()->add_child(std::make_unique<Doomed>(&log));
+    a->on_tick_fn = [&] {
+        log.push_back("tick");
+        if (a->ticks > 1) return;
+        doomed->queue_free();
+        tree.call_deferred([&] { log.push_back("deferred"); });
+        tree.create_timer(0.0, [&] { log.push_back("timer"); });
+        tree.create_tween()->tween_callback([&] { log.push_back("tween"); });
+    };
+    a->on_frame_fn = [&] { log.push_back("frame"); };
+    tree.run_frame(2.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "tick", "tick", "frame", "tween", "timer", "deferred",
+                                             "free", "draw"}));
+}
+
 TEST(SceneTree, FreeingAndRemovingDuringAnUpdateSkipsTheNodes) {
     std::vector<std::string> log;
     SceneTree tree;
@@ -82,6 +112,27 @@ TEST(SceneTree, FreeingAndRemovingDuringAnUpdateSkipsTheNodes) {
     tree.step_tick();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "self", "e"}));
     EXPECT_EQ(tree.root()->child_count(), 2) << "queued nodes are gone after the frame";
+}
+
+TEST(SceneTree, QueueingAParentSilencesEveryCallbackOfItsSubtreeAtOnce) {
+    SceneTree tree;
+    Node* parent = tree.root()->add_child(std::make_unique<Node>("parent"));
+    Actor* child = add_actor(parent, "child");
+    std::vector<std::string> calls;
+    plat::Signal<> hit;
+    hit.connect([&] { calls.push_back("signal"); }, child);
+    tree.create_timer(
+        0.0, [&] { calls.push_back("timer"); }, child);
+    tree.create_tween(child)->tween_callback([&] { calls.push_back("tween"); });
+    tree.call_deferred([&] { calls.push_back("deferred"); }, child);
+    child->on_frame_fn = [&] { calls.push_back("frame"); };
+    child->on_tick_fn = [&] { calls.push_back("tick"); };
+
+    parent->queue_free();
+    hit.emit();
+    tree.run_frame(1.0 / 60);
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_EQ(tree.root()->child_count(), 0);
 }
 
 TEST(SceneTree, NodesAddedDuringAnUpdateStartOnTheNextOne) {
@@ -254,4 +305,20 @@ TEST(SceneTree, TimersDieWithTheirOwnerAndCanBeCancelled) {
     tree.step_frame(0.0);
     EXPECT_EQ(fired, 110);
     EXPECT_EQ(tree.timer_count(), 0);
+}
+
+TEST(SceneTreeTickHook, RunsBeforeEveryNodeOfEachTickAlsoWhilePaused) {
+    struct Recorder : Node {
+        std::vector<std::string>* log;
+        explicit Recorder(std::vector<std::string>* l) : log(l) { set_process_mode(ProcessMode::ALWAYS); }
+        void on_tick(double) override { log->push_back("node"); }
+    };
+    SceneTree tree;
+    std::vector<std::string> log;
+    tree.root()->add_child(std::make_unique<Recorder>(&log));
+    tree.set_tick_hook([&] { log.push_back("hook"); });
+    tree.step_tick();
+    tree.set_paused(true);
+    tree.run_frame(2.0 / tree.tick_rate());
+    EXPECT_EQ(log, (std::vector<std::string>{"hook", "node", "hook", "node", "hook", "node"}));
 }
