@@ -165,7 +165,7 @@ bool AudioPlayer::_step(double dt) {
     if (_source) {
         ALint state = AL_STOPPED;
         alGetSourcei(_source, AL_SOURCE_STATE, &state);
-        if (state != AL_STOPPED) return false;
+        if (state == AL_PLAYING || state == AL_PAUSED) return false;
         _playing = false;
         return true;
     }

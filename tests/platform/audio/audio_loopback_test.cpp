@@ -161,8 +161,14 @@ TEST_F(AudioLoopback, AStreamThatEndsSignalsFinishedOnce) {
     EXPECT_FALSE(player.is_playing());
     EXPECT_LT(total(measure(*server)), 1e-6);
 
-    // Played from a position past its end, it ends at once.
+    // Played from a position past its end, it ends at once, also on a player that never played.
     player.play(5.0);
     server->update(0.0);
     EXPECT_EQ(finished, 2);
+    AudioPlayer fresh(*server);
+    fresh.set_stream(player.stream());
+    fresh.finished.connect([&] { ++finished; });
+    fresh.play(5.0);
+    server->update(0.0);
+    EXPECT_EQ(finished, 3);
 }

@@ -9,7 +9,7 @@ using namespace plat;
 
 TEST(AudioStreamWav, ReadsPcmFormats) {
     // 16-bit stereo, with an unknown chunk before the samples and an odd-sized one padded.
-    wav::Spec stereo;
+    wav::Format stereo;
     stereo.channels = 2;
     stereo.rate = 22050;
     auto bytes = wav::riff({{"fmt ", wav::fmt_body(stereo)},
@@ -25,7 +25,7 @@ TEST(AudioStreamWav, ReadsPcmFormats) {
     EXPECT_FALSE(s->loop());
 
     // 8-bit is unsigned around 128; a trailing half frame is dropped.
-    wav::Spec eight;
+    wav::Format eight;
     eight.bits = 8;
     eight.channels = 2;
     s = AudioStream::from_wav(wav::riff({{"fmt ", wav::fmt_body(eight)}, {"data", {0, 128, 255, 129, 77}}}));
@@ -34,7 +34,7 @@ TEST(AudioStreamWav, ReadsPcmFormats) {
     EXPECT_EQ(s->samples(), (std::vector<int16_t>{-32768, 0, 32512, 256}));
 
     // The extensible header with the PCM sub-format.
-    wav::Spec ext;
+    wav::Format ext;
     ext.format = 0xFFFE;
     auto fmt = wav::fmt_body(ext);
     wav::put_u16(fmt, 22);
@@ -51,7 +51,7 @@ TEST(AudioStreamWav, ReadsPcmFormats) {
 }
 
 TEST(AudioStreamWav, RejectsMalformedFiles) {
-    auto with_spec = [](wav::Spec s) {
+    auto with_format = [](wav::Format s) {
         return wav::riff({{"fmt ", wav::fmt_body(s)}, {"data", wav::pcm16({1, 2, 3, 4})}});
     };
     auto good = wav::file16({1, 2, 3, 4});
@@ -80,26 +80,26 @@ TEST(AudioStreamWav, RejectsMalformedFiles) {
     auto huge_chunk = good;
     huge_chunk[good.size() - 8 - 1] = 0xFF; // 0xFF...: would wrap a 32-bit position
     cases.push_back({"chunk size near 4 GiB", huge_chunk});
-    wav::Spec s;
+    wav::Format s;
     s.format = 3;
-    cases.push_back({"float samples", with_spec(s)});
+    cases.push_back({"float samples", with_format(s)});
     s = {};
     s.channels = 0;
-    cases.push_back({"no channels", with_spec(s)});
+    cases.push_back({"no channels", with_format(s)});
     s.channels = 3;
-    cases.push_back({"three channels", with_spec(s)});
+    cases.push_back({"three channels", with_format(s)});
     s = {};
     s.bits = 24;
-    cases.push_back({"24 bits", with_spec(s)});
+    cases.push_back({"24 bits", with_format(s)});
     s = {};
     s.block_align = 4;
-    cases.push_back({"wrong block align", with_spec(s)});
+    cases.push_back({"wrong block align", with_format(s)});
     s = {};
     s.rate = 0;
-    cases.push_back({"rate 0", with_spec(s)});
+    cases.push_back({"rate 0", with_format(s)});
     s = {};
     s.rate = 10'000'000;
-    cases.push_back({"absurd rate", with_spec(s)});
+    cases.push_back({"absurd rate", with_format(s)});
     auto short_fmt = wav::fmt_body({});
     short_fmt.resize(14);
     cases.push_back({"format chunk too short", wav::riff({{"fmt ", short_fmt}, {"data", wav::pcm16({1})}})});

@@ -22,7 +22,7 @@ inline void put_tag(std::vector<uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
-struct Spec {
+struct Format {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 48000;
@@ -30,7 +30,7 @@ struct Spec {
     int block_align = -1; // -1: the right value
 };
 
-inline std::vector<uint8_t> fmt_body(const Spec& s) {
+inline std::vector<uint8_t> fmt_body(const Format& s) {
     std::vector<uint8_t> b;
     uint16_t align = s.block_align >= 0 ? static_cast<uint16_t>(s.block_align)
                                         : static_cast<uint16_t>(s.channels * (s.bits / 8));
@@ -70,7 +70,7 @@ inline std::vector<uint8_t> pcm16(const std::vector<int16_t>& samples) {
 
 inline std::vector<uint8_t> file16(const std::vector<int16_t>& samples, uint16_t channels = 1,
                                    uint32_t rate = 48000) {
-    Spec s;
+    Format s;
     s.channels = channels;
     s.rate = rate;
     return riff({{"fmt ", fmt_body(s)}, {"data", pcm16(samples)}});
