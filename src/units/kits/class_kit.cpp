@@ -30,6 +30,9 @@ constexpr float STEP_TIME = 0.09f;
 constexpr float POINT_BLANK = 0.3f; // hit whatever the angle this close
 constexpr float HEAVY = 30.0f;      // a blow this strong shakes and stops the game harder
 constexpr float WINDUP_POSE = 0.15f;
+// The charge sums the ticks' float deltas, which falls a hair short of the exact hold time (60 ticks of
+// 1/60 s add up to 0.9999995 s); this much slack lets a hold of whole ticks reach HOLD and full power.
+constexpr float CHARGE_SLACK = 1e-4f;
 
 float angle_deg(Vec3 a, Vec3 b) { return plat::rad_to_deg(plat::angle_between(a, b)); }
 
@@ -90,9 +93,9 @@ void ClassKit::_tick_charge(float delta) {
             }
         } else {
             charging = false;
-            if (charge >= HOLD) {
+            if (charge + CHARGE_SLACK >= HOLD) {
                 _buffered = false;
-                charged(std::clamp((charge - HOLD) / (charge_max() - HOLD), 0.0f, 1.0f));
+                charged(_power());
                 if (!_current()) return;
             }
         }
@@ -113,8 +116,14 @@ void ClassKit::net_charge(float ratio) {
 bool ClassKit::up() const { return unit && unit->upgraded; }
 
 float ClassKit::charge_ratio() const {
-    if (!charging || charge < HOLD) return 0.0f;
-    return std::clamp((charge - HOLD) / (charge_max() - HOLD), 0.0f, 1.0f);
+    if (!charging || charge + CHARGE_SLACK < HOLD) return 0.0f;
+    return _power();
+}
+
+float ClassKit::_power() const {
+    float span = charge_max() - HOLD;
+    if (span <= 0.0f) return 1.0f;
+    return std::clamp((charge + CHARGE_SLACK - HOLD) / span, 0.0f, 1.0f);
 }
 
 float ClassKit::special_ready() const {

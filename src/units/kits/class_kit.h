@@ -105,6 +105,8 @@ protected:
     virtual void _init_kit() {}
     virtual void _update(float delta) { (void)delta; }
     void _tick_charge(float delta);
+    // The running charge's power 0..1 (the charge's progress from HOLD to charge_max).
+    float _power() const;
 
     // True while this kit is still its fighter's kit: a replaced kit stops after the call that replaced it.
     bool _current() const;
