@@ -111,7 +111,8 @@ void CpuParticles3D::_spawn(Particle& p) {
         float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
         at = Vec3(r * std::cos(a), z, r * std::sin(a)) * (_sphere_radius * std::cbrt(_rng.randf()));
     } else if (_shape == Shape::BOX) {
-        at = Vec3(_rng.randf_range(-1.0f, 1.0f), _rng.randf_range(-1.0f, 1.0f), _rng.randf_range(-1.0f, 1.0f)) *
+        at = Vec3(_rng.randf_range(-1.0f, 1.0f), _rng.randf_range(-1.0f, 1.0f),
+                  _rng.randf_range(-1.0f, 1.0f)) *
              _box_extents;
     }
     Vec3 velocity = dir * speed;
@@ -127,12 +128,14 @@ void CpuParticles3D::_spawn(Particle& p) {
 }
 
 void CpuParticles3D::_step(Particle& p, float dt) const {
+    // The mean of the velocities at both ends of the step: exact under constant gravity.
+    Vec3 v0 = p.velocity;
     p.velocity += _gravity * dt;
     if (p.damping > 0.0f) {
         float speed = glm::length(p.velocity);
         if (speed > 0.0f) p.velocity *= std::max(0.0f, speed - p.damping * dt) / speed;
     }
-    p.position += p.velocity * dt;
+    p.position += (v0 + p.velocity) * (0.5f * dt);
     p.age += dt;
 }
 
@@ -183,7 +186,8 @@ void CpuParticles3D::_refresh_instances() {
         Transform3D t(Basis::from_scale(Vec3(s)), p.position);
         set_instance_transform(n, _local ? t : to_node * t);
         Color ramp = _color_ramp.sample(life);
-        set_instance_color(n, Color{_color.r * ramp.r, _color.g * ramp.g, _color.b * ramp.b, _color.a * ramp.a});
+        set_instance_color(n,
+                           Color{_color.r * ramp.r, _color.g * ramp.g, _color.b * ramp.b, _color.a * ramp.a});
         ++n;
     }
     _live = n;

@@ -143,15 +143,20 @@ int Exporter::_material(const Material* material) {
     if (sm->transparency == Material::Transparency::ADDITIVE) ex["additive"] = tinygltf::Value(true);
     if (sm->cull == Material::Cull::FRONT) ex["cull"] = tinygltf::Value(std::string("front"));
     switch (sm->shading) {
-    case Material::Shading::TOON: ex["shading"] = tinygltf::Value(std::string("toon")); break;
-    case Material::Shading::WRAP: ex["shading"] = tinygltf::Value(std::string("wrap")); break;
+    case Material::Shading::TOON:
+        ex["shading"] = tinygltf::Value(std::string("toon"));
+        break;
+    case Material::Shading::WRAP:
+        ex["shading"] = tinygltf::Value(std::string("wrap"));
+        break;
     case Material::Shading::UNSHADED:
         g.extensions["KHR_materials_unlit"] = tinygltf::Value(tinygltf::Value::Object());
         if (std::find(model.extensionsUsed.begin(), model.extensionsUsed.end(), "KHR_materials_unlit") ==
             model.extensionsUsed.end())
             model.extensionsUsed.push_back("KHR_materials_unlit");
         break;
-    case Material::Shading::DIFFUSE: break;
+    case Material::Shading::DIFFUSE:
+        break;
     }
     g.extras = tinygltf::Value(std::move(ex));
     model.materials.push_back(std::move(g));
@@ -180,11 +185,14 @@ int Exporter::_mesh(const MeshInstance3D& mi) {
         model.accessors[pos].maxValues = {box.end().x, box.end().y, box.end().z};
         p.attributes["POSITION"] = pos;
         if (!s.normals.empty())
-            p.attributes["NORMAL"] = _accessor(s.normals.data(), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 12);
+            p.attributes["NORMAL"] =
+                _accessor(s.normals.data(), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 12);
         if (!s.uvs.empty())
-            p.attributes["TEXCOORD_0"] = _accessor(s.uvs.data(), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, 8);
+            p.attributes["TEXCOORD_0"] =
+                _accessor(s.uvs.data(), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, 8);
         if (!s.colors.empty())
-            p.attributes["COLOR_0"] = _accessor(s.colors.data(), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 16);
+            p.attributes["COLOR_0"] =
+                _accessor(s.colors.data(), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 16);
         if (!s.joints.empty()) {
             p.attributes["JOINTS_0"] =
                 _accessor(s.joints.data(), n, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4, 8);
@@ -198,7 +206,8 @@ int Exporter::_mesh(const MeshInstance3D& mi) {
             idx[t * 3 + 1] = s.corner(t, 2);
             idx[t * 3 + 2] = s.corner(t, 1);
         }
-        p.indices = _accessor(idx.data(), idx.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, 4);
+        p.indices =
+            _accessor(idx.data(), idx.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, 4);
         p.material = _material(mats[si]);
         g.primitives.push_back(std::move(p));
     }
@@ -221,9 +230,11 @@ void Exporter::_skeleton(const Skeleton3D& sk, int host) {
     }
     for (int b = 0; b < sk.bone_count(); ++b)
         if (int p = sk.bone_parent(b); p >= 0) model.nodes[out.joints[p]].children.push_back(out.joints[b]);
-    // The skin that lists every bone in order at rest, so the importer finds the same bones in the same order.
+    // The skin that lists every bone in order at rest, so the importer finds the same bones in the same
+    // order.
     std::vector<glm::mat4> ibm;
-    for (int b = 0; b < sk.bone_count(); ++b) ibm.push_back(sk.bone_global_rest(b).affine_inverse().to_mat4());
+    for (int b = 0; b < sk.bone_count(); ++b)
+        ibm.push_back(sk.bone_global_rest(b).affine_inverse().to_mat4());
     tinygltf::Skin skin;
     skin.name = sk.name();
     skin.skeleton = host;
@@ -253,7 +264,8 @@ int Exporter::_skin_for(const SkinnedMeshInstance3D& mi, const Skeleton3D& sk) {
         ibm.push_back(bind.inverse_bind.to_mat4());
     }
     if (skin.joints.empty()) return -1;
-    skin.inverseBindMatrices = _accessor(ibm.data(), ibm.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, 64);
+    skin.inverseBindMatrices =
+        _accessor(ibm.data(), ibm.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, 64);
     model.skins.push_back(std::move(skin));
     return static_cast<int>(model.skins.size()) - 1;
 }
@@ -263,7 +275,8 @@ int Exporter::_node(const Node& n) {
         _players.push_back(p);
         return -1;
     }
-    if (dynamic_cast<const SkeletonModifier3D*>(&n) || dynamic_cast<const MultiMeshInstance3D*>(&n)) return -1;
+    if (dynamic_cast<const SkeletonModifier3D*>(&n) || dynamic_cast<const MultiMeshInstance3D*>(&n))
+        return -1;
     tinygltf::Node g;
     g.name = n.name();
     auto* n3 = dynamic_cast<const Node3D*>(&n);
@@ -285,7 +298,8 @@ int Exporter::_node(const Node& n) {
                 model.nodes[_skeletons[sk].joints[sk->find_bone(a->bone_name())]].children.push_back(ci);
                 continue;
             }
-            if (auto* s = dynamic_cast<const SkinnedMeshInstance3D*>(c); s && s->skin() && model.nodes[ci].mesh >= 0) {
+            if (auto* s = dynamic_cast<const SkinnedMeshInstance3D*>(c);
+                s && s->skin() && model.nodes[ci].mesh >= 0) {
                 int skin = _skin_for(*s, *sk);
                 if (skin < 0 && !error.empty()) return -1;
                 model.nodes[ci].skin = skin;
@@ -342,19 +356,22 @@ bool Exporter::_animations() {
                     }
                 }
                 tinygltf::AnimationSampler smp;
-                smp.input = _accessor(times.data(), times.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR, 4);
+                smp.input = _accessor(times.data(), times.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                      TINYGLTF_TYPE_SCALAR, 4);
                 model.accessors[smp.input].minValues = {times.front()};
                 model.accessors[smp.input].maxValues = {times.back()};
-                smp.output = _accessor(values.data(), static_cast<size_t>(keys), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                       rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, rotation ? 16 : 12);
-                smp.interpolation = a.track_interpolation(t) == Animation::Interpolation::STEP ? "STEP" : "LINEAR";
+                smp.output =
+                    _accessor(values.data(), static_cast<size_t>(keys), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                              rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, rotation ? 16 : 12);
+                smp.interpolation =
+                    a.track_interpolation(t) == Animation::Interpolation::STEP ? "STEP" : "LINEAR";
                 g.samplers.push_back(std::move(smp));
                 tinygltf::AnimationChannel ch;
                 ch.sampler = static_cast<int>(g.samplers.size()) - 1;
                 ch.target_node = out.joints[bone];
-                ch.target_path = rotation ? "rotation"
+                ch.target_path = rotation                                            ? "rotation"
                                  : a.track_type(t) == Animation::TrackType::POSITION ? "translation"
-                                                                                       : "scale";
+                                                                                     : "scale";
                 g.channels.push_back(std::move(ch));
             }
             model.animations.push_back(std::move(g));
@@ -405,7 +422,8 @@ bool GltfExport::save(const Node3D& root, const std::string& path, std::string* 
     bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
     auto bytes = encode(root, binary, error);
     if (!bytes) return false;
-    if (!write_file_atomic(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
+    if (!write_file_atomic(path,
+                           std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
         if (error) *error = "cannot write " + path;
         return false;
     }

@@ -23,7 +23,8 @@ class GltfExport {
 public:
     // .glb (binary) or anything else as .gltf (JSON with the buffers embedded); written atomically.
     static bool save(const Node3D& root, const std::string& path, std::string* error = nullptr);
-    static std::optional<std::vector<uint8_t>> encode(const Node3D& root, bool binary, std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> encode(const Node3D& root, bool binary,
+                                                      std::string* error = nullptr);
 };
 
 } // namespace plat

@@ -95,8 +95,8 @@ bool fs_write(std::string* err, const std::string&, const std::vector<unsigned c
 }
 
 // Images are PNG only, decoded with our own limits; a bad image leaves its material without texture.
-bool load_image(tinygltf::Image* image, const int, std::string*, std::string*, int, int, const unsigned char* bytes,
-                int size, void*) {
+bool load_image(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                const unsigned char* bytes, int size, void*) {
     image->image.clear();
     image->width = image->height = 0;
     if (size <= 0) return true;
@@ -116,9 +116,12 @@ bool load_image(tinygltf::Image* image, const int, std::string*, std::string*, i
 bool extra_bool(const tinygltf::Value& extras, const char* key, bool& out) {
     if (!extras.IsObject() || !extras.Has(key)) return false;
     const tinygltf::Value& v = extras.Get(key);
-    if (v.IsBool()) out = v.Get<bool>();
-    else if (v.IsNumber()) out = v.GetNumberAsDouble() != 0.0;
-    else return false;
+    if (v.IsBool())
+        out = v.Get<bool>();
+    else if (v.IsNumber())
+        out = v.GetNumberAsDouble() != 0.0;
+    else
+        return false;
     return true;
 }
 
@@ -168,8 +171,9 @@ private:
                       size_t& count);
     bool _read_uints(int accessor, std::initializer_list<int> types, int comps, std::vector<uint32_t>& out,
                      size_t& count);
-    bool _element_source(int accessor, std::initializer_list<int> types, int comps, const unsigned char*& base,
-                         size_t& stride, size_t& count, int& ctype, bool& normalized);
+    bool _element_source(int accessor, std::initializer_list<int> types, int comps,
+                         const unsigned char*& base, size_t& stride, size_t& count, int& ctype,
+                         bool& normalized);
     std::shared_ptr<const Mesh> _mesh(int index, int& max_joint);
     std::shared_ptr<const Material> _material(int index, bool has_colors);
     std::shared_ptr<const Texture2D> _texture(int index);
@@ -218,8 +222,10 @@ bool Importer::_check_nodes() {
             if (_parent[c] != -1) return _fail("node with two parents");
             _parent[c] = static_cast<int>(i);
         }
-        if (node.mesh < -1 || node.mesh >= static_cast<int>(m.meshes.size())) return _fail("node mesh out of range");
-        if (node.skin < -1 || node.skin >= static_cast<int>(m.skins.size())) return _fail("node skin out of range");
+        if (node.mesh < -1 || node.mesh >= static_cast<int>(m.meshes.size()))
+            return _fail("node mesh out of range");
+        if (node.skin < -1 || node.skin >= static_cast<int>(m.skins.size()))
+            return _fail("node skin out of range");
         Transform3D t;
         if (!node.matrix.empty()) {
             if (node.matrix.size() != 16 || !all_finite(node.matrix)) return _fail("bad node matrix");
@@ -235,10 +241,12 @@ bool Importer::_check_nodes() {
                 return _fail("bad node transform");
             Vec3 pos(0.0f), scale(1.0f);
             Quat rot(1.0f, 0.0f, 0.0f, 0.0f);
-            if (!node.translation.empty()) pos = Vec3(node.translation[0], node.translation[1], node.translation[2]);
+            if (!node.translation.empty())
+                pos = Vec3(node.translation[0], node.translation[1], node.translation[2]);
             if (!node.rotation.empty())
-                rot = glm::normalize(Quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                          static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+                rot = glm::normalize(
+                    Quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                         static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
             if (!node.scale.empty()) scale = Vec3(node.scale[0], node.scale[1], node.scale[2]);
             t = Transform3D(Basis::from_quat(rot).scaled(scale), pos);
         }
@@ -282,7 +290,8 @@ bool Importer::_build_skeletons() {
         }
     }
     for (size_t j = 0; j < n; ++j)
-        if (is_joint[j] && _parent[j] != -1 && is_joint[_parent[j]]) uf[find(static_cast<int>(j))] = find(_parent[j]);
+        if (is_joint[j] && _parent[j] != -1 && is_joint[_parent[j]])
+            uf[find(static_cast<int>(j))] = find(_parent[j]);
 
     // Sets in order of first appearance, bones in skin and joint order.
     std::map<int, int> set_of_root;
@@ -312,7 +321,8 @@ bool Importer::_build_skeletons() {
             int h = m.skins[s].skeleton;
             if (_set_of_skin[s] != static_cast<int>(k) || h < 0 || static_cast<size_t>(h) >= n) continue;
             if (_set_of[h] != -1 || m.nodes[h].mesh >= 0 || !_visited[h]) continue;
-            if (std::all_of(roots.begin(), roots.end(), [&](int r) { return _parent[r] == h; })) skel.host = h;
+            if (std::all_of(roots.begin(), roots.end(), [&](int r) { return _parent[r] == h; }))
+                skel.host = h;
         }
         if (skel.host >= 0) {
             skel.name = _node_name(skel.host);
@@ -325,9 +335,11 @@ bool Importer::_build_skeletons() {
     return true;
 }
 
-bool Importer::_element_source(int accessor, std::initializer_list<int> types, int comps, const unsigned char*& base,
-                               size_t& stride, size_t& count, int& ctype, bool& normalized) {
-    if (accessor < 0 || static_cast<size_t>(accessor) >= m.accessors.size()) return _fail("accessor out of range");
+bool Importer::_element_source(int accessor, std::initializer_list<int> types, int comps,
+                               const unsigned char*& base, size_t& stride, size_t& count, int& ctype,
+                               bool& normalized) {
+    if (accessor < 0 || static_cast<size_t>(accessor) >= m.accessors.size())
+        return _fail("accessor out of range");
     const tinygltf::Accessor& a = m.accessors[accessor];
     if (std::find(types.begin(), types.end(), a.componentType) == types.end())
         return _fail("accessor of the wrong component type");
@@ -346,7 +358,8 @@ bool Importer::_element_source(int accessor, std::initializer_list<int> types, i
     if (a.bufferView < 0) return true; // all zeros
     if (static_cast<size_t>(a.bufferView) >= m.bufferViews.size()) return _fail("buffer view out of range");
     const tinygltf::BufferView& v = m.bufferViews[a.bufferView];
-    if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size()) return _fail("buffer out of range");
+    if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size())
+        return _fail("buffer out of range");
     const std::vector<unsigned char>& data = m.buffers[v.buffer].data;
     if (v.byteStride != 0) {
         if (v.byteStride < elem || v.byteStride > 252) return _fail("bad byte stride");
@@ -355,15 +368,16 @@ bool Importer::_element_source(int accessor, std::initializer_list<int> types, i
     if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
         return _fail("buffer view outside its buffer");
     if (count > 0) {
-        uint64_t need = static_cast<uint64_t>(a.byteOffset) + static_cast<uint64_t>(count - 1) * stride + elem;
+        uint64_t need =
+            static_cast<uint64_t>(a.byteOffset) + static_cast<uint64_t>(count - 1) * stride + elem;
         if (need > v.byteLength) return _fail("accessor outside its buffer view");
     }
     base = data.data() + v.byteOffset + a.byteOffset;
     return true;
 }
 
-bool Importer::_read_floats(int accessor, std::initializer_list<int> types, int comps, std::vector<float>& out,
-                            size_t& count) {
+bool Importer::_read_floats(int accessor, std::initializer_list<int> types, int comps,
+                            std::vector<float>& out, size_t& count) {
     const unsigned char* base;
     size_t stride;
     int ctype;
@@ -376,8 +390,12 @@ bool Importer::_read_floats(int accessor, std::initializer_list<int> types, int 
         for (int c = 0; c < comps; ++c) {
             float v = 0.0f;
             switch (ctype) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, e + c * 4, 4); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = e[c] / (normalized ? 255.0f : 1.0f); break;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                std::memcpy(&v, e + c * 4, 4);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                v = e[c] / (normalized ? 255.0f : 1.0f);
+                break;
             case TINYGLTF_COMPONENT_TYPE_BYTE: {
                 int8_t s;
                 std::memcpy(&s, e + c, 1);
@@ -396,7 +414,8 @@ bool Importer::_read_floats(int accessor, std::initializer_list<int> types, int 
                 v = normalized ? std::max(s / 32767.0f, -1.0f) : s;
                 break;
             }
-            default: return _fail("bad component type");
+            default:
+                return _fail("bad component type");
             }
             if (!std::isfinite(v)) return _fail("value not finite");
             out[i * comps + c] = v;
@@ -405,8 +424,8 @@ bool Importer::_read_floats(int accessor, std::initializer_list<int> types, int 
     return true;
 }
 
-bool Importer::_read_uints(int accessor, std::initializer_list<int> types, int comps, std::vector<uint32_t>& out,
-                           size_t& count) {
+bool Importer::_read_uints(int accessor, std::initializer_list<int> types, int comps,
+                           std::vector<uint32_t>& out, size_t& count) {
     const unsigned char* base;
     size_t stride;
     int ctype;
@@ -419,15 +438,20 @@ bool Importer::_read_uints(int accessor, std::initializer_list<int> types, int c
         for (int c = 0; c < comps; ++c) {
             uint32_t v = 0;
             switch (ctype) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = e[c]; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                v = e[c];
+                break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 uint16_t u;
                 std::memcpy(&u, e + c * 2, 2);
                 v = u;
                 break;
             }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&v, e + c * 4, 4); break;
-            default: return _fail("bad component type");
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                std::memcpy(&v, e + c * 4, 4);
+                break;
+            default:
+                return _fail("bad component type");
             }
             out[i * comps + c] = v;
         }
@@ -470,8 +494,9 @@ std::shared_ptr<const Material> Importer::_material(int index, bool has_colors) 
     auto mat = std::make_shared<StandardMaterial>();
     const auto& pbr = g.pbrMetallicRoughness;
     if (pbr.baseColorFactor.size() == 4 && all_finite(pbr.baseColorFactor))
-        mat->albedo = Color{static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
-                            static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
+        mat->albedo =
+            Color{static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+                  static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
     if (std::isfinite(pbr.roughnessFactor)) mat->roughness = static_cast<float>(pbr.roughnessFactor);
     if (pbr.baseColorTexture.index >= 0) mat->albedo_texture = _texture(pbr.baseColorTexture.index);
     if (g.alphaMode == "BLEND") mat->transparency = Material::Transparency::ALPHA;
@@ -482,9 +507,12 @@ std::shared_ptr<const Material> Importer::_material(int index, bool has_colors) 
     if (extra_bool(ex, "additive", flag) && flag) mat->transparency = Material::Transparency::ADDITIVE;
     if (extra_string(ex, "cull") == "front") mat->cull = Material::Cull::FRONT;
     std::string shading = extra_string(ex, "shading");
-    if (g.extensions.count("KHR_materials_unlit") || shading == "unshaded") mat->shading = Material::Shading::UNSHADED;
-    else if (shading == "toon") mat->shading = Material::Shading::TOON;
-    else if (shading == "wrap") mat->shading = Material::Shading::WRAP;
+    if (g.extensions.count("KHR_materials_unlit") || shading == "unshaded")
+        mat->shading = Material::Shading::UNSHADED;
+    else if (shading == "toon")
+        mat->shading = Material::Shading::TOON;
+    else if (shading == "wrap")
+        mat->shading = Material::Shading::WRAP;
     mat->vertex_color = extra_bool(ex, "vertex_color", flag) ? flag : has_colors;
     extra_number(ex, "specular", mat->specular);
     if (extra_bool(ex, "specular_highlights", flag)) mat->specular_highlights = flag;
@@ -503,7 +531,8 @@ std::shared_ptr<const Mesh> Importer::_mesh(int index, int& max_joint) {
     max_joint = -1;
     auto mesh = std::make_shared<Mesh>();
     for (const tinygltf::Primitive& prim : m.meshes[index].primitives) {
-        if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES) continue; // lines and points are not drawn
+        if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES)
+            continue; // lines and points are not drawn
         auto attr = [&](const char* name) {
             auto it = prim.attributes.find(name);
             return it == prim.attributes.end() ? -1 : it->second;
@@ -532,10 +561,11 @@ std::shared_ptr<const Mesh> Importer::_mesh(int index, int& max_joint) {
             for (size_t i = 0; i < n; ++i) s.uvs.emplace_back(f[i * 2], f[i * 2 + 1]);
         }
         if (int ca = attr("COLOR_0"); ca >= 0) {
-            int comps = ca < static_cast<int>(m.accessors.size()) &&
-                                tinygltf::GetNumComponentsInType(static_cast<uint32_t>(m.accessors[ca].type)) == 3
-                            ? 3
-                            : 4;
+            int comps =
+                ca < static_cast<int>(m.accessors.size()) &&
+                        tinygltf::GetNumComponentsInType(static_cast<uint32_t>(m.accessors[ca].type)) == 3
+                    ? 3
+                    : 4;
             if (!_read_floats(ca, {F, UB, US}, comps, f, c) || !same(c)) return nullptr;
             for (size_t i = 0; i < n; ++i)
                 s.colors.push_back(Color{f[i * comps], f[i * comps + 1], f[i * comps + 2],
@@ -637,7 +667,8 @@ bool Importer::_visit(int node, Node* out, int depth) {
     const tinygltf::Node& g = m.nodes[node];
     if (int set = _set_of[node]; set >= 0) {
         // A skeleton without a node of its own appears where its first joint hangs.
-        if (!_skels[set].node) _add_bones(set, *out->add_child(std::make_unique<Skeleton3D>(_skels[set].name)), _parent[node]);
+        if (!_skels[set].node)
+            _add_bones(set, *out->add_child(std::make_unique<Skeleton3D>(_skels[set].name)), _parent[node]);
         for (int c : g.children) {
             bool ok = _set_of[c] == set ? _visit(c, out, depth + 1) : _attach(c, set, _bone_of[node], depth);
             if (!ok) return false;
@@ -702,10 +733,14 @@ bool Importer::_animations(Node3D& root) {
             if (ch.sampler < 0 || static_cast<size_t>(ch.sampler) >= ga.samplers.size())
                 return _fail("animation sampler out of range");
             Animation::TrackType type;
-            if (ch.target_path == "translation") type = Animation::TrackType::POSITION;
-            else if (ch.target_path == "rotation") type = Animation::TrackType::ROTATION;
-            else if (ch.target_path == "scale") type = Animation::TrackType::SCALE;
-            else continue;
+            if (ch.target_path == "translation")
+                type = Animation::TrackType::POSITION;
+            else if (ch.target_path == "rotation")
+                type = Animation::TrackType::ROTATION;
+            else if (ch.target_path == "scale")
+                type = Animation::TrackType::SCALE;
+            else
+                continue;
             int set = _set_of[ch.target_node];
             if (set < 0 || !_skels[set].node) continue; // only bones are animated
             const tinygltf::AnimationSampler& smp = ga.samplers[ch.sampler];
@@ -714,23 +749,26 @@ bool Importer::_animations(Node3D& root) {
             if (!_read_floats(smp.input, {TINYGLTF_COMPONENT_TYPE_FLOAT}, 1, times, n)) return false;
             bool rotation = type == Animation::TrackType::ROTATION;
             int comps = rotation ? 4 : 3;
-            std::initializer_list<int> rot_types = {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_BYTE,
-                                                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
-                                                    TINYGLTF_COMPONENT_TYPE_SHORT,
-                                                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT};
+            std::initializer_list<int> rot_types = {
+                TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_BYTE,
+                TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_SHORT,
+                TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT};
             std::initializer_list<int> vec_types = {TINYGLTF_COMPONENT_TYPE_FLOAT};
             if (!_read_floats(smp.output, rotation ? rot_types : vec_types, comps, values, vn)) return false;
             bool cubic = smp.interpolation == "CUBICSPLINE";
             if (vn != (cubic ? 3 * n : n)) return _fail("animation output count does not match its times");
             for (size_t k = 1; k < n; ++k)
                 if (times[k] < times[k - 1]) return _fail("animation times out of order");
-            auto interp = smp.interpolation == "STEP" ? Animation::Interpolation::STEP : Animation::Interpolation::LINEAR;
+            auto interp = smp.interpolation == "STEP" ? Animation::Interpolation::STEP
+                                                      : Animation::Interpolation::LINEAR;
             int t = a->add_track(type, _skels[set].node->bone_name(_bone_of[ch.target_node]), interp);
             for (size_t k = 0; k < n; ++k) {
                 // A cubic spline key is (in-tangent, value, out-tangent): the value is taken, as a line.
                 const float* v = &values[(cubic ? 3 * k + 1 : k) * comps];
-                if (rotation) a->insert_rotation_key(t, times[k], Quat(v[3], v[0], v[1], v[2]));
-                else a->insert_position_key(t, times[k], Vec3(v[0], v[1], v[2]));
+                if (rotation)
+                    a->insert_rotation_key(t, times[k], Quat(v[3], v[0], v[1], v[2]));
+                else
+                    a->insert_position_key(t, times[k], Vec3(v[0], v[1], v[2]));
                 last = std::max(last, times[k]);
             }
         }
@@ -754,11 +792,13 @@ std::unique_ptr<Node3D> Importer::run(const std::string& fallback_name) {
     std::vector<int> roots;
     std::string scene_name;
     if (!m.scenes.empty()) {
-        int si = m.defaultScene >= 0 && static_cast<size_t>(m.defaultScene) < m.scenes.size() ? m.defaultScene : 0;
+        int si =
+            m.defaultScene >= 0 && static_cast<size_t>(m.defaultScene) < m.scenes.size() ? m.defaultScene : 0;
         roots = m.scenes[si].nodes;
         scene_name = m.scenes[si].name;
         for (int r : roots) {
-            if (r < 0 || static_cast<size_t>(r) >= m.nodes.size()) return _fail("scene node out of range"), nullptr;
+            if (r < 0 || static_cast<size_t>(r) >= m.nodes.size())
+                return _fail("scene node out of range"), nullptr;
             if (_parent[r] != -1) return _fail("scene root with a parent"), nullptr;
         }
     } else {
@@ -774,7 +814,8 @@ std::unique_ptr<Node3D> Importer::run(const std::string& fallback_name) {
         std::vector<float> ibm;
         if (gs.inverseBindMatrices >= 0) {
             size_t count = 0;
-            if (!_read_floats(gs.inverseBindMatrices, {TINYGLTF_COMPONENT_TYPE_FLOAT}, 16, ibm, count)) return nullptr;
+            if (!_read_floats(gs.inverseBindMatrices, {TINYGLTF_COMPONENT_TYPE_FLOAT}, 16, ibm, count))
+                return nullptr;
             if (count < gs.joints.size()) return _fail("too few inverse bind matrices"), nullptr;
         }
         auto skin = std::make_shared<Skin>();
@@ -782,8 +823,9 @@ std::unique_ptr<Node3D> Importer::run(const std::string& fallback_name) {
             Transform3D inv;
             if (!ibm.empty()) {
                 const float* f = &ibm[j * 16];
-                inv = Transform3D(Basis(Vec3(f[0], f[1], f[2]), Vec3(f[4], f[5], f[6]), Vec3(f[8], f[9], f[10])),
-                                  Vec3(f[12], f[13], f[14]));
+                inv = Transform3D(
+                    Basis(Vec3(f[0], f[1], f[2]), Vec3(f[4], f[5], f[6]), Vec3(f[8], f[9], f[10])),
+                    Vec3(f[12], f[13], f[14]));
             }
             skin->binds.push_back({std::string(), inv});
         }
@@ -815,8 +857,9 @@ std::map<std::string, std::unique_ptr<Node3D>>& cache() {
 
 } // namespace
 
-std::unique_ptr<Node3D> GltfImport::load_from_memory(std::span<const uint8_t> bytes, const std::string& base_dir,
-                                                     const std::string& name, std::string* error) {
+std::unique_ptr<Node3D> GltfImport::load_from_memory(std::span<const uint8_t> bytes,
+                                                     const std::string& base_dir, const std::string& name,
+                                                     std::string* error) {
     auto fail = [&](const std::string& e) -> std::unique_ptr<Node3D> {
         if (error) *error = e;
         return nullptr;
@@ -829,10 +872,11 @@ std::unique_ptr<Node3D> GltfImport::load_from_memory(std::span<const uint8_t> by
     tinygltf::Model model;
     std::string err, warn;
     bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-    bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
-                                                   static_cast<unsigned int>(bytes.size()), base_dir)
-                     : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<unsigned int>(bytes.size()), base_dir);
+    bool ok =
+        binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                             static_cast<unsigned int>(bytes.size()), base_dir)
+               : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<unsigned int>(bytes.size()), base_dir);
     if (!ok) return fail(err.empty() ? "not a glTF file" : err);
     Importer importer(model);
     std::unique_ptr<Node3D> root = importer.run(name);

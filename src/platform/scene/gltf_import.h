@@ -29,8 +29,9 @@ public:
 
     static std::unique_ptr<Node3D> load(const std::string& path, std::string* error = nullptr);
     // `name` names the root when the scene has no name; outside files are looked up in `base_dir`.
-    static std::unique_ptr<Node3D> load_from_memory(std::span<const uint8_t> bytes, const std::string& base_dir,
-                                                    const std::string& name, std::string* error = nullptr);
+    static std::unique_ptr<Node3D> load_from_memory(std::span<const uint8_t> bytes,
+                                                    const std::string& base_dir, const std::string& name,
+                                                    std::string* error = nullptr);
 
     // A new copy of the scene at `path`: imported on first use and kept (a failure too), then copied
     // with duplicate_subtree, so meshes, skins and clips are shared. Null when it cannot be loaded.

@@ -37,8 +37,8 @@ void copy_multi_mesh(const MultiMeshInstance3D& from, MultiMeshInstance3D& to) {
         to.set_instance_transform(i, from.instance_transform(i));
         to.set_instance_color(i, from.instance_color(i));
     }
-    to.set_visible_instance_count(from.visible_instance_count() == from.instance_count() ? -1
-                                                                                        : from.visible_instance_count());
+    to.set_visible_instance_count(
+        from.visible_instance_count() == from.instance_count() ? -1 : from.visible_instance_count());
 }
 
 // A new node of the most derived known type with that type's own state copied.
@@ -131,7 +131,8 @@ std::unique_ptr<Node> duplicate_subtree(const Node& root) {
     // Chosen skeletons inside the subtree become the copies; outside ones stay.
     for (const auto& [from, to] : copies) {
         if (auto* p = dynamic_cast<const AnimationPlayer*>(from)) {
-            if (Skeleton3D* s = p->chosen_skeleton()) static_cast<AnimationPlayer*>(to)->set_skeleton(mapped(s, copies));
+            if (Skeleton3D* s = p->chosen_skeleton())
+                static_cast<AnimationPlayer*>(to)->set_skeleton(mapped(s, copies));
         } else if (auto* m = dynamic_cast<const SkinnedMeshInstance3D*>(from)) {
             if (Skeleton3D* s = m->chosen_skeleton())
                 static_cast<SkinnedMeshInstance3D*>(to)->set_skeleton(mapped(s, copies));

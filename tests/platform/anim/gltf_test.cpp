@@ -84,7 +84,8 @@ TEST(Gltf, TheFixtureFigureComesBackTheSame) {
         for (int b = 0; b < sk->bone_count(); ++b) {
             EXPECT_EQ(sk->bone_name(b), f.skeleton->bone_name(b));
             EXPECT_EQ(sk->bone_parent(b), f.skeleton->bone_parent(b));
-            EXPECT_TRUE(sk->bone_rest(b).is_equal_approx(f.skeleton->bone_rest(b), 1e-6f)) << sk->bone_name(b);
+            EXPECT_TRUE(sk->bone_rest(b).is_equal_approx(f.skeleton->bone_rest(b), 1e-6f))
+                << sk->bone_name(b);
             EXPECT_TRUE(sk->bone_pose(b).is_equal_approx(f.skeleton->bone_rest(b), 1e-6f));
         }
 
@@ -95,7 +96,8 @@ TEST(Gltf, TheFixtureFigureComesBackTheSame) {
         ASSERT_EQ(body->skin()->binds.size(), f.body->skin()->binds.size());
         for (size_t j = 0; j < body->skin()->binds.size(); ++j) {
             EXPECT_EQ(body->skin()->binds[j].bone, f.body->skin()->binds[j].bone);
-            EXPECT_TRUE(body->skin()->binds[j].inverse_bind.is_equal_approx(f.body->skin()->binds[j].inverse_bind));
+            EXPECT_TRUE(
+                body->skin()->binds[j].inverse_bind.is_equal_approx(f.body->skin()->binds[j].inverse_bind));
         }
         auto* body_mat = dynamic_cast<const StandardMaterial*>(body->mesh()->surface(0).material.get());
         ASSERT_NE(body_mat, nullptr);
@@ -224,7 +226,8 @@ nlohmann::json triangle_gltf() {
 
 std::unique_ptr<Node3D> load_json(const nlohmann::json& j, std::string* err, const std::string& dir = ".") {
     std::string text = j.dump();
-    return GltfImport::load_from_memory({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, dir, "t", err);
+    return GltfImport::load_from_memory({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, dir,
+                                        "t", err);
 }
 
 } // namespace
@@ -238,7 +241,8 @@ TEST(Gltf, CounterClockwiseTrianglesBecomeClockwise) {
     const MeshSurface& s = tri->mesh()->surface(0);
     ASSERT_EQ(s.triangle_count(), 1);
     Vec3 a = s.positions[s.corner(0, 0)], b = s.positions[s.corner(0, 1)], c = s.positions[s.corner(0, 2)];
-    EXPECT_LT(glm::dot(glm::cross(b - a, c - a), Vec3(0, 0, 1)), 0.0f) << "clockwise seen from the front (+z)";
+    EXPECT_LT(glm::dot(glm::cross(b - a, c - a), Vec3(0, 0, 1)), 0.0f)
+        << "clockwise seen from the front (+z)";
     EXPECT_EQ(root->name(), "t");
     AABB box = tri->mesh()->aabb();
     EXPECT_EQ(box.size, Vec3(1, 1, 0));
@@ -267,7 +271,8 @@ TEST(Gltf, BrokenFilesFailCleanly) {
              j["nodes"] = nlohmann::json::parse(R"([{"mesh": 0}, {"children": [2]}, {"children": [1]}])");
              j["scenes"][0]["nodes"] = {1};
          }},
-        {"skin joint out of range", [](nlohmann::json& j) { j["skins"] = nlohmann::json::parse(R"([{"joints": [5]}])"); }},
+        {"skin joint out of range",
+         [](nlohmann::json& j) { j["skins"] = nlohmann::json::parse(R"([{"joints": [5]}])"); }},
         {"too many joints",
          [](nlohmann::json& j) {
              nlohmann::json nodes = nlohmann::json::array(), joints = nlohmann::json::array();
