@@ -23,6 +23,8 @@ public:
 
     unsigned id() const { return _program.id(); }
     const std::string& name() const { return _name; }
+    // False once the context it was made in has closed.
+    bool is_valid() const { return _program.is_valid(); }
     void use() const;
 
     // -1 when the program has no active uniform of that name (the driver drops unused ones).
