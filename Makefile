@@ -4,8 +4,10 @@
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN      ?= build-asan
+FUZZ      ?= build-fuzz
+FUZZ_TIME ?= 20
 
-.PHONY: all deps configure build run test test-release test-asan bench clean
+.PHONY: all deps configure build run test test-release test-asan test-fuzz bench clean
 
 all: build
 
@@ -29,7 +31,16 @@ test-asan: deps
 	@cmake --build $(ASAN) -j $(JOBS)
 	@ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure --timeout 1200
 
-test: test-release test-asan
+test-fuzz: deps
+	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
+		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+	@mkdir -p $(FUZZ)/crashes
+	@for f in $(FUZZ)/bin/fuzz_*; do n=$$(basename $$f); echo "== $$n"; \
+		$$f -max_total_time=$(FUZZ_TIME) -print_final_stats=1 -artifact_prefix=$(FUZZ)/crashes/$$n- \
+			$(FUZZ)/corpus/$${n#fuzz_} || exit 1; done
+
+test: test-release test-asan test-fuzz
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done

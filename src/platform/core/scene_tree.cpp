@@ -74,6 +74,7 @@ void SceneTree::_rebuild_order() {
 void SceneTree::_tick_pass() {
     _stepping = true;
     ++_tick_count;
+    if (_tick_hook) _tick_hook();
     if (_order_dirty) _rebuild_order();
     double delta = tick_delta();
     // By index over a list fixed for this pass; each entry is re-checked, since earlier hooks may have

@@ -37,6 +37,8 @@ public:
 
     void set_input_hook(std::function<void()> hook) { _input_hook = std::move(hook); }
     void set_draw_hook(std::function<void()> hook) { _draw_hook = std::move(hook); }
+    // Runs at the start of every fixed tick, before any node ticks (input press edges advance here).
+    void set_tick_hook(std::function<void()> hook) { _tick_hook = std::move(hook); }
 
     void set_paused(bool paused) { _paused = paused; }
     bool is_paused() const { return _paused; }
@@ -102,6 +104,7 @@ private:
     uint64_t _last_timer_id = 0;
     std::function<void()> _input_hook;
     std::function<void()> _draw_hook;
+    std::function<void()> _tick_hook;
     bool _paused = false;
     bool _stepping = false;
     double _time_scale = 1.0;

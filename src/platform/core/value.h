@@ -37,14 +37,15 @@ public:
     Value get(const Value& key, const Value& def) const;
     bool has(const Value& key) const { return find(key) != nullptr; }
     bool erase(const Value& key);
-    void clear() { _entries.clear(); }
+    void clear();
 
-    size_t size() const { return _entries.size(); }
-    bool empty() const { return _entries.empty(); }
-    std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
-    std::vector<Entry>::const_iterator end() const { return _entries.end(); }
-    std::vector<Entry>::iterator begin() { return _entries.begin(); }
-    std::vector<Entry>::iterator end() { return _entries.end(); }
+    // Defined after Value: the entry type must be complete first.
+    size_t size() const;
+    bool empty() const;
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
+    std::vector<Entry>::iterator begin();
+    std::vector<Entry>::iterator end();
 
     // Equal when the same entries appear in the same order.
     bool operator==(const Dict& other) const;
@@ -113,5 +114,27 @@ private:
 
 // True when the text is well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
 bool is_valid_utf8(std::string_view text);
+
+inline void Dict::clear() {
+    _entries.clear();
+}
+inline size_t Dict::size() const {
+    return _entries.size();
+}
+inline bool Dict::empty() const {
+    return _entries.empty();
+}
+inline std::vector<Dict::Entry>::const_iterator Dict::begin() const {
+    return _entries.begin();
+}
+inline std::vector<Dict::Entry>::const_iterator Dict::end() const {
+    return _entries.end();
+}
+inline std::vector<Dict::Entry>::iterator Dict::begin() {
+    return _entries.begin();
+}
+inline std::vector<Dict::Entry>::iterator Dict::end() {
+    return _entries.end();
+}
 
 } // namespace plat

@@ -22,7 +22,8 @@ namespace plat {
 // pressed since the previous tick reads as just pressed in exactly one tick, however many frames or ticks
 // pass in between. A press and release that both fall between two ticks still give one tick that sees the
 // action pressed and just pressed; the release shows in the tick after it. is_action_pressed() is the
-// state as ticks see it and changes only in begin_tick().
+// state as ticks see it and changes only in begin_tick(). Frame code reacts to events (take_events) rather
+// than to the just-pressed queries, which belong to the tick.
 class Input {
 public:
     Input() = default;

@@ -68,7 +68,7 @@ public:
 
     // Queues a packet for one peer; false when the peer, the channel or the size is not valid.
     bool send(int peer_id, int channel, Delivery mode, std::span<const uint8_t> data);
-    // Queues a packet for every connected peer (on a client, the host).
+    // Queues a packet for every connected peer (on a client, the host); false when any of them refused it.
     bool send_to_all(int channel, Delivery mode, std::span<const uint8_t> data);
     // Host: ends one client's connection gracefully; both sides then see PEER_DISCONNECTED.
     bool disconnect_peer(int peer_id);
@@ -78,7 +78,7 @@ public:
     int my_id() const { return _my_id; }
     // The host's bound port, or 0.
     uint16_t local_port() const;
-    // The connected peers' ids in rising order.
+    // The connected peers' ids in rising order (a peer being disconnected stays until its event).
     std::vector<int> peers() const;
 
     // Packets from a peer that broke the protocol; the remote-call layer counts its rejections here too.

@@ -306,3 +306,19 @@ TEST(SceneTree, TimersDieWithTheirOwnerAndCanBeCancelled) {
     EXPECT_EQ(fired, 110);
     EXPECT_EQ(tree.timer_count(), 0);
 }
+
+TEST(SceneTreeTickHook, RunsBeforeEveryNodeOfEachTickAlsoWhilePaused) {
+    struct Recorder : Node {
+        std::vector<std::string>* log;
+        explicit Recorder(std::vector<std::string>* l) : log(l) { set_process_mode(ProcessMode::ALWAYS); }
+        void on_tick(double) override { log->push_back("node"); }
+    };
+    SceneTree tree;
+    std::vector<std::string> log;
+    tree.root()->add_child(std::make_unique<Recorder>(&log));
+    tree.set_tick_hook([&] { log.push_back("hook"); });
+    tree.step_tick();
+    tree.set_paused(true);
+    tree.run_frame(2.0 / tree.tick_rate());
+    EXPECT_EQ(log, (std::vector<std::string>{"hook", "node", "hook", "node", "hook", "node"}));
+}

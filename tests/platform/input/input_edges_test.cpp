@@ -12,17 +12,6 @@ using namespace plat;
 
 namespace {
 
-// Starts each fixed tick of the input, as the app's loop does: first child of the root, so it ticks
-// before every other node, and running while paused.
-class TickStarter : public Node {
-public:
-    explicit TickStarter(Input& input) : _input(input) { set_process_mode(ProcessMode::ALWAYS); }
-    void on_tick(double) override { _input.begin_tick(); }
-
-private:
-    Input& _input;
-};
-
 struct TickSeen {
     bool pressed, just_pressed, just_released;
 };
@@ -52,7 +41,7 @@ std::vector<TickSeen> run_loop(double fps, double seconds, const std::vector<Tim
     input.map().add_action("interact", 0.25f);
     input.map().add_binding("interact", InputBinding::key(Key::E));
     SceneTree tree;
-    tree.root()->add_child(std::make_unique<TickStarter>(input));
+    tree.set_tick_hook([&] { input.begin_tick(); });
     Probe* probe = tree.root()->add_child(std::make_unique<Probe>(input));
     size_t next = 0;
     double now = 0.0;

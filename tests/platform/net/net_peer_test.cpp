@@ -238,3 +238,50 @@ TEST(NetPeer, HostIgnoresIdClaimsAndMalformedFramesFromAClient) {
     enet_peer_disconnect_now(link, 0);
     enet_host_destroy(raw);
 }
+
+// The other way round: a raw ENet host decides what a client hears first.
+TEST(NetPeer, ClientTakesOnlyAProperIdAndKeepsPacketsThatCameBeforeIt) {
+    ENetAddress any{};
+    any.host = ENET_HOST_ANY;
+    any.port = 0;
+    ENetHost* raw = enet_host_create(&any, 1, 4, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    ENetPeer* link = nullptr;
+    auto service_raw = [&] {
+        ENetEvent e;
+        while (enet_host_service(raw, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) link = e.peer;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+        }
+    };
+    auto send_raw = [&](int channel, Bytes bytes) {
+        ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        ASSERT_EQ(enet_peer_send(link, static_cast<enet_uint8>(channel), p), 0);
+    };
+
+    Endpoint c;
+    ASSERT_TRUE(c.peer.create_client("127.0.0.1", raw->address.port, 4, 3000));
+    ASSERT_TRUE(pump(
+        {&c}, [&] { return link != nullptr; }, service_raw));
+    send_raw(1, {1, 'e', 'a', 'r', 'l', 'y'}); // data before the id message
+    send_raw(0, {0, 1, 0, 0, 0});              // id 1 belongs to the host
+    send_raw(0, {0, 0, 0, 0, 0});              // 0 is no id
+    send_raw(0, {0, 5, 0, 0});                 // too short
+    send_raw(0, {0, 5, 0, 0, 0});              // a proper id
+    send_raw(0, {0, 6, 0, 0, 0});              // and no second one
+    send_raw(0, {1, 'l', 'a', 't', 'e'});
+    ASSERT_TRUE(pump(
+        {&c}, [&] { return c.packets().size() == 2; }, service_raw));
+
+    EXPECT_EQ(c.peer.my_id(), 5);
+    EXPECT_EQ(c.peer.state(), NetPeer::State::CONNECTED);
+    ASSERT_EQ(c.events.size(), 3u);
+    EXPECT_EQ(c.events[0].type, Type::PEER_CONNECTED);
+    EXPECT_EQ(c.events[1].data, (Bytes{'e', 'a', 'r', 'l', 'y'}));
+    EXPECT_EQ(c.events[1].channel, 1);
+    EXPECT_EQ(c.events[2].data, (Bytes{'l', 'a', 't', 'e'}));
+    EXPECT_EQ(c.peer.rejected_count(1), 4u);
+
+    c.peer.close();
+    enet_host_destroy(raw);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/weak.h"
+#include "platform/scene/mesh_instance_3d.h"
+#include "platform/scene/skin.h"
+
+namespace plat {
+
+class Skeleton3D;
+
+// A mesh whose vertices follow the bones of a skeleton (by default the nearest Skeleton3D above it):
+// each vertex is moved by the weighted blend of up to four joint transforms of its skin.
+class SkinnedMeshInstance3D : public MeshInstance3D {
+public:
+    // The most joints a skin may have (the renderer's limit).
+    static constexpr int MAX_BONES = 64;
+
+    SkinnedMeshInstance3D() = default;
+    explicit SkinnedMeshInstance3D(std::string name) : MeshInstance3D(std::move(name)) {}
+
+    const std::shared_ptr<const Skin>& skin() const { return _skin; }
+    void set_skin(std::shared_ptr<const Skin> skin) { _skin = std::move(skin); }
+    // Null returns to the nearest Skeleton3D ancestor.
+    void set_skeleton(Skeleton3D* skeleton) { _explicit_skeleton = skeleton; }
+    Skeleton3D* skeleton() const;
+
+    // Per joint of the skin, the transform that takes a vertex from bind space to this node's space in
+    // the skeleton's current pose; a joint whose bone is missing (or no skeleton) gives the identity.
+    void compute_joint_transforms(std::vector<Transform3D>& out) const;
+
+    // A copy of the surface with positions and normals moved by the joint transforms, as the GPU draws
+    // it. Vertices without weights, and influences whose joint is out of range, are left as they are.
+    static MeshSurface skin_surface(const MeshSurface& surface, const std::vector<Transform3D>& joints);
+
+private:
+    std::shared_ptr<const Skin> _skin;
+    Weak<Skeleton3D> _explicit_skeleton;
+    mutable std::vector<int> _bones;
+    mutable const Skin* _resolved_skin = nullptr;
+    mutable uint64_t _resolved_id = 0;
+    mutable uint64_t _resolved_version = 0;
+};
+
+} // namespace plat
