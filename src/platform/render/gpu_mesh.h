@@ -20,6 +20,7 @@ public:
         int element_count = 0; // indices, or vertices when there are none
         bool indexed = false;
         int triangles = 0;
+        bool skinned = false; // carries joints and weights
     };
 
     // The mesh's GPU form, uploaded now when it is missing, made in a context that has closed, or older

@@ -10,9 +10,11 @@
 #include <variant>
 
 #include "platform/core/node.h"
+#include "platform/image/texture_2d.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/gpu_multi_mesh.h"
+#include "platform/render/gpu_texture.h"
 #include "platform/scene/camera_3d.h"
 #include "platform/scene/directional_light_3d.h"
 #include "platform/scene/environment.h"
@@ -20,6 +22,8 @@
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/multi_mesh_instance_3d.h"
 #include "platform/scene/shader_material.h"
+#include "platform/scene/skeleton_3d.h"
+#include "platform/scene/skinned_mesh_instance_3d.h"
 #include "platform/scene/standard_material.h"
 #include "platform/scene/viewport_3d.h"
 #include "platform/scene/world_3d.h"
@@ -69,6 +73,7 @@ struct Renderer::Entry {
     int instance_count = 1;
     float depth = 0.0f;                   // distance in front of the camera
     const UniformSet* uniforms = nullptr; // per-node shader values, or null
+    int joints = -1;                      // the frame's joint rows of a skinned node, or -1
     bool node_transparent = false;
     bool in_view = false;
     bool casts_shadow = false;
@@ -97,6 +102,8 @@ struct Renderer::Frame {
     std::vector<Batch> casters;
     std::vector<Entry*> transparent;
     std::vector<Entry*> additive;
+    // Three rows per joint, per skinned node.
+    std::vector<std::vector<Vec4>> joint_rows;
     RenderStats stats;
 };
 
@@ -120,19 +127,9 @@ void Renderer::draw_frame(Node& root, Vec2i window_size) {
     _frame_stats = RenderStats{};
     World3D world = World3D::gather(root);
     for (Viewport3D* viewport : world.viewports) draw_viewport(*viewport);
-    _stats = draw_world(world, render_size(window_size));
+    _window_size = Vec2i(std::max(window_size.x, 1), std::max(window_size.y, 1));
+    _stats = _draw_world(world, render_size(_window_size), _main_hdr, nullptr, _window_size, false);
     _frame_stats += _stats;
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _main_ldr.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    Vec2i from = _main_ldr.size();
-    glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, window_size.x, window_size.y, GL_COLOR_BUFFER_BIT,
-                      from == window_size ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-RenderStats Renderer::draw_world(World3D& world, Vec2i size) {
-    return _draw_world(world, size, _main_hdr, _main_ldr, false);
 }
 
 void Renderer::draw_viewport(Viewport3D& viewport) {
@@ -144,8 +141,8 @@ void Renderer::draw_viewport(Viewport3D& viewport) {
         viewport.gpu_slot().set(std::make_unique<GpuViewport>());
         gpu = viewport.gpu_slot().get_as<GpuViewport>();
     }
-    RenderStats stats =
-        _draw_world(world, viewport.size(), gpu->hdr, gpu->ldr, viewport.transparent_background());
+    RenderStats stats = _draw_world(world, viewport.size(), gpu->hdr, &gpu->ldr, viewport.size(),
+                                    viewport.transparent_background());
     viewport.set_stats(stats);
     _frame_stats += stats;
 }
@@ -160,13 +157,13 @@ unsigned Renderer::viewport_texture(const Viewport3D& viewport) const {
     return gpu && gpu->ldr.is_ready() ? gpu->ldr.color_texture() : 0;
 }
 
-RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget& ldr,
-                                  bool transparent) {
+RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget* out,
+                                  Vec2i window_size, bool transparent) {
     static const Environment DEFAULT_ENVIRONMENT;
     const Environment& environment = world.environment ? *world.environment : DEFAULT_ENVIRONMENT;
     size = Vec2i(std::max(size.x, 1), std::max(size.y, 1));
     if (!hdr.ensure(size, RenderTarget::Format::RGBA16F, true) ||
-        !ldr.ensure(size, RenderTarget::Format::RGBA8, false)) {
+        (out && !out->ensure(size, RenderTarget::Format::RGBA8, false))) {
         return RenderStats{};
     }
     _current_program = nullptr;
@@ -203,7 +200,7 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
         _draw_sorted(frame, frame.additive);
         glBindVertexArray(0);
     }
-    _tonemap(environment, hdr, ldr, transparent);
+    _tonemap(environment, hdr, out, window_size, transparent);
     return frame.stats;
 }
 
@@ -278,18 +275,40 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         return in_view;
     };
 
+    std::vector<Transform3D> joints;
     for (MeshInstance3D* node : world.meshes) {
         const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
         const float opacity = 1.0f - std::clamp(node->transparency(), 0.0f, 1.0f);
         if (opacity <= 0.0f) continue;
+        AABB box = node->global_aabb();
+        int joint_set = -1;
+        if (auto* skinned = dynamic_cast<SkinnedMeshInstance3D*>(node)) {
+            skinned->compute_joint_transforms(joints);
+            joints.resize(std::min<size_t>(joints.size(), ShaderLibrary::MAX_JOINTS));
+            if (!joints.empty()) {
+                // The posed mesh lies within its box moved by each joint.
+                const AABB bind_box = node->mesh()->aabb();
+                AABB posed = joints[0].xform(bind_box);
+                std::vector<Vec4> rows;
+                for (const Transform3D& j : joints) {
+                    posed = posed.merged(j.xform(bind_box));
+                    const glm::mat4 m = j.to_mat4();
+                    for (int r = 0; r < 3; ++r) rows.push_back(Vec4(m[0][r], m[1][r], m[2][r], m[3][r]));
+                }
+                box = node->global_transform().xform(posed);
+                joint_set = int(frame.joint_rows.size());
+                frame.joint_rows.push_back(std::move(rows));
+            }
+        }
         const bool drawn = add_surfaces(
-            *gpu, node->global_aabb(), [&](int s) { return node->active_material(s); },
+            *gpu, box, [&](int s) { return node->active_material(s); },
             [&](Entry& entry) {
                 entry.instance.transform = node->global_transform().to_mat4();
                 entry.instance.color = Vec4(1.0f, 1.0f, 1.0f, opacity);
                 entry.node_transparent = opacity < 1.0f;
                 entry.casts_shadow = node->cast_shadow();
                 if (!node->instance_uniforms().empty()) entry.uniforms = &node->instance_uniforms();
+                if (joint_set >= 0 && entry.surface->skinned) entry.joints = joint_set;
             });
         if (drawn) ++frame.stats.objects;
     }
@@ -330,7 +349,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     auto batch_up = [&](std::vector<Entry*>& list, bool by_material, std::vector<Batch>& out) {
         auto key = [by_material](const Entry* e) {
             return std::make_tuple(by_material ? e->material : nullptr, e->surface, e->instance_buffer,
-                                   e->uniforms, e->depth);
+                                   e->uniforms, e->joints, e->material->cull, e->depth);
         };
         std::sort(list.begin(), list.end(), [&](const Entry* a, const Entry* b) { return key(a) < key(b); });
         for (const Entry* e : list) {
@@ -397,17 +416,39 @@ void Renderer::_shadow_pass(Frame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    ShaderVariant variant;
-    variant.depth_only = true;
-    if (const ShaderProgram* program = _shaders.scene_program(variant)) {
-        program->use();
-        program->set("u_view", glm::mat4(1.0f));
-        program->set("u_projection", frame.light_clip);
+    const ShaderProgram* programs[2] = {nullptr, nullptr};
+    for (int skinned = 0; skinned < 2; ++skinned) {
+        ShaderVariant variant;
+        variant.depth_only = true;
+        variant.skinned = skinned != 0;
+        programs[skinned] = _shaders.scene_program(variant);
+        if (!programs[skinned]) continue;
+        programs[skinned]->use();
+        programs[skinned]->set("u_view", glm::mat4(1.0f));
+        programs[skinned]->set("u_projection", frame.light_clip);
+    }
+    const ShaderProgram* bound = nullptr;
+    {
         for (const Batch& batch : frame.casters) {
+            const ShaderProgram* program = programs[batch.entry->joints >= 0 ? 1 : 0];
+            if (!program) continue;
+            if (program != bound) {
+                program->use();
+                bound = program;
+            }
+            if (batch.entry->joints >= 0) _set_joints(frame, *batch.entry, *program);
+            // Casters cull as they draw, so a single-sided ground does not shadow what stands on it.
+            const Material::Cull cull = batch.entry->material->cull;
+            if (cull == Material::Cull::NONE) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(cull == Material::Cull::BACK ? GL_BACK : GL_FRONT);
+            }
             program->set("u_model", batch.entry->model);
             _draw_call(*batch.entry, batch.first, batch.count, frame.stats);
         }
@@ -422,7 +463,7 @@ void Renderer::_draw_batches(Frame& frame, const std::vector<Batch>& batches, bo
         const Material* material = batch.entry->material;
         if (next_pass) material = material->next_pass.get();
         if (!material) continue;
-        const ShaderProgram* program = _bind_material(frame, *material, false);
+        const ShaderProgram* program = _bind_material(frame, *material, false, batch.entry->joints >= 0);
         if (!program) continue;
         _draw_entry(frame, *batch.entry, *program, batch.first, batch.count);
     }
@@ -433,7 +474,8 @@ void Renderer::_draw_sorted(Frame& frame, std::vector<Entry*>& entries) {
         // Each transparent object's next pass follows it at once, so the pair blends as one.
         for (const Material* material : {entry->material, entry->material->next_pass.get()}) {
             if (!material) continue;
-            const ShaderProgram* program = _bind_material(frame, *material, entry->node_transparent);
+            const ShaderProgram* program =
+                _bind_material(frame, *material, entry->node_transparent, entry->joints >= 0);
             if (!program) continue;
             _draw_entry(frame, *entry, *program, entry->instance_buffer ? 0 : entry->first_instance,
                         entry->instance_count);
@@ -448,7 +490,14 @@ void Renderer::_draw_entry(Frame& frame, const Entry& entry, const ShaderProgram
         _set_custom_uniforms(*entry.uniforms, program);
         _current_material = nullptr; // the next object sets the material's own values again
     }
+    if (entry.joints >= 0) _set_joints(frame, entry, program);
     _draw_call(entry, first, count, frame.stats);
+}
+
+void Renderer::_set_joints(const Frame& frame, const Entry& entry, const ShaderProgram& program) {
+    const std::vector<Vec4>& rows = frame.joint_rows[size_t(entry.joints)];
+    program.set_array(program.location("u_joints"), rows.data(), int(rows.size()));
+    program.set("u_joint_count", int(rows.size() / 3));
 }
 
 void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderStats& stats) {
@@ -464,17 +513,20 @@ void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderSta
     stats.primitives += surface.triangles * count;
 }
 
-const ShaderProgram* Renderer::_bind_material(Frame& frame, const Material& material, bool node_transparent) {
+const ShaderProgram* Renderer::_bind_material(Frame& frame, const Material& material, bool node_transparent,
+                                              bool skinned) {
     const auto transparency = effective_transparency(material, node_transparent);
     ShaderVariant variant;
     variant.shading = ShaderVariant::Shading(int(material.shading));
     variant.transparent = transparency != Material::Transparency::NONE;
     const bool lit = material.shading != Material::Shading::UNSHADED;
     variant.shadows = lit && frame.shadows;
+    variant.skinned = skinned;
     const Shader* custom = nullptr;
     if (material.kind() == Material::Kind::STANDARD) {
         const auto& standard = static_cast<const StandardMaterial&>(material);
         variant.vertex_color = standard.vertex_color;
+        variant.texture = standard.albedo_texture && !standard.albedo_texture->image().is_empty();
         variant.grow = standard.grow != 0.0f;
         variant.rim = lit && standard.rim > 0.0f;
         variant.specular = lit && standard.specular_highlights && standard.specular > 0.0f;
@@ -551,6 +603,10 @@ void Renderer::_set_material_uniforms(const Material& material, const ShaderProg
         program.set("u_specular", m.specular);
         program.set("u_rim", m.rim);
         program.set("u_grow", m.grow);
+        if (m.albedo_texture) {
+            glActiveTexture(GL_TEXTURE0 + ShaderLibrary::UNIT_ALBEDO);
+            glBindTexture(GL_TEXTURE_2D, GpuTexture::fetch(*m.albedo_texture));
+        }
     } else {
         program.set("u_albedo", Vec4(1.0f));
         _set_custom_uniforms(static_cast<const ShaderMaterial&>(material).uniforms, program);
@@ -558,6 +614,7 @@ void Renderer::_set_material_uniforms(const Material& material, const ShaderProg
 }
 
 void Renderer::_set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program) {
+    int unit = ShaderLibrary::UNIT_CUSTOM;
     for (const auto& [name, value] : uniforms.entries()) {
         const int location = program.location(name);
         if (location < 0) continue;
@@ -569,32 +626,44 @@ void Renderer::_set_custom_uniforms(const UniformSet& uniforms, const ShaderProg
                 } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
                                      std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
                     program.set(location, v);
+                } else if (unit < ShaderLibrary::UNIT_CUSTOM + 8) {
+                    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                    glBindTexture(GL_TEXTURE_2D, v ? GpuTexture::fetch(*v) : 0);
+                    program.set(location, unit++);
                 }
             },
             value);
     }
 }
 
-void Renderer::_tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget& ldr,
-                        bool transparent) {
-    ldr.bind();
+void Renderer::_tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget* out,
+                        Vec2i window_size, bool transparent) {
+    if (out) {
+        out->bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, window_size.x, window_size.y);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    const ShaderProgram* program = _shaders.tonemap_program();
+    ShaderLibrary::TonemapVariant variant;
+    variant.filmic = environment.tone_map == Environment::ToneMap::FILMIC;
+    variant.adjust = environment.saturation != 1.0f || environment.contrast != 1.0f;
+    variant.scaled = hdr.size() != (out ? out->size() : window_size);
+    variant.transparent = transparent;
+    const ShaderProgram* program = _shaders.tonemap_program(variant);
     if (!program) return;
     program->use();
     _current_program = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, hdr.color_texture());
     program->set("u_hdr", 0);
-    program->set("u_filmic", environment.tone_map == Environment::ToneMap::FILMIC ? 1 : 0);
     program->set("u_exposure", environment.exposure);
     program->set("u_white", environment.white);
     program->set("u_saturation", environment.saturation);
     program->set("u_contrast", environment.contrast);
-    program->set("u_transparent", transparent ? 1 : 0);
     glBindVertexArray(_empty_vertex_array.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -50,15 +50,15 @@ public:
     // The size the 3D picture is drawn at for a window of that many pixels.
     Vec2i render_size(Vec2i window_size) const;
 
-    // Draws every active off-screen viewport below `root` (inner ones first), then the main world, and
-    // shows it in the window's default framebuffer of `window_size` pixels.
+    // Draws every active off-screen viewport below `root` (inner ones first), then the main world, whose
+    // tone-mapped picture goes straight into the window's default framebuffer of `window_size` pixels.
     void draw_frame(Node& root, Vec2i window_size);
-    // Draws one world into its own targets: the main world at `size`, or a viewport at its own size.
-    RenderStats draw_world(World3D& world, Vec2i size);
+    // Draws a viewport's world (and the viewports inside it) into its own colour target.
     void draw_viewport(Viewport3D& viewport);
 
-    // The last main picture, top row first.
-    Image screenshot() const { return _main_ldr.read_back(); }
+    // The window's picture as the last draw_frame left it, top row first; read it before the buffers are
+    // swapped.
+    Image screenshot() const { return read_default_framebuffer(_window_size); }
     // A viewport's last picture (its colour texture is viewport_texture); empty before it was drawn.
     Image viewport_image(const Viewport3D& viewport) const;
     unsigned viewport_texture(const Viewport3D& viewport) const;
@@ -73,26 +73,29 @@ private:
     struct Batch;
     struct Frame;
 
-    RenderStats _draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget& ldr,
-                            bool transparent);
+    // Into `out`, or into the default framebuffer of `window_size` when it is null.
+    RenderStats _draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget* out,
+                            Vec2i window_size, bool transparent);
     void _gather(World3D& world, Frame& frame);
     void _shadow_pass(Frame& frame);
     void _draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass);
     void _draw_sorted(Frame& frame, std::vector<Entry*>& entries);
     void _draw_entry(Frame& frame, const Entry& entry, const ShaderProgram& program, size_t first, int count);
-    const ShaderProgram* _bind_material(Frame& frame, const Material& material, bool node_transparent);
+    const ShaderProgram* _bind_material(Frame& frame, const Material& material, bool node_transparent,
+                                        bool skinned);
+    void _set_joints(const Frame& frame, const Entry& entry, const ShaderProgram& program);
     void _set_frame_uniforms(const Frame& frame, const ShaderProgram& program);
     void _set_material_uniforms(const Material& material, const ShaderProgram& program);
     void _set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program);
-    void _tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget& ldr,
-                  bool transparent);
+    void _tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget* out,
+                  Vec2i window_size, bool transparent);
     void _draw_call(const Entry& entry, size_t first, int count, RenderStats& stats);
 
     RenderSettings _settings;
     ShaderLibrary _shaders;
     ShadowMap _shadow_map;
     RenderTarget _main_hdr;
-    RenderTarget _main_ldr;
+    Vec2i _window_size{0, 0};
     GlHandle _stream; // this world's per-object instance data
     size_t _stream_capacity = 0;
     GlHandle _empty_vertex_array; // for full-screen passes

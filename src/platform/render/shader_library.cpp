@@ -16,6 +16,13 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
 layout(location = 4) in mat4 a_instance;
 layout(location = 8) in vec4 a_instance_color;
+#ifdef SKINNED
+layout(location = 9) in uvec4 a_joints;
+layout(location = 10) in vec4 a_weights;
+// Each joint's affine transform as three rows.
+uniform vec4 u_joints[3 * 64];
+uniform int u_joint_count;
+#endif
 
 // The node's transform; batched objects and multi-mesh instances carry the rest in a_instance.
 uniform mat4 u_model;
@@ -31,6 +38,16 @@ out vec2 v_uv;
 out float v_opacity;
 out vec4 v_shadow;
 
+// Skinning scales normals; the hull grows by the unit normal.
+vec3 safe_grow_normal(vec3 n) {
+#ifdef SKINNED
+    float l = length(n);
+    return l > 1e-8 ? n / l : n;
+#else
+    return n;
+#endif
+}
+
 vec3 to_linear(vec3 c) {
     c = max(c, vec3(0.0));
     return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
@@ -38,8 +55,28 @@ vec3 to_linear(vec3 c) {
 
 void main() {
     vec3 position = a_position;
+    vec3 normal = a_normal;
+#ifdef SKINNED
+    // The weighted blend of the joints, divided by the weight used; joints out of range are left out.
+    mat4 blend = mat4(0.0);
+    float total = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        int j = int(a_joints[k]);
+        float w = a_weights[k];
+        if (w <= 0.0 || j >= u_joint_count) continue;
+        blend += transpose(mat4(u_joints[3 * j], u_joints[3 * j + 1], u_joints[3 * j + 2], vec4(0.0, 0.0, 0.0, 1.0))) * w;
+        total += w;
+    }
+    if (total > 0.0) {
+        blend /= total;
+        position = (blend * vec4(position, 1.0)).xyz;
+        mat3 b = mat3(blend);
+        normal = mat3(cross(b[1], b[2]), cross(b[2], b[0]), cross(b[0], b[1])) * normal *
+                 (dot(b[0], cross(b[1], b[2])) < 0.0 ? -1.0 : 1.0);
+    }
+#endif
 #ifdef GROW
-    position += a_normal * u_grow;
+    position += safe_grow_normal(normal) * u_grow;
 #endif
     mat4 model = u_model * a_instance;
     vec4 world = model * vec4(position, 1.0);
@@ -50,7 +87,7 @@ void main() {
     mat3 m = mat3(model);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     float handed = dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;
-    v_normal = mat3(u_view) * (cofactor * a_normal) * handed;
+    v_normal = mat3(u_view) * (cofactor * normal) * handed;
     v_view_pos = view.xyz;
     v_uv = a_uv;
     v_opacity = a_instance_color.a;
@@ -186,12 +223,10 @@ void main() {
 const char* TONEMAP_FRAGMENT = R"(
 in vec2 v_uv;
 uniform sampler2D u_hdr;
-uniform int u_filmic;
 uniform float u_exposure;
 uniform float u_white;
 uniform float u_saturation;
 uniform float u_contrast;
-uniform int u_transparent;
 out vec4 frag;
 
 // A filmic curve: a soft toe, a straight middle and a shoulder that rolls highlights off toward white.
@@ -205,16 +240,30 @@ vec3 to_srgb(vec3 c) {
 }
 
 void main() {
+#ifdef SCALED
     vec4 hdr = texture(u_hdr, v_uv);
+#else
+    vec4 hdr = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0);
+#endif
     vec3 c = max(hdr.rgb, vec3(0.0));
-    if (u_transparent != 0 && hdr.a > 0.0) c /= hdr.a;
+#ifdef TRANSPARENT
+    if (hdr.a > 0.0) c /= hdr.a;
+#endif
     c *= u_exposure;
-    if (u_filmic != 0) c = filmic(c) / filmic(vec3(max(u_white, 1e-3)));
+#ifdef FILMIC
+    c = filmic(c) / filmic(vec3(max(u_white, 1e-3)));
+#endif
     c = to_srgb(clamp(c, 0.0, 1.0));
+#ifdef ADJUST
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(luma), c, u_saturation);
-    c = mix(vec3(0.5), c, u_contrast);
-    frag = vec4(clamp(c, 0.0, 1.0), u_transparent != 0 ? clamp(hdr.a, 0.0, 1.0) : 1.0);
+    c = mix(vec3(0.5), mix(vec3(luma), c, u_saturation), u_contrast);
+    c = clamp(c, 0.0, 1.0);
+#endif
+#ifdef TRANSPARENT
+    frag = vec4(c, clamp(hdr.a, 0.0, 1.0));
+#else
+    frag = vec4(c, 1.0);
+#endif
 }
 )";
 
@@ -266,17 +315,21 @@ const ShaderProgram* ShaderLibrary::scene_program(const ShaderVariant& variant, 
     return result;
 }
 
-const ShaderProgram* ShaderLibrary::tonemap_program() {
-    if (_tonemap && !_tonemap->is_valid()) {
-        _tonemap.reset();
-        _tonemap_tried = false;
-    }
-    if (!_tonemap_tried) {
-        _tonemap_tried = true;
-        _tonemap = _build("tone map", std::string(VERSION) + FULLSCREEN_VERTEX,
-                          std::string(VERSION) + TONEMAP_FRAGMENT);
-    }
-    return _tonemap.get();
+const ShaderProgram* ShaderLibrary::tonemap_program(const TonemapVariant& variant) {
+    const uint32_t key = uint32_t(variant.filmic) | uint32_t(variant.adjust) << 1 |
+                         uint32_t(variant.scaled) << 2 | uint32_t(variant.transparent) << 3;
+    auto it = _tonemap.find(key);
+    if (it != _tonemap.end() && (!it->second || it->second->is_valid())) return it->second.get();
+    std::string defines;
+    if (variant.filmic) defines += "#define FILMIC\n";
+    if (variant.adjust) defines += "#define ADJUST\n";
+    if (variant.scaled) defines += "#define SCALED\n";
+    if (variant.transparent) defines += "#define TRANSPARENT\n";
+    auto program = _build("tone map " + std::to_string(key), std::string(VERSION) + FULLSCREEN_VERTEX,
+                          VERSION + defines + TONEMAP_FRAGMENT);
+    const ShaderProgram* result = program.get();
+    _tonemap[key] = std::move(program);
+    return result;
 }
 
 } // namespace plat

@@ -24,6 +24,10 @@ public:
     static constexpr int ATTRIB_UV = 3;
     static constexpr int ATTRIB_INSTANCE = 4; // a mat4: locations 4 to 7
     static constexpr int ATTRIB_INSTANCE_COLOR = 8;
+    static constexpr int ATTRIB_JOINTS = 9;
+    static constexpr int ATTRIB_WEIGHTS = 10;
+    // Joint transforms a skinned draw can take (three vec4 rows each).
+    static constexpr int MAX_JOINTS = 64;
     // Texture units.
     static constexpr int UNIT_ALBEDO = 0;
     static constexpr int UNIT_SHADOW = 1;
@@ -31,7 +35,16 @@ public:
 
     // Null when the variant does not compile. Custom programs live with their Shader and go with it.
     const ShaderProgram* scene_program(const ShaderVariant& variant, const Shader* custom = nullptr);
-    const ShaderProgram* tonemap_program();
+    // Only what the environment asks for is compiled in: the filmic curve, the saturation and contrast
+    // adjustment, filtering for a picture drawn at another size, and keeping the alpha of a transparent
+    // background.
+    struct TonemapVariant {
+        bool filmic = false;
+        bool adjust = false;
+        bool scaled = false;
+        bool transparent = false;
+    };
+    const ShaderProgram* tonemap_program(const TonemapVariant& variant);
     // The error of the last program that failed to build; empty when none did.
     const std::string& last_error() const { return _last_error; }
 
@@ -40,8 +53,7 @@ private:
                                           const std::string& fragment);
 
     std::map<uint32_t, std::unique_ptr<ShaderProgram>> _scene;
-    std::unique_ptr<ShaderProgram> _tonemap;
-    bool _tonemap_tried = false;
+    std::map<uint32_t, std::unique_ptr<ShaderProgram>> _tonemap;
     std::string _last_error;
 };
 

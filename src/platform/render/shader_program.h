@@ -36,6 +36,8 @@ public:
     void set(int location, Vec4 v) const;
     void set(int location, const glm::mat3& m) const;
     void set(int location, const glm::mat4& m) const;
+    // A uniform array of vec4, from its first element.
+    void set_array(int location, const Vec4* values, int count) const;
     template <class T> void set(std::string_view uniform, const T& v) const { set(location(uniform), v); }
 
 private:

@@ -1,9 +1,12 @@
 #include <cmath>
 
 #include "offscreen_fixture.h"
+#include "platform/image/texture_2d.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/multi_mesh_instance_3d.h"
 #include "platform/scene/shader_material.h"
+#include "platform/scene/skeleton_3d.h"
+#include "platform/scene/skinned_mesh_instance_3d.h"
 #include "platform/scene/viewport_3d.h"
 #include "scene_kit.h"
 
@@ -356,10 +359,77 @@ TEST_F(RendererTest, RenderSizeFollowsContentScaling) {
     kit::add_environment(root, BACKGROUND);
     kit::add_camera(root, Vec3(0, 0, 3), Vec3(0, 0, 0));
     kit::add_mesh(root, kit::wall_mesh(1, 1), kit::material(RED));
-    renderer->draw_frame(root, Vec2i(SIZE, SIZE));
-    EXPECT_EQ(renderer->screenshot().width(), SIZE / 2);
-    Image shown = read_default_framebuffer(Vec2i(SIZE, SIZE));
-    save_artifact(shown, "content_scale_window");
+    Image shown = draw(root, "content_scale_window");
+    EXPECT_EQ(shown.width(), SIZE);
     EXPECT_TRUE(near_color(shown, SIZE / 2, SIZE / 2, RED));
     EXPECT_TRUE(near_color(shown, 3, 3, BACKGROUND));
+}
+
+TEST_F(RendererTest, SkinnedMeshFollowsItsBones) {
+    Node root;
+    kit::add_environment(root, Color{0, 0, 0, 1});
+    Camera3D* camera = kit::add_camera(root, Vec3(0, 0, 4), Vec3(0, 0, 0));
+    auto* skeleton = root.add_child(std::make_unique<Skeleton3D>());
+    skeleton->add_bone("lower");
+    int upper = skeleton->add_bone("upper");
+    // Two stacked quads facing the camera: the lower one bound to the first bone, the upper to the second.
+    SurfaceBuilder b;
+    kit::add_quad(b, {-0.5f, 0, 0}, {0.5f, 0, 0}, {0.5f, -1, 0}, {-0.5f, -1, 0}, RED);
+    kit::add_quad(b, {-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}, {-0.5f, 0, 0}, RED);
+    MeshSurface surface = b.surface();
+    for (size_t v = 0; v < surface.positions.size(); ++v) {
+        surface.joints.push_back(glm::u16vec4(v < 6 ? 0 : 1, 0, 0, 0));
+        surface.weights.push_back(Vec4(1, 0, 0, 0));
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->add_surface(surface);
+    auto skin = std::make_shared<Skin>();
+    skin->binds = {{"lower", Transform3D()}, {"upper", Transform3D()}};
+    auto* node = skeleton->add_child(std::make_unique<SkinnedMeshInstance3D>());
+    node->set_mesh(mesh);
+    node->set_skin(skin);
+    node->set_material_override(kit::material(Color{1, 1, 1, 1}));
+    skeleton->set_bone_pose_position(upper, Vec3(1.0f, 0, 0));
+    skeleton->update();
+    for (bool cast : {false, true}) {
+        // With a shadowed light the depth pass skins the same way.
+        if (cast) kit::add_light(root, Vec3(0, -1, -1), true);
+        Image image = draw(root, cast ? "skinned_lit" : "skinned");
+        auto at = [&](Vec3 p) {
+            Vec2 s = camera->unproject_position(p) * (float(SIZE) / camera->screen_size().x);
+            return image.get_pixel(int(s.x), int(s.y));
+        };
+        EXPECT_GT(luma(at({1.0f, 0.5f, 0})), 0.5f) << "the upper half moved right";
+        EXPECT_LT(luma(at({-0.2f, 0.5f, 0})), 0.05f) << "and left its old place";
+        EXPECT_GT(luma(at({0.0f, -0.5f, 0})), 0.5f) << "the lower half stayed";
+    }
+}
+
+TEST_F(RendererTest, TexturedQuadSamplesItsImageInSrgb) {
+    Image image = Image::create(2, 2);
+    const Color texels[4] = {Color::hex("ff0000"), Color::hex("00ff00"), Color::hex("0000ff"),
+                             Color::hex("808080")};
+    for (int i = 0; i < 4; ++i) image.set_pixel(i % 2, i / 2, texels[i]);
+    auto material = kit::material(Color{1, 1, 1, 1});
+    material->albedo_texture = std::make_shared<Texture2D>(image, Texture2D::Filter::NEAREST);
+
+    SurfaceBuilder b;
+    b.set_normal(Vec3(0, 0, 1));
+    const Vec3 corners[4] = {{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        b.set_uv(uvs[i]);
+        b.add_vertex(corners[i]);
+    }
+    Node root;
+    kit::add_environment(root, Color{0, 0, 0, 1});
+    Camera3D* camera = kit::add_camera(root, Vec3(0, 0, 3), Vec3(0, 0, 0));
+    kit::add_mesh(root, b.commit(), material);
+    Image shot = draw(root, "textured_quad");
+    // The image's top row at the top of the quad; the grey texel comes back as the same grey.
+    const Vec3 at[4] = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = camera->unproject_position(at[i]) * (float(SIZE) / camera->screen_size().x);
+        EXPECT_TRUE(near_color(shot, int(p.x), int(p.y), texels[i])) << "texel " << i;
+    }
 }
