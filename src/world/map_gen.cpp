@@ -118,6 +118,7 @@ void MapGen::_generate_two(Ctx& ctx) {
 
     double path_width = number_of(def, "path_width", 1.25);
     for (const Value& path : list_of(def, "paths")) _path(ctx, path.as_array(), path_width);
+    _landmarks(ctx);
     _outposts_and_shrines(ctx);
     if (!arena) _decorate(ctx, mid);
     _mirror(map, mid);
@@ -155,6 +156,7 @@ void MapGen::_generate_three(Ctx& ctx) {
     }
     double path_width = number_of(def, "path_width", 1.25);
     for (const Value& path : list_of(def, "paths")) _path(ctx, path.as_array(), path_width);
+    _landmarks(ctx);
     _outposts_and_shrines(ctx);
     _decorate(ctx, map.width - 1);
 
@@ -394,12 +396,15 @@ void MapGen::_stamp_outpost(MapData& map, Vec2i c) {
     map.outposts.push_back(c);
 }
 
-void MapGen::_outposts_and_shrines(Ctx& ctx) {
-    MapData& map = ctx.map;
+void MapGen::_landmarks(Ctx& ctx) {
     for (const Value& l : list_of(ctx.def, "landmarks")) {
         const Dict& d = l.as_dict();
-        map.landmarks.push_back({d.get("t", "").as_string(), point_of(d, "c")});
+        ctx.map.landmarks.push_back({d.get("t", "").as_string(), point_of(d, "c")});
     }
+}
+
+void MapGen::_outposts_and_shrines(Ctx& ctx) {
+    MapData& map = ctx.map;
     for (const Value& o : list_of(ctx.def, "outposts")) _stamp_outpost(map, cell_of(o));
     for (const Value& s : list_of(ctx.def, "shrines")) {
         Vec2i c = cell_of(s);

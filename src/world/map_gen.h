@@ -65,6 +65,7 @@ private:
     static void _stamp_castle_at(MapData& map, int team, plat::Vec2i o, bool mirror);
     static void _path(Ctx& ctx, const plat::Array& points, double radius);
     static void _stamp_outpost(MapData& map, plat::Vec2i c);
+    static void _landmarks(Ctx& ctx);
     static void _outposts_and_shrines(Ctx& ctx);
     static void _decorate(Ctx& ctx, int limit);
     static void _mirror(MapData& map, int mid);

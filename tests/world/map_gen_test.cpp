@@ -428,8 +428,16 @@ TEST(MapGen, ShrinesClearTheirCell) {
              {"forests", Array{cluster(25, 5, 0.0, 1.0)}},
              {"pillars", Array{Vec2(20, 5)}},
              {"shrines", Array{Vec2(22, 18), Vec2(25, 5), Vec2(20, 5), Vec2(28, 30)}}};
-    auto m = MapGen::generate(def, false);
+    std::shared_ptr<MapData> m;
+    auto warnings = warnings_during([&] { m = MapGen::generate(def, false); });
     EXPECT_EQ(m->get_tile(Vec2i(22, 18)), Tile::BRIDGE);
+    // The shrine in the lake is cut off until the repair bridges the water, once per half.
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(occurrences(warnings, "Map s: (22, 18) unreachable, carving path"), 1);
+    EXPECT_EQ(occurrences(warnings, "Map s: (44, 18) unreachable, carving path"), 1);
+    auto reach = MapGen::flood(*m, m->spawn[0]);
+    EXPECT_TRUE(reach[size_t(m->index(Vec2i(22, 18)))]);
+    EXPECT_TRUE(reach[size_t(m->index(Vec2i(44, 18)))]);
     EXPECT_EQ(m->get_tile(Vec2i(25, 5)), Tile::DIRT); // was a tree
     EXPECT_EQ(m->get_tile(Vec2i(20, 5)), Tile::DIRT); // was a pillar
     EXPECT_EQ(m->get_tile(Vec2i(28, 30)), Tile::GRASS);
