@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/defs.h"
+#include "platform/core/rng.h"
+#include "platform/nav/astar_grid_2d.h"
+#include "platform/physics/physics_space_3d.h"
+#include "platform/physics/static_body_3d.h"
+#include "world/map_data.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Altar;
+class Catapult;
+class Gate;
+class Nest;
+class Outpost;
+class ResourceField;
+class RuneForge;
+class Shrine;
+class Stockpile;
+class WeaponRack;
+
+// The 3D world of a match built from its tile map, and the registry of that world: static collision, one
+// path grid per team, spawn points, the fixed structures and the parent of run-time actors. It stays at
+// the world origin, so its local coordinates are world coordinates, and it owns the physics world that
+// every body below it (the collision boxes, gates, fighters) lives in. Everything is built once, the
+// same way on every peer, and the registry's orders never change afterwards.
+class Level : public plat::PhysicsSpace3D {
+public:
+    static constexpr int CHUNK = 8;
+    static constexpr float WALL_H = 2.1f;
+    static constexpr float TOWER_WIDTH = 3.4f;
+    static constexpr float WATER_Y = -0.32f;
+    static constexpr float BED_Y = -0.9f;
+    // Collision boxes reach from 2 m below the ground to 10 m above it, whatever the terrain height.
+    static constexpr float BOX_HEIGHT = 12.0f;
+    static constexpr float BOX_CENTER_Y = 4.0f;
+    // Path cost factors for entering a ford and a gate cell of the team's enemy.
+    static constexpr float FORD_WEIGHT = 2.2f;
+    static constexpr float ENEMY_GATE_WEIGHT = 3.0f;
+
+    Level() : PhysicsSpace3D("Level") {}
+
+    // The registry, filled by build and read by the rest of the game.
+    std::shared_ptr<const MapData> map;
+    std::vector<plat::AStarGrid2D> nav; // index = team in play
+    ResourceField* resources = nullptr;
+    // The structures (index = team unless noted); empty until their builders fill them.
+    std::vector<Gate*> gates;
+    // Per team, class to rack in the castle template's order.
+    std::array<std::vector<std::pair<Defs::Cls, WeaponRack*>>, Defs::MAX_TEAMS> racks;
+    std::vector<RuneForge*> forges;
+    std::vector<Stockpile*> stockpiles;
+    std::vector<Nest*> nests;
+    std::vector<Altar*> altars;
+    std::vector<Catapult*> catapults;
+    std::vector<Outpost*> outposts; // order of the map's outposts
+    std::vector<Shrine*> shrines;   // order of the map's shrines
+    plat::Node3D* actors = nullptr; // "Actors", the last child: parent of every run-time actor
+
+    // Builds everything from the map, once; MapData::current() must be this map. A second call and a
+    // null map do nothing.
+    void build(std::shared_ptr<const MapData> md);
+
+    // A walkable route on the team's grid from the walkable cell nearest `from` to the one nearest `to`,
+    // as ground points from the start cell's centre on; it ends at `to` itself (at height 0) when the goal's
+    // cell is walkable. An unreachable goal gives the way to the reachable cell closest to it. Empty when
+    // either end has no walkable cell on the map within 5 rings, or for a team not in play.
+    std::vector<plat::Vec3> find_path(int team, plat::Vec3 from, plat::Vec3 to) const;
+
+    // The centre of the team's spawn cell at ground height; the origin for a team not in play.
+    plat::Vec3 spawn_point(int team) const;
+
+    // Where the team's catapult stands, and the step from its gate into its castle (the catapult faces
+    // the other way, back toward the gate side).
+    struct CatapultSpot {
+        plat::Vec2i cell;
+        plat::Vec2i inward;
+    };
+    CatapultSpot catapult_spot(int team) const;
+
+private:
+    void _build_collision();
+    void _add_box_shape(plat::StaticBody3D* body, int x0, int x1, int y);
+    void _build_nav();
+
+    // Drawn only by the chunk pass (ledges, cliffs, trees and ore rocks), so that their positions are the
+    // same on every peer.
+    plat::Rng _rng;
+};
