@@ -22,6 +22,11 @@ public:
         _image = std::move(image);
         ++_version;
     }
+    // For an image changed in place (a glyph atlas page): the texture is uploaded again.
+    Image& edit_image() {
+        ++_version;
+        return _image;
+    }
     int width() const { return _image.width(); }
     int height() const { return _image.height(); }
 

@@ -116,6 +116,9 @@ void Node3D::reparent(Node* new_parent, bool keep_global) {
     Node* old_parent = parent();
     if (old_parent == nullptr || new_parent == nullptr)
         throw std::logic_error("Node3D::reparent: the node needs a parent and a new parent");
+    // Checked before detaching, so a refused move leaves the node where it was.
+    for (const Node* n = new_parent; n != nullptr; n = n->parent())
+        if (n == this) throw std::logic_error("Node3D::reparent: cannot move a node below itself");
     Transform3D global = global_transform();
     std::unique_ptr<Node> self = old_parent->remove_child(this);
     new_parent->add_child(std::move(self));

@@ -53,7 +53,8 @@ public:
     Node3D* parent_3d() const;
 
     // Moves this node under `new_parent`, keeping its global transform or else its local one. The node
-    // must have a parent (its owner); anything else is a programming error (std::logic_error).
+    // must have a parent (its owner) and cannot go below itself; anything else is a programming error
+    // (std::logic_error) that leaves the node where it was.
     void reparent(Node* new_parent, bool keep_global = true);
 
 private:

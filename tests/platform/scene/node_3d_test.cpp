@@ -118,6 +118,9 @@ TEST(Node3D, ReparentKeepsGlobalOrLocalTransform) {
 
     Node3D orphan;
     EXPECT_THROW(orphan.reparent(right), std::logic_error);
+    EXPECT_THROW(item->reparent(below), std::logic_error);
+    EXPECT_EQ(item->parent(), right);
+    EXPECT_EQ(below->parent(), item);
 }
 
 TEST(Node3D, ReplacedParentIsNoticedEvenAtTheSameAddress) {
