@@ -120,7 +120,7 @@ private:
     void _arena_tile(Chunk& chunk, plat::Vec2i cell);
     void _stand(Chunk& chunk, plat::Vec3 corner, float top, plat::Vec2i hash_cell, plat::Color stone);
     void _pillar_tile(Chunk& chunk, plat::Vec2i cell);
-    bool _deco_tile(Chunk& chunk, plat::Vec2i cell);
+    void _deco_tile(Chunk& chunk, plat::Vec2i cell);
 
     void _build_collision();
     void _add_box_shape(plat::StaticBody3D* body, int x0, int x1, int y);

@@ -567,11 +567,10 @@ void Level::_pillar_tile(Chunk& chunk, Vec2i cell) {
     piece(chunk.props, Meshes::box(), p + Vec3(0, 3.55f, 0), Vec3(1.5f, 0.35f, 1.5f), stone.lightened(0.1f));
 }
 
-bool Level::_deco_tile(Chunk& chunk, Vec2i cell) {
+void Level::_deco_tile(Chunk& chunk, Vec2i cell) {
     static const char* BLOSSOMS[4] = {"ffe066", "ff7eb6", "ffffff", "b28dff"};
     const int x = cell.x, y = cell.y;
     const int code = map->get_deco(cell);
-    if (code == 0) return false;
     Vec3 p = MapData::to_world(cell) + Vec3((_h(x, y) - 0.5f) * 1.2f, 0.0f, (_h(y, x) - 0.5f) * 1.2f);
     p.y = map->ground_y(p);
     const auto sphere6 = Meshes::sphere(6, 4);
@@ -610,5 +609,4 @@ bool Level::_deco_tile(Chunk& chunk, Vec2i cell) {
     default:
         break;
     }
-    return true;
 }
