@@ -16,8 +16,8 @@ constexpr std::array<const char*, Defs::CLASS_COUNT> CLASS_TINT = {"b8a27a", "c0
 
 } // namespace
 
-plat::MeshInstance3D* CharModel::_part(plat::Node3D* parent, std::shared_ptr<const plat::Mesh> mesh, Color color,
-                                       Vec3 pos, Vec3 scale) {
+plat::MeshInstance3D* CharModel::_part(plat::Node3D* parent, std::shared_ptr<const plat::Mesh> mesh,
+                                       Color color, Vec3 pos, Vec3 scale) {
     plat::MeshInstance3D* m = Meshes::part(parent, std::move(mesh), Mats::solid(color, true), pos, scale);
     _painted.push_back({m, color});
     return m;
@@ -51,7 +51,8 @@ void CharModel::_rebuild_class() {
     Color dark = Color::hex(Defs::TEAM_DARK[size_t(_team)]);
     Color skin = Color::hex(Defs::SKIN).darkened(0.06f * float(((_skin % 6) + 6) % 6));
     Color tint = Color::hex(CLASS_TINT[size_t(_cls)]);
-    _part(_class_parts, Meshes::cylinder(8, 0.34f, 0.42f), team, Vec3(0.0f, 0.62f, 0.0f), Vec3(1.0f, 0.8f, 1.0f));
+    _part(_class_parts, Meshes::cylinder(8, 0.34f, 0.42f), team, Vec3(0.0f, 0.62f, 0.0f),
+          Vec3(1.0f, 0.8f, 1.0f));
     _part(_class_parts, Meshes::cylinder(6), dark, Vec3(0.0f, 0.16f, 0.0f), Vec3(0.7f, 0.32f, 0.55f));
     _part(_class_parts, Meshes::sphere(), skin, Vec3(0.0f, 1.2f, 0.0f), Vec3(0.46f));
     _part(_class_parts, Meshes::box(), tint, Vec3(0.0f, 0.72f, 0.36f), Vec3(0.22f, 0.22f, 0.06f));
@@ -69,7 +70,8 @@ void CharModel::_rebuild_class() {
     _apply_materials();
 }
 
-void CharModel::animate(float delta, float speed01, Pose pose, float anim, bool frozen, float amount, float dur) {
+void CharModel::animate(float delta, float speed01, Pose pose, float anim, bool frozen, float amount,
+                        float dur) {
     (void)amount, (void)dur;
     _pose = pose;
     if (_ice) _ice->set_visible(frozen);
@@ -88,14 +90,22 @@ void CharModel::animate(float delta, float speed01, Pose pose, float anim, bool 
     switch (pose) {
     case Pose::SWING:
     case Pose::SMASH:
-    case Pose::LUNGE: lean = 0.35f * std::sin(plat::clamp(anim, 0.0f, 1.0f) * 3.1415927f); break;
-    case Pose::WINDUP: lean = -0.25f; break;
-    case Pose::STUNNED: lean = 0.2f * std::sin(_walk_phase * 2.0f); break;
-    default: break;
+    case Pose::LUNGE:
+        lean = 0.35f * std::sin(plat::clamp(anim, 0.0f, 1.0f) * 3.1415927f);
+        break;
+    case Pose::WINDUP:
+        lean = -0.25f;
+        break;
+    case Pose::STUNNED:
+        lean = 0.2f * std::sin(_walk_phase * 2.0f);
+        break;
+    default:
+        break;
     }
     if (_react_t > 0.0f) lean -= 0.15f * (_react_t / HIT_REACT_TIME);
     _body->set_position(Vec3(0.0f, bob, 0.0f));
-    _body->set_rotation(Vec3(lean, pose == Pose::SPIN || pose == Pose::ROLL ? anim * 6.2831853f : 0.0f, 0.0f));
+    _body->set_rotation(
+        Vec3(lean, pose == Pose::SPIN || pose == Pose::ROLL ? anim * 6.2831853f : 0.0f, 0.0f));
 }
 
 void CharModel::flash() {
@@ -109,7 +119,9 @@ void CharModel::clear_flash() {
     _apply_materials();
 }
 
-void CharModel::squash(float amount) { _squash = amount; }
+void CharModel::squash(float amount) {
+    _squash = amount;
+}
 
 void CharModel::set_chicken(bool on) {
     if (on == _chicken) return;
@@ -120,9 +132,10 @@ void CharModel::set_chicken(bool on) {
         Color white = Color::hex("f4f0e6");
         _part(_chicken_node, Meshes::sphere(), white, Vec3(0.0f, 0.35f, 0.0f), Vec3(0.55f, 0.45f, 0.65f));
         _part(_chicken_node, Meshes::sphere(), white, Vec3(0.0f, 0.7f, 0.22f), Vec3(0.3f));
-        _part(_chicken_node, Meshes::cone(), Color::hex("f2a33a"), Vec3(0.0f, 0.7f, 0.4f), Vec3(0.1f, 0.14f, 0.1f));
-        _part(_chicken_node, Meshes::cylinder(8), Color::hex(Defs::TEAM_COLOR[size_t(_team)]), Vec3(0.0f, 0.52f, 0.12f),
-              Vec3(0.36f, 0.06f, 0.36f));
+        _part(_chicken_node, Meshes::cone(), Color::hex("f2a33a"), Vec3(0.0f, 0.7f, 0.4f),
+              Vec3(0.1f, 0.14f, 0.1f));
+        _part(_chicken_node, Meshes::cylinder(8), Color::hex(Defs::TEAM_COLOR[size_t(_team)]),
+              Vec3(0.0f, 0.52f, 0.12f), Vec3(0.36f, 0.06f, 0.36f));
         _apply_materials();
     } else if (_chicken_node) {
         std::erase_if(_painted, [this](const Painted& p) { return p.mesh->parent() == _chicken_node; });
@@ -142,13 +155,17 @@ void CharModel::set_carry_prop(Defs::Carry kind) {
     Vec3 above(0.0f, 1.75f, 0.0f);
     switch (kind) {
     case Defs::Carry::LOG:
-        Meshes::part(_prop, Meshes::cylinder(6), Mats::solid(Color::hex("8a5a2b"), true), above, Vec3(0.25f, 0.9f, 0.25f),
-                     Vec3(0.0f, 0.0f, 1.5707964f));
+        Meshes::part(_prop, Meshes::cylinder(6), Mats::solid(Color::hex("8a5a2b"), true), above,
+                     Vec3(0.25f, 0.9f, 0.25f), Vec3(0.0f, 0.0f, 1.5707964f));
         break;
     case Defs::Carry::ORE:
-        Meshes::part(_prop, Meshes::sphere(6, 4), Mats::solid(Color::hex("8c8f99"), true), above, Vec3(0.45f));
+        Meshes::part(_prop, Meshes::sphere(6, 4), Mats::solid(Color::hex("8c8f99"), true), above,
+                     Vec3(0.45f));
         break;
-    default: Meshes::part(_prop, Meshes::sphere(6, 4), Mats::glow(Color::hex("aef9ff")), above, Vec3(0.3f, 0.5f, 0.3f)); break;
+    default:
+        Meshes::part(_prop, Meshes::sphere(6, 4), Mats::glow(Color::hex("aef9ff")), above,
+                     Vec3(0.3f, 0.5f, 0.3f));
+        break;
     }
 }
 
@@ -159,7 +176,9 @@ void CharModel::set_ghost(float fade) {
     _apply_materials();
 }
 
-bool CharModel::shows_ice() const { return _ice && _ice->is_visible(); }
+bool CharModel::shows_ice() const {
+    return _ice && _ice->is_visible();
+}
 
 void CharModel::_apply_materials() {
     for (const Painted& p : _painted) {

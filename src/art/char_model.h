@@ -70,8 +70,8 @@ public:
 private:
     void _rebuild_class();
     void _apply_materials();
-    plat::MeshInstance3D* _part(plat::Node3D* parent, std::shared_ptr<const plat::Mesh> mesh, plat::Color color,
-                                plat::Vec3 pos, plat::Vec3 scale);
+    plat::MeshInstance3D* _part(plat::Node3D* parent, std::shared_ptr<const plat::Mesh> mesh,
+                                plat::Color color, plat::Vec3 pos, plat::Vec3 scale);
 
     int _team = 0;
     int _skin = 0;
@@ -87,7 +87,7 @@ private:
     float _walk_phase = 0.0f;
     Pose _pose = Pose::IDLE;
 
-    plat::Node3D* _body = nullptr;    // the class figure
+    plat::Node3D* _body = nullptr; // the class figure
     plat::Node3D* _class_parts = nullptr;
     plat::Node3D* _chicken_node = nullptr;
     plat::Node3D* _prop = nullptr;

@@ -15,7 +15,8 @@ constexpr const char* RETURN[] = {N_("%s bringt das %s zurück in den Hort."), N
                                   N_("%s trägt das %s heim ins Nest.")};
 constexpr const char* CAPTURE[] = {N_("%s raubt das %s!"), N_("Raubzug! %s klaut das %s!"),
                                    N_("%s schlägt zu: Das %s ist weg!")};
-constexpr const char* GATE[] = {N_("Das Tor von %s ist gefallen!"), N_("Krach! Das Tor von %s ist jetzt Brennholz!"),
+constexpr const char* GATE[] = {N_("Das Tor von %s ist gefallen!"),
+                                N_("Krach! Das Tor von %s ist jetzt Brennholz!"),
                                 N_("%s hat kein Tor mehr – Zutritt frei!")};
 constexpr const char* HATCH[] = {N_("Das %s schlüpft! Ein Drachenjunges erscheint!"),
                                  N_("Knack! Aus dem %s krabbelt ein Drache!"),
@@ -37,7 +38,9 @@ constexpr const char* TRAP[] = {N_("%s ist in eine Mine getappt!"), N_("Bumm! %s
 constexpr const char* BARRICADE[] = {N_("%s zimmert eine Barrikade!"),
                                      N_("Hier kommt keiner durch: %s baut eine Barrikade.")};
 
-bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
+bool blank(const std::string& s) {
+    return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
+}
 
 } // namespace
 

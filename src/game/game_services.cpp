@@ -1,6 +1,8 @@
 #include "game/game_services.h"
 
-GameServices::GameServices() : _installed(true), _previous(_current) { _current = this; }
+GameServices::GameServices() : _installed(true), _previous(_current) {
+    _current = this;
+}
 
 GameServices::~GameServices() {
     if (_installed && _current == this) _current = _previous;

@@ -49,7 +49,9 @@ public:
     virtual void fx_heal(Vec3 pos, Color color = Color{0.6f, 1.0f, 0.55f, 1.0f}) { (void)pos, (void)color; }
     virtual void fx_magic(Vec3 pos, Color color) { (void)pos, (void)color; }
     virtual void fx_confetti(Vec3 pos) { (void)pos; }
-    virtual void fx_hit(Vec3 pos, Color team_color, Vec3 dir = Vec3(0.0f)) { (void)pos, (void)team_color, (void)dir; }
+    virtual void fx_hit(Vec3 pos, Color team_color, Vec3 dir = Vec3(0.0f)) {
+        (void)pos, (void)team_color, (void)dir;
+    }
     virtual void fx_explosion(Vec3 pos, float radius) { (void)pos, (void)radius; }
     virtual void fx_ring(Vec3 pos, float radius, Color color, float duration = 0.45f) {
         (void)pos, (void)radius, (void)color, (void)duration;

@@ -42,12 +42,24 @@ int Match::unit_index(const Unit* u) const {
 bool Match::mode_has_raids() const {
     return config && (config->mode == Defs::Mode::RAID || config->mode == Defs::Mode::SIEGE);
 }
-bool Match::is_siege() const { return config && config->mode == Defs::Mode::SIEGE; }
-int Match::siege_defender() const { return Defs::other(config ? config->siege_attacker : 0); }
-bool Match::siege_safe(int egg_team) const { return is_siege() && egg_team == config->siege_attacker; }
-bool Match::is_reaper() const { return config && config->mode == Defs::Mode::REAPER; }
-int Match::target_score() const { return config ? config->target_score() : 0; }
-bool Match::instance_demo() { return instance && instance->demo; }
+bool Match::is_siege() const {
+    return config && config->mode == Defs::Mode::SIEGE;
+}
+int Match::siege_defender() const {
+    return Defs::other(config ? config->siege_attacker : 0);
+}
+bool Match::siege_safe(int egg_team) const {
+    return is_siege() && egg_team == config->siege_attacker;
+}
+bool Match::is_reaper() const {
+    return config && config->mode == Defs::Mode::REAPER;
+}
+int Match::target_score() const {
+    return config ? config->target_score() : 0;
+}
+bool Match::instance_demo() {
+    return instance && instance->demo;
+}
 
 float Match::damage_scale(Combatant* src, Combatant* dst) const {
     (void)dst;
@@ -118,7 +130,8 @@ float Match::respawn_delay(Unit* u) {
         t *= COMEBACK_FACTOR;
         if (!_comeback_told[ti]) {
             _comeback_told[ti] = true;
-            announce(plat::format(Defs::t("Aufholjagd! %s ist schneller zurück im Kampf."), Defs::team_name(u->team)),
+            announce(plat::format(Defs::t("Aufholjagd! %s ist schneller zurück im Kampf."),
+                                  Defs::team_name(u->team)),
                      Color::hex(Defs::TEAM_LIGHT[ti]), false, u->team);
         }
     } else if (gap < COMEBACK_GAP - 1) {
@@ -198,7 +211,8 @@ void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float 
 }
 
 bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
-    (void)u, (void)point, (void)reach, (void)damage; // barricades, gates, eggs, racks and resources come later
+    (void)u, (void)point, (void)reach,
+        (void)damage; // barricades, gates, eggs, racks and resources come later
     return false;
 }
 

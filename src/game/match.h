@@ -47,13 +47,16 @@ public:
     static constexpr float RACK_REACH = 3.0f;
     static constexpr float SIEGE_GATE_ARMOR = 0.6f;
     static constexpr float SIEGE_RESPAWN = 0.6f;
-    static constexpr float GATE_DOWN_DELAY = 4.0f;  // extra respawn delay while the own gate is down
+    static constexpr float GATE_DOWN_DELAY = 4.0f; // extra respawn delay while the own gate is down
     static constexpr float COMEBACK_FACTOR = 0.7f;
     static constexpr uint64_t LAN_SPAWN_SEED = 1234;
     static constexpr std::array<std::array<const char*, 9>, Defs::MAX_TEAMS> NAMES = {{
-        {N_("Frieda"), N_("Bodo"), N_("Ilse"), N_("Kuno"), N_("Mila"), N_("Theo"), N_("Greta"), N_("Anselm"), N_("Wiebke")},
-        {N_("Brutus"), N_("Hilde"), N_("Ragnar"), N_("Zora"), N_("Egon"), N_("Fenja"), N_("Gunther"), N_("Lotte"), N_("Mortimer")},
-        {N_("Moosbart"), N_("Fenna"), N_("Tilda"), N_("Birk"), N_("Elmar"), N_("Sunna"), N_("Waldo"), N_("Wanda"), N_("Linde")},
+        {N_("Frieda"), N_("Bodo"), N_("Ilse"), N_("Kuno"), N_("Mila"), N_("Theo"), N_("Greta"), N_("Anselm"),
+         N_("Wiebke")},
+        {N_("Brutus"), N_("Hilde"), N_("Ragnar"), N_("Zora"), N_("Egon"), N_("Fenja"), N_("Gunther"),
+         N_("Lotte"), N_("Mortimer")},
+        {N_("Moosbart"), N_("Fenna"), N_("Tilda"), N_("Birk"), N_("Elmar"), N_("Sunna"), N_("Waldo"),
+         N_("Wanda"), N_("Linde")},
     }};
 
     static inline Match* instance = nullptr;
@@ -88,7 +91,7 @@ public:
 
     plat::Signal<const std::string&, Color, bool, int> announced; // text, colour, big, for_team (-1 all)
     plat::Signal<const std::string&, int, const std::string&, int> kill_feed; // killer, team, victim, team
-    plat::Signal<int> ended;                                                   // winner, -1 for a draw
+    plat::Signal<int> ended;                                                  // winner, -1 for a draw
     plat::Signal<> rune_menu_requested;
 
     // Assembly and registry.

@@ -74,7 +74,8 @@ void Match::_build() {
 }
 
 void Match::_setup_siege_config() {
-    if (config->siege_attacker < 0) config->siege_attacker = GameServices::get().net_in_match() ? 0 : config->player_team;
+    if (config->siege_attacker < 0)
+        config->siege_attacker = GameServices::get().net_in_match() ? 0 : config->player_team;
     config->siege_attacker = std::clamp(config->siege_attacker, 0, 1);
     size_t def = size_t(Defs::other(config->siege_attacker));
     config->start_runes[def] = Defs::Rune::STONE;

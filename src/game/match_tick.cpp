@@ -57,13 +57,16 @@ void Match::on_tick(double delta) {
     if (_director_t <= 0.0f) _director_t = 1.0f; // the team directors tick here once they exist
 }
 
-float Match::_real_time_scale() const { return tree() ? float(tree()->time_scale()) : 1.0f; }
+float Match::_real_time_scale() const {
+    return tree() ? float(tree()->time_scale()) : 1.0f;
+}
 
 void Match::_tick_intro(float d) {
     if (!_intro_announced) {
         _intro_announced = true;
-        announce(plat::format(Defs::t("%s gegen %s – holt euch das Ei!"), Defs::team_name(0), Defs::team_name(1)),
-                 Color::hex(YELLOW), true);
+        announce(
+            plat::format(Defs::t("%s gegen %s – holt euch das Ei!"), Defs::team_name(0), Defs::team_name(1)),
+            Color::hex(YELLOW), true);
     }
     intro_t -= d;
     int n = int(std::ceil(intro_t));
@@ -78,7 +81,9 @@ void Match::_tick_intro(float d) {
     }
 }
 
-void Match::_countdown_beep() { GameServices::get().play("beep"); }
+void Match::_countdown_beep() {
+    GameServices::get().play("beep");
+}
 
 void Match::_tick_clock(float d) {
     if (!(config->time_limit > 0.0f)) return;
@@ -146,7 +151,8 @@ void Match::_auto_actions(Unit* u) {
             // The egg takes the shard's energy once eggs exist.
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -176,7 +182,9 @@ int Match::_best_other_score(int team) const {
     return best;
 }
 
-float Match::_siege_elapsed() const { return config->time_limit - time_left; }
+float Match::_siege_elapsed() const {
+    return config->time_limit - time_left;
+}
 
 void Match::_on_time_up() {
     time_left = 0.0f;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-TeamState::TeamState(int team_id, int start) : team(team_id), wood(std::max(0, start)), ore(std::max(0, start)) {}
+TeamState::TeamState(int team_id, int start)
+    : team(team_id), wood(std::max(0, start)), ore(std::max(0, start)) {}
 
 void TeamState::add(int w, int o) {
     wood = std::max(0, wood + w);
@@ -11,7 +12,9 @@ void TeamState::add(int w, int o) {
     changed.emit();
 }
 
-bool TeamState::can_afford(int w, int o) const { return wood >= w && ore >= o; }
+bool TeamState::can_afford(int w, int o) const {
+    return wood >= w && ore >= o;
+}
 
 void TeamState::spend(int w, int o) {
     wood = std::max(0, wood - w);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-plat::Vec3 Combatant::center() const { return global_position() + Vec3(0.0f, hit_height, 0.0f); }
+plat::Vec3 Combatant::center() const {
+    return global_position() + Vec3(0.0f, hit_height, 0.0f);
+}
 
 float Combatant::hp_ratio() const {
     if (!(max_hp > 0.0f)) return 0.0f;

@@ -57,9 +57,13 @@ void Unit::refresh_upgrade(bool is_upgraded) {
     hp = max_hp * ratio;
 }
 
-bool Unit::can_act() const { return alive && freeze_t <= 0.0f && stun_t <= 0.0f && transit_t <= 0.0f; }
+bool Unit::can_act() const {
+    return alive && freeze_t <= 0.0f && stun_t <= 0.0f && transit_t <= 0.0f;
+}
 
-bool Unit::can_attack() const { return can_act() && carry == Carry::NONE && chicken_t <= 0.0f; }
+bool Unit::can_attack() const {
+    return can_act() && carry == Carry::NONE && chicken_t <= 0.0f;
+}
 
 void Unit::set_pose(Pose p, float duration) {
     pose = p;
@@ -70,11 +74,18 @@ void Unit::set_pose(Pose p, float duration) {
 float Unit::move_speed() const {
     float speed = Defs::CLASS_SPEED[size_t(cls)];
     switch (carry) {
-    case Carry::EGG: speed *= 0.75f; break; // the carried egg's own factor comes with the egg
-    case Carry::SHARD: speed *= 0.9f; break;
+    case Carry::EGG:
+        speed *= 0.75f;
+        break; // the carried egg's own factor comes with the egg
+    case Carry::SHARD:
+        speed *= 0.9f;
+        break;
     case Carry::LOG:
-    case Carry::ORE: speed *= 0.85f; break;
-    case Carry::NONE: break;
+    case Carry::ORE:
+        speed *= 0.85f;
+        break;
+    case Carry::NONE:
+        break;
     }
     if (slow_t > 0.0f && thaw_t <= 0.0f) speed *= slow_mult;
     if (wading) speed *= FORD_SPEED;
@@ -84,9 +95,13 @@ float Unit::move_speed() const {
     return speed;
 }
 
-uint32_t Unit::walk_mask() const { return Defs::LAYER_WORLD | Defs::LAYER_WATER | Defs::gate_mask(team); }
+uint32_t Unit::walk_mask() const {
+    return Defs::LAYER_WORLD | Defs::LAYER_WATER | Defs::gate_mask(team);
+}
 
-float Unit::horizontal_speed() const { return glm::length(plat::flat(_vel)); }
+float Unit::horizontal_speed() const {
+    return glm::length(plat::flat(_vel));
+}
 
 void Unit::on_tick(double delta) {
     float d = float(delta);
@@ -171,5 +186,6 @@ void Unit::_show_pose(float d) {
     else
         shown_pose = pose;
     float speed01 = plat::clamp(horizontal_speed() / SPEED_REF, 0.0f, 1.0f);
-    if (model) model->animate(d, speed01, shown_pose, pose_t / pose_dur, freeze_t > 0.0f, pose_amount, pose_dur);
+    if (model)
+        model->animate(d, speed01, shown_pose, pose_t / pose_dur, freeze_t > 0.0f, pose_amount, pose_dur);
 }

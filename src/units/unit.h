@@ -44,6 +44,8 @@ public:
     static constexpr float EMOTE_CD = 1.6f;
     static constexpr float BARK_CD = 0.7f;
     static constexpr float SPEED_REF = 5.5f; // horizontal speed that animates as a full run
+    // A timer this close to zero has run out, so float steps never leave a whole number of ticks one short.
+    static constexpr float TIME_EPS = 1e-4f;
 
     Unit();
     ~Unit() override;

@@ -19,7 +19,7 @@ void Unit::_move(float d, Vec3 dir) {
     if (dash_t > 0.0f) {
         dash_t -= d;
         vel = can_act() ? dash_vel : Vec3(0.0f);
-        if (dash_t <= 0.0f) {
+        if (dash_t <= TIME_EPS) {
             dash_t = 0.0f;
             // The last tick of a dash moves at up to 2 m/s, even when the fighter was stopped meanwhile.
             float len = glm::length(dash_vel);
@@ -50,7 +50,8 @@ void Unit::_face(float d, Vec3 dir) {
         look = plat::flat(aim_dir);
     else if (glm::length(dir) > 0.1f)
         look = dir;
-    if (glm::length(look) > 0.1f) facing = Defs::turn(facing, glm::normalize(look), 1.0f - std::exp(-16.0f * d));
+    if (glm::length(look) > 0.1f)
+        facing = Defs::turn(facing, glm::normalize(look), 1.0f - std::exp(-16.0f * d));
     if (model) model->set_rotation(Vec3(0.0f, std::atan2(facing.x, facing.z), 0.0f));
 }
 
@@ -113,7 +114,8 @@ void Unit::start_transit(Vec3 to, float duration, float arc, bool spin, bool sla
 }
 
 void Unit::_transit_step(float d) {
-    transit_t = std::max(0.0f, transit_t - d);
+    transit_t -= d;
+    if (transit_t <= TIME_EPS) transit_t = 0.0f;
     invuln = std::max(invuln, 0.15f);
     float k = 1.0f - transit_t / std::max(transit_dur, 0.01f);
     Vec3 p = transit_from + (transit_to - transit_from) * k;
@@ -159,7 +161,8 @@ void Unit::_update_ghost() {
     if (cloak_t > 0.0f && alive && m) {
         if (team == m->player_team) {
             fade = 0.6f;
-        } else if (m->player && plat::flat_dist(m->player->global_position(), global_position()) < GHOST_NEAR) {
+        } else if (m->player &&
+                   plat::flat_dist(m->player->global_position(), global_position()) < GHOST_NEAR) {
             fade = 0.5f;
         } else {
             _ghost_hidden = true;
@@ -171,7 +174,8 @@ void Unit::_update_ghost() {
 void Unit::_update_blink(float d) {
     if (!model) return;
     if (_blink_t > 0.0f) {
-        _blink_t = std::max(0.0f, _blink_t - d);
+        _blink_t -= d;
+        if (_blink_t <= TIME_EPS) _blink_t = 0.0f;
         model->set_visible(!_ghost_hidden && (_blink_t <= 0.0f || plat::fposmod(_blink_t, 0.2f) > 0.08f));
     } else {
         model->set_visible(!_ghost_hidden);

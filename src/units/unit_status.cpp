@@ -11,8 +11,13 @@ using plat::Vec3;
 
 namespace {
 
-bool finite(float v) { return std::isfinite(v); }
-void count_down(float& t, float d) { t = std::max(0.0f, t - d); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
+void count_down(float& t, float d) {
+    t -= d;
+    if (t <= Unit::TIME_EPS) t = 0.0f;
+}
 const Color WHITE_PUFF{1.0f, 1.0f, 1.0f, 0.8f};
 const char* BAWK = N_("Bawk!");
 
@@ -28,32 +33,30 @@ void Unit::_tick_status(float d) {
     count_down(stun_t, d);
     count_down(_emote_cd, d);
     if (chicken_t > 0.0f) {
-        chicken_t -= d;
+        count_down(chicken_t, d);
         if (chicken_t <= 0.0f) _unchicken(false);
     }
     // Stun immunity waits while the fighter is stunned.
     if (stun_t <= 0.0f) count_down(stun_immune_t, d);
     if (freeze_t > 0.0f) {
-        freeze_t -= d;
+        count_down(freeze_t, d);
         if (freeze_t <= 0.0f) {
-            freeze_t = 0.0f;
             sv.fx_frost(center());
             sv.play_at("freeze", global_position(), -6.0f);
         }
     }
     if (slow_t > 0.0f) count_down(slow_t, d);
     if (chill_t > 0.0f) {
-        chill_t -= d;
+        count_down(chill_t, d);
         if (chill_t <= 0.0f) {
-            chill_t = 0.0f;
             chill = 0;
         }
     }
     if (burn_t > 0.0f) {
-        burn_t = std::max(0.0f, burn_t - d);
+        count_down(burn_t, d);
         _burn_tick -= d;
         // The rhythm is kept by adding the period, so float steps never drift the ticks.
-        if (_burn_tick <= 1e-5f) {
+        if (_burn_tick <= TIME_EPS) {
             _burn_tick += 0.5f;
             sv.fx_fire(center());
             _apply_damage(burn_dps * 0.5f, burn_src.get(), Vec3(0.0f), 0.0f, true);

@@ -13,7 +13,9 @@ std::shared_ptr<ClassKit> ClassKit::create(Defs::Cls cls, Unit* owner) {
     return kit;
 }
 
-bool ClassKit::up() const { return unit && unit->upgraded; }
+bool ClassKit::up() const {
+    return unit && unit->upgraded;
+}
 
 void ClassKit::tick(float delta) {
     cd = std::max(0.0f, cd - delta);
@@ -66,7 +68,8 @@ void ClassKit::_tick_charge(float delta) {
             if (r >= 1.0f && !_full_fx) {
                 _full_fx = true;
                 GameServices& s = GameServices::get();
-                s.fx_magic(unit->center() + plat::Vec3(0.0f, 0.6f, 0.0f), plat::Color{1.0f, 0.92f, 0.5f, 1.0f});
+                s.fx_magic(unit->center() + plat::Vec3(0.0f, 0.6f, 0.0f),
+                           plat::Color{1.0f, 0.92f, 0.5f, 1.0f});
                 s.play_at("charge_ready", unit->global_position(), -4.0f);
             }
         } else {
