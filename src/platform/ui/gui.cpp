@@ -509,6 +509,7 @@ void Gui::_pointer_event(const InputEvent& event) {
             }
             if (_buttons_down == 0) _mouse_capture = target;
             _buttons_down |= bit;
+            if (target) _notify_press(target);
             if (target && event.mouse_button == MouseButton::LEFT) {
                 // Clicking a control that takes focus by click moves the focus to it.
                 for (Control* c = target; c; c = dynamic_cast<Control*>(c->parent())) {
@@ -546,6 +547,7 @@ void Gui::_pointer_event(const InputEvent& event) {
                 return;
             }
             _touch_capture[i] = target;
+            if (target) _notify_press(target);
         } else {
             target = _touch_capture[i].get();
             _touch_capture[i] = nullptr;
@@ -627,6 +629,22 @@ Control* Gui::find_focus_neighbor(Control* from, Side direction) const {
         }
     }
     return best;
+}
+
+void Gui::take_over_press(Control* taker, int touch_index) {
+    auto take = [&](Weak<Control>& capture) {
+        Control* old = capture.get();
+        if (!old || old == taker) return;
+        capture = taker;
+        old->on_press_cancelled();
+    };
+    if (_buttons_down != 0) take(_mouse_capture);
+    take(_touch_capture[size_t(std::clamp(touch_index, 0, 9))]);
+}
+
+void Gui::_notify_press(Control* target) {
+    for (Node* n = target; n; n = n->parent())
+        if (auto* scroll = dynamic_cast<ScrollContainer*>(n)) scroll->pointer_pressed_inside();
 }
 
 void Gui::_control_freed(Control* c) {
