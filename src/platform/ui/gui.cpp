@@ -475,10 +475,14 @@ bool Gui::_deliver(Control* target, const InputEvent& event, bool pointer) {
 }
 
 void Gui::_gui_stage(const InputEvent& event) {
-    if (is_pointer(event))
-        _pointer_event(event);
-    else
+    if (!is_pointer(event)) {
         _key_event(event);
+        return;
+    }
+    // While a popup is open the pointer belongs to the interface: nothing beneath sees it.
+    bool popup_open = top_popup() != nullptr;
+    _pointer_event(event);
+    if (popup_open) _handled = true;
 }
 
 void Gui::_pointer_event(const InputEvent& event) {

@@ -178,6 +178,16 @@ TEST_F(WidgetsTest, ConfirmationDialogIsModalAndReportsTheAnswer) {
     Rect2 ok = dialog->ok_button()->global_rect();
     EXPECT_NEAR(dialog->label()->global_rect().center().x, 640.0f, 2.0f);
 
+    int unhandled = 0;
+    gui->add_unhandled_input_handler([&](const InputEvent& e) {
+        unhandled += e.type == InputEvent::Type::MOUSE_WHEEL ? 1 : 0;
+        return false;
+    });
+    InputEvent wheel;
+    wheel.type = InputEvent::Type::MOUSE_WHEEL;
+    wheel.delta = Vec2(0, 1);
+    EXPECT_TRUE(gui->push_input(wheel)); // the game beneath never zooms while the dialog is open
+    EXPECT_EQ(unhandled, 0);
     EXPECT_TRUE(click(Vec2(5, 5))); // beneath the dialog: blocked, dialog stays
     EXPECT_EQ(below_pressed, 0);
     EXPECT_TRUE(dialog->is_visible());
