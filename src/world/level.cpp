@@ -2,14 +2,32 @@
 
 #include "platform/core/string_hash.h"
 
+#include <optional>
+
 using plat::Vec2i;
 using plat::Vec3;
 
 void Level::build(std::shared_ptr<const MapData> md) {
     if (!md || map) return;
     map = std::move(md);
-    _rng.set_seed(plat::string_hash(map->id));
+    const uint32_t seed = plat::string_hash(map->id);
+    _rng.set_seed(seed);
+    _noise = plat::GradientNoise(seed, 0.06f);
+    _biome_noise = plat::GradientNoise(uint64_t(seed) + 77, 0.035f);
+    auto color = [&](const char* key, const char* def) {
+        const plat::Value* v = map->theme.find(key);
+        std::optional<plat::Color> c = v ? plat::Color::parse_hex(v->as_string()) : std::nullopt;
+        return c ? *c : plat::Color::hex(def);
+    };
+    _grass_a = color("grass", "72bf4e");
+    _grass_b = color("grass2", "62b043");
+    _dirt = color("dirt", "caa36c");
+    _floor = color("floor", "9a949b");
+    _water = color("water", "3d8fd1");
+
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
+    for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
+        for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
     _build_collision();
     _build_nav();
     actors = add_child(std::move(actor_parent));

@@ -3,8 +3,10 @@
 #include "core/defs.h"
 #include "platform/core/rng.h"
 #include "platform/nav/astar_grid_2d.h"
+#include "platform/noise/gradient_noise.h"
 #include "platform/physics/physics_space_3d.h"
 #include "platform/physics/static_body_3d.h"
+#include "platform/scene/surface_builder.h"
 #include "world/map_data.h"
 
 #include <array>
@@ -82,7 +84,44 @@ public:
     };
     CatapultSpot catapult_spot(int team) const;
 
+    // The per-cell hash in [0, 1) that dresses the terrain the same way on every peer.
+    static float _h(int x, int y);
+
 private:
+    // The three surfaces of one chunk being built.
+    struct Chunk {
+        plat::SurfaceBuilder ground;
+        plat::SurfaceBuilder props;
+        plat::SurfaceBuilder water;
+    };
+
+    void _build_chunk(int cx, int cy);
+    void _build_cell(Chunk& chunk, plat::Vec2i cell);
+    static void _tri(plat::SurfaceBuilder& s, plat::Vec3 a, plat::Vec3 b, plat::Vec3 c, plat::Color ca,
+                     plat::Color cb, plat::Color cc);
+    plat::Vec3 _corner_point(int i, int j) const;
+    float _biome(plat::Vec2i cell) const;
+    static bool _blendable(Defs::Tile tile);
+    plat::Color _base_color(Defs::Tile tile, plat::Vec2i cell) const;
+    float _ao(int i, int j) const;
+    plat::Color _corner_base(plat::Vec2i corner, Defs::Tile tile, plat::Vec2i cell) const;
+    plat::Color _corner_color(plat::Vec2i corner, Defs::Tile tile, plat::Vec2i cell) const;
+    bool _is_wet(plat::Vec2i cell) const;
+    bool _bank_needed(plat::Vec2i cell) const;
+    void _ground_cell(Chunk& chunk, plat::Vec2i cell);
+    void _floor_tile(Chunk& chunk, plat::Vec2i cell);
+    void _ledge_tile(Chunk& chunk, plat::Vec2i cell);
+    void _ramp_tile(Chunk& chunk, plat::Vec2i cell);
+    void _water_tile(Chunk& chunk, plat::Vec2i cell);
+    void _water_surface(Chunk& chunk, plat::Vec2i cell);
+    void _ford_stones(Chunk& chunk, plat::Vec2i cell);
+    void _bridge_tile(Chunk& chunk, plat::Vec2i cell);
+    void _cliff_tile(Chunk& chunk, plat::Vec2i cell);
+    void _arena_tile(Chunk& chunk, plat::Vec2i cell);
+    void _stand(Chunk& chunk, plat::Vec3 corner, float top, plat::Vec2i hash_cell, plat::Color stone);
+    void _pillar_tile(Chunk& chunk, plat::Vec2i cell);
+    void _deco_tile(Chunk& chunk, plat::Vec2i cell);
+
     void _build_collision();
     void _add_box_shape(plat::StaticBody3D* body, int x0, int x1, int y);
     void _build_nav();
@@ -90,4 +129,7 @@ private:
     // Drawn only by the chunk pass (ledges, cliffs, trees and ore rocks), so that their positions are the
     // same on every peer.
     plat::Rng _rng;
+    plat::GradientNoise _noise;
+    plat::GradientNoise _biome_noise;
+    plat::Color _grass_a, _grass_b, _dirt, _floor, _water;
 };

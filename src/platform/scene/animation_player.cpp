@@ -100,6 +100,17 @@ void AnimationPlayer::advance(double delta) {
     }
 }
 
+void AnimationPlayer::copy_state_from(const AnimationPlayer& other) {
+    _library = other._library;
+    _runs = other._runs;
+    for (Run& run : _runs) run.resolved_id = 0;
+    _process = other._process;
+    _active = other._active;
+    _playing = other._playing;
+    _default_blend = other._default_blend;
+    _speed_scale = other._speed_scale;
+}
+
 void AnimationPlayer::on_frame(double delta) {
     if (_process == Process::FRAME) advance(delta);
 }

@@ -37,6 +37,8 @@ public:
 
     // The skeleton to pose; null returns to the first Skeleton3D below the parent.
     void set_skeleton(Skeleton3D* skeleton) { _explicit_skeleton = skeleton; }
+    // The skeleton given to set_skeleton (while it lives), else null.
+    Skeleton3D* chosen_skeleton() const { return _explicit_skeleton.get(); }
     // The skeleton posed now, or null.
     Skeleton3D* skeleton() const;
 
@@ -70,6 +72,10 @@ public:
     void seek(float time, bool update_now = false);
     // Advances clips and blends by delta seconds and poses the skeleton (when active).
     void advance(double delta);
+
+    // Takes over another player's library, settings and playback (clips, times, blends in progress);
+    // not its skeleton choice or its signal's connections.
+    void copy_state_from(const AnimationPlayer& other);
 
     // Emitted with the clip's name when a clip that does not loop reaches its end.
     Signal<const std::string&> animation_finished;
