@@ -187,3 +187,43 @@ TEST(LevelChunks, EveryFaceShowsTowardItsNormalAndTheSameMapBuildsTheSameMeshes)
         EXPECT_GT(props, 0) << id;
     }
 }
+
+TEST(LevelChunks, CornerColoursBlendAndDarkenNextToWallsAndTheMapEdge) {
+    // Dirt has a hash-only base colour, so each corner's colour can be worked out: the mean of the
+    // blending cells around it, darkened by 0.2, 0.3, 0.36 or 0.4 for one to four walls, cliffs or
+    // ledges around it (cells off the map read as cliffs).
+    LevelFixture f;
+    Level* level = f.build(LevelFixture::map_from({"dd#", "ddd", "ddd"}));
+    const plat::Color dirt = plat::Color::hex("caa36c");
+    auto base = [&](int x, int y) { return dirt.darkened(0.06f * Level::_h(x, y)); };
+    auto mean = [](std::vector<plat::Color> cs) {
+        plat::Color m{0, 0, 0, 1};
+        for (const plat::Color& c : cs) m = plat::Color{m.r + c.r, m.g + c.g, m.b + c.b, 1};
+        return plat::Color{m.r / cs.size(), m.g / cs.size(), m.b / cs.size(), 1};
+    };
+    struct Case {
+        Vec3 corner;
+        plat::Color want;
+    };
+    const Case cases[] = {
+        {Vec3(0, 0, 0), base(0, 0).darkened(0.36f)},                                // three cells off the map
+        {Vec3(2, 0, 0), mean({base(0, 0), base(1, 0)}).darkened(0.3f)},             // two off the map
+        {Vec3(2, 0, 2), mean({base(0, 0), base(1, 0), base(0, 1), base(1, 1)})},    // inside, no wall
+        {Vec3(4, 0, 2), mean({base(1, 0), base(1, 1), base(2, 1)}).darkened(0.2f)}, // the wall
+        {Vec3(4, 0, 0), mean({base(1, 0)}).darkened(0.36f)},                        // wall and edge
+    };
+    const MeshSurface* ground = surface_of(*level, "Ground0_0");
+    ASSERT_NE(ground, nullptr);
+    for (const Case& c : cases) {
+        int found = 0;
+        for (size_t i = 0; i < ground->positions.size(); ++i) {
+            if (glm::distance(ground->positions[i], c.corner) > 1e-5f) continue;
+            // A corner is shared by several cells; the wall cell colours it with its own base colour.
+            const plat::Color& got = ground->colors[i];
+            if (std::abs(got.r - c.want.r) < 1e-5f && std::abs(got.g - c.want.g) < 1e-5f &&
+                std::abs(got.b - c.want.b) < 1e-5f)
+                ++found;
+        }
+        EXPECT_GT(found, 0) << "corner " << c.corner.x << "," << c.corner.z;
+    }
+}

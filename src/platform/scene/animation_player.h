@@ -56,12 +56,13 @@ public:
 
     // Starts a clip from its beginning, cross-fading over `blend` seconds. When that clip is already
     // playing it only takes the new speed, unless `restart`, which starts it again (the old run fades
-    // out). A negative speed reads as 0. False (nothing changes) when the library lacks the clip.
+    // out). A negative (or not finite) speed reads as 0, and so does such a blend. False (nothing
+    // changes) when the library lacks the clip.
     bool play(std::string_view name, float blend = -1.0f, float speed = 1.0f, bool restart = false);
     // Stops; the skeleton keeps its pose.
     void stop();
     bool is_playing() const { return _playing; }
-    // The clip started last (kept after it finished or stopped), or "".
+    // The clip started last (kept after it finished), or "" before any play and after stop().
     const std::string& current_animation() const;
     float current_animation_length() const;
     float current_animation_position() const;

@@ -33,7 +33,6 @@ private:
     struct SkeletonOut {
         int host = -1;
         std::vector<int> joints; // bone -> node
-        int skin = -1;           // the skin listing every bone at rest
     };
 
     bool _fail(const std::string& e) {
@@ -242,10 +241,7 @@ void Exporter::_skeleton(const Skeleton3D& sk, int host) {
     if (!ibm.empty())
         skin.inverseBindMatrices =
             _accessor(ibm.data(), ibm.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, 64);
-    if (!skin.joints.empty()) {
-        model.skins.push_back(std::move(skin));
-        out.skin = static_cast<int>(model.skins.size()) - 1;
-    }
+    if (!skin.joints.empty()) model.skins.push_back(std::move(skin));
 }
 
 int Exporter::_skin_for(const SkinnedMeshInstance3D& mi, const Skeleton3D& sk) {
@@ -293,24 +289,23 @@ int Exporter::_node(const Node& n) {
         if (c->is_queued_for_deletion()) continue;
         int ci = _node(*c);
         if (ci < 0) continue;
-        if (sk) {
-            if (auto* a = dynamic_cast<const BoneAttachment3D*>(c); a && sk->find_bone(a->bone_name()) >= 0) {
-                model.nodes[_skeletons[sk].joints[sk->find_bone(a->bone_name())]].children.push_back(ci);
-                continue;
-            }
-            if (auto* s = dynamic_cast<const SkinnedMeshInstance3D*>(c);
-                s && s->skin() && model.nodes[ci].mesh >= 0) {
-                int skin = _skin_for(*s, *sk);
-                if (skin < 0 && !error.empty()) return -1;
-                model.nodes[ci].skin = skin;
-                // The importer ignores a skinned mesh's own transform.
-                model.nodes[ci].translation.clear();
-                model.nodes[ci].rotation.clear();
-                model.nodes[ci].scale.clear();
-            }
-        } else if (auto* a = dynamic_cast<const BoneAttachment3D*>(c)) {
-            // Not under a skeleton: it stays where it is.
-            _set_transform(model.nodes[ci], a->transform());
+        auto* attachment = dynamic_cast<const BoneAttachment3D*>(c);
+        int bone = sk && attachment ? sk->find_bone(attachment->bone_name()) : -1;
+        if (bone >= 0) {
+            model.nodes[_skeletons[sk].joints[bone]].children.push_back(ci);
+            continue;
+        }
+        // An attachment without its bone stays where it is.
+        if (attachment) _set_transform(model.nodes[ci], attachment->transform());
+        auto* skinned = dynamic_cast<const SkinnedMeshInstance3D*>(c);
+        if (sk && skinned && skinned->skin() && model.nodes[ci].mesh >= 0) {
+            int skin = _skin_for(*skinned, *sk);
+            if (skin < 0 && !error.empty()) return -1;
+            model.nodes[ci].skin = skin;
+            // The importer ignores a skinned mesh's own transform.
+            model.nodes[ci].translation.clear();
+            model.nodes[ci].rotation.clear();
+            model.nodes[ci].scale.clear();
         }
         children.push_back(ci);
     }

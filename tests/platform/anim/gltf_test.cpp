@@ -6,10 +6,12 @@
 
 #include "fixture_figure.h"
 #include "platform/core/files.h"
+#include "platform/core/rng.h"
 #include "platform/image/texture_2d.h"
 #include "platform/scene/bone_attachment_3d.h"
 #include "platform/scene/gltf_export.h"
 #include "platform/scene/gltf_import.h"
+#include "platform/scene/scene_duplicate.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -56,7 +58,9 @@ void expect_same_surface(const MeshSurface& a, const MeshSurface& b) {
     EXPECT_EQ(a.indices, b.indices) << "same triangles with the same (clockwise) winding";
     for (size_t i = 0; i < a.positions.size(); ++i) {
         EXPECT_EQ(a.positions[i], b.positions[i]);
-        if (!a.normals.empty()) EXPECT_EQ(a.normals[i], b.normals[i]);
+        if (!a.normals.empty()) {
+            EXPECT_EQ(a.normals[i], b.normals[i]);
+        }
     }
     EXPECT_EQ(a.joints, b.joints);
     EXPECT_EQ(a.weights, b.weights);
@@ -355,4 +359,38 @@ TEST(Gltf, FilesOnDiskWithTheCacheSharingMeshes) {
     EXPECT_TRUE(GltfImport::instantiate(path));
     GltfImport::clear_cache();
     EXPECT_EQ(GltfImport::instantiate(path), nullptr);
+}
+
+TEST(Gltf, CorruptedBytesFailOrLoadButNeverCrash) {
+    fixture::Figure f = figure_with_sword();
+    for (bool binary : {true, false}) {
+        auto good = GltfExport::encode(*f.root, binary);
+        ASSERT_TRUE(good);
+        Rng rng(binary ? 5 : 6);
+        for (int round = 0; round < 150; ++round) {
+            std::vector<uint8_t> bytes = *good;
+            for (int k = rng.randi_range(1, 8); k > 0; --k)
+                bytes[rng.below(static_cast<uint32_t>(bytes.size()))] = static_cast<uint8_t>(rng.randi());
+            std::string err;
+            auto root = GltfImport::load_from_memory(bytes, ".", "x", &err);
+            if (!root) {
+                EXPECT_FALSE(err.empty());
+                continue;
+            }
+            // Whatever loaded can be used: copied, animated and skinned.
+            auto copy = duplicate_subtree(*root);
+            if (auto* player = dynamic_cast<AnimationPlayer*>(copy->find_child("AnimationPlayer"))) {
+                for (const std::string& name : player->library()->animation_names()) {
+                    player->play(name, 0.1f);
+                    player->advance(0.3);
+                }
+            }
+            if (auto* body = dynamic_cast<SkinnedMeshInstance3D*>(copy->find_child("Body"))) {
+                std::vector<Transform3D> joints;
+                body->compute_joint_transforms(joints);
+                for (int i = 0; body->mesh() && i < body->mesh()->surface_count(); ++i)
+                    SkinnedMeshInstance3D::skin_surface(body->mesh()->surface(i), joints);
+            }
+        }
+    }
 }
