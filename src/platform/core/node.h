@@ -79,6 +79,8 @@ public:
     Value get_meta(std::string_view key, const Value& def = {}) const;
     bool has_meta(std::string_view key) const;
     void remove_meta(std::string_view key);
+    // Every metadata entry, in key order.
+    const std::map<std::string, Value, std::less<>>& meta_entries() const { return _meta; }
 
     ProcessMode process_mode() const { return _process_mode; }
     void set_process_mode(ProcessMode mode);

@@ -257,9 +257,9 @@ SlideResult PhysicsWorld::move_and_slide(Vec3 position, const CylinderShape& sha
     Vec2 p(position.x, position.z);
 
     // Out of whatever the cylinder starts in, the shortest way, a few times over for boxes side by side.
-    float reach = r + 2.0f * SAFE_MARGIN;
-    _gather(Rect2{p - Vec2(reach), Vec2(reach * 2.0f)}, mask, y0, y1, false);
-    for (int pass = 0; pass < MAX_SLIDES && !_candidates.empty(); ++pass) {
+    const float near = r + 2.0f * SAFE_MARGIN;
+    for (int pass = 0; pass < MAX_SLIDES; ++pass) {
+        _gather(Rect2{p - Vec2(near), Vec2(near * 2.0f)}, mask, y0, y1, false);
         bool moved = false;
         for (uint32_t i : _candidates) {
             const Placed& b = _placed[i];
@@ -276,7 +276,8 @@ SlideResult PhysicsWorld::move_and_slide(Vec3 position, const CylinderShape& sha
     Vec2 v(velocity.x, velocity.z);
     float len = std::sqrt(m.x * m.x + m.y * m.y);
     if (len > 0.0f) {
-        reach = len + r + 2.0f * SAFE_MARGIN;
+        // Slides only shorten the motion; each contact adds at most the margin.
+        const float reach = len + r + float(MAX_SLIDES + 1) * SAFE_MARGIN;
         _gather(Rect2{p - Vec2(reach), Vec2(reach * 2.0f)}, mask, y0, y1, false);
         Vec2 normals[MAX_SLIDES];
         for (int step = 0; step < MAX_SLIDES; ++step) {

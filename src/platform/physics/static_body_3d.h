@@ -20,7 +20,12 @@ public:
     // A box of full size `size` centred at `center` in the body's frame; returns its index, or -1 for a
     // size or centre that is negative or not finite.
     int add_box(Vec3 center, Vec3 size);
-    int box_count() const { return static_cast<int>(_boxes.size()); }
+
+    struct Box {
+        Vec3 center;
+        Vec3 size;
+    };
+    const std::vector<Box>& boxes() const { return _boxes; }
 
     uint32_t collision_layer() const { return _layer; }
     void set_collision_layer(uint32_t layer);
@@ -37,11 +42,6 @@ public:
     void on_exit_tree() override;
 
 private:
-    struct Box {
-        Vec3 center;
-        Vec3 size;
-    };
-
     float _global_yaw() const;
 
     std::vector<Box> _boxes;

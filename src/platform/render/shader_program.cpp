@@ -139,4 +139,8 @@ void ShaderProgram::set(int location, const glm::mat4& m) const {
     if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
+void ShaderProgram::set_array(int location, const Vec4* values, int count) const {
+    if (location >= 0 && count > 0) glUniform4fv(location, count, &values[0].x);
+}
+
 } // namespace plat

@@ -23,6 +23,8 @@ public:
 
     unsigned id() const { return _program.id(); }
     const std::string& name() const { return _name; }
+    // False once the context it was made in has closed.
+    bool is_valid() const { return _program.is_valid(); }
     void use() const;
 
     // -1 when the program has no active uniform of that name (the driver drops unused ones).
@@ -34,6 +36,8 @@ public:
     void set(int location, Vec4 v) const;
     void set(int location, const glm::mat3& m) const;
     void set(int location, const glm::mat4& m) const;
+    // A uniform array of vec4, from its first element.
+    void set_array(int location, const Vec4* values, int count) const;
     template <class T> void set(std::string_view uniform, const T& v) const { set(location(uniform), v); }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/scene/animation_player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/skeleton_3d.h"
 
@@ -23,19 +24,20 @@ Skeleton3D* AnimationPlayer::skeleton() const {
 }
 
 void AnimationPlayer::set_speed_scale(float scale) {
-    _speed_scale = clamp(scale, 0.0f, MAX_SPEED_SCALE);
+    _speed_scale = scale > 0.0f ? std::min(scale, MAX_SPEED_SCALE) : 0.0f;
 }
 
 bool AnimationPlayer::play(std::string_view name, float blend, float speed, bool restart) {
     std::shared_ptr<const Animation> animation = _library ? _library->get_animation(name) : nullptr;
     if (!animation) return false;
-    speed = std::max(speed, 0.0f);
+    if (!(speed > 0.0f) || !std::isfinite(speed)) speed = 0.0f;
     if (_playing && !_runs.empty() && _runs.back().name == name && !restart) {
         _runs.back().speed = speed;
         return true;
     }
     if (blend < 0.0f) blend = _default_blend;
-    if (blend <= 0.0f) _runs.clear();
+    if (!(blend > 0.0f) || !std::isfinite(blend)) blend = 0.0f;
+    if (blend == 0.0f) _runs.clear();
     Run run;
     run.name = std::string(name);
     run.animation = std::move(animation);
@@ -69,7 +71,7 @@ float AnimationPlayer::playing_speed() const {
 }
 
 void AnimationPlayer::seek(float time, bool update_now) {
-    if (_runs.empty()) return;
+    if (_runs.empty() || !std::isfinite(time)) return;
     Run& run = _runs.back();
     run.position = 0.0;
     _move(run, time);
@@ -78,7 +80,7 @@ void AnimationPlayer::seek(float time, bool update_now) {
 
 void AnimationPlayer::advance(double delta) {
     if (!_active || _runs.empty()) return;
-    double d = delta > 0.0 ? delta : 0.0;
+    double d = delta > 0.0 && std::isfinite(delta) ? delta : 0.0;
     for (Run& run : _runs) {
         _move(run, d * run.speed * _speed_scale);
         run.blend_elapsed += static_cast<float>(d);
@@ -98,6 +100,17 @@ void AnimationPlayer::advance(double delta) {
         std::string name = current.name;
         animation_finished.emit(name);
     }
+}
+
+void AnimationPlayer::copy_state_from(const AnimationPlayer& other) {
+    _library = other._library;
+    _runs = other._runs;
+    for (Run& run : _runs) run.resolved_id = 0;
+    _process = other._process;
+    _active = other._active;
+    _playing = other._playing;
+    _default_blend = other._default_blend;
+    _speed_scale = other._speed_scale;
 }
 
 void AnimationPlayer::on_frame(double delta) {

@@ -37,6 +37,8 @@ public:
 
     // The skeleton to pose; null returns to the first Skeleton3D below the parent.
     void set_skeleton(Skeleton3D* skeleton) { _explicit_skeleton = skeleton; }
+    // The skeleton given to set_skeleton (while it lives), else null.
+    Skeleton3D* chosen_skeleton() const { return _explicit_skeleton.get(); }
     // The skeleton posed now, or null.
     Skeleton3D* skeleton() const;
 
@@ -54,12 +56,13 @@ public:
 
     // Starts a clip from its beginning, cross-fading over `blend` seconds. When that clip is already
     // playing it only takes the new speed, unless `restart`, which starts it again (the old run fades
-    // out). A negative speed reads as 0. False (nothing changes) when the library lacks the clip.
+    // out). A negative (or not finite) speed reads as 0, and so does such a blend. False (nothing
+    // changes) when the library lacks the clip.
     bool play(std::string_view name, float blend = -1.0f, float speed = 1.0f, bool restart = false);
     // Stops; the skeleton keeps its pose.
     void stop();
     bool is_playing() const { return _playing; }
-    // The clip started last (kept after it finished or stopped), or "".
+    // The clip started last (kept after it finished), or "" before any play and after stop().
     const std::string& current_animation() const;
     float current_animation_length() const;
     float current_animation_position() const;
@@ -70,6 +73,10 @@ public:
     void seek(float time, bool update_now = false);
     // Advances clips and blends by delta seconds and poses the skeleton (when active).
     void advance(double delta);
+
+    // Takes over another player's library, settings and playback (clips, times, blends in progress);
+    // not its skeleton choice or its signal's connections.
+    void copy_state_from(const AnimationPlayer& other);
 
     // Emitted with the clip's name when a clip that does not loop reaches its end.
     Signal<const std::string&> animation_finished;

@@ -138,6 +138,12 @@ void Skeleton3D::set_bone_global_pose(int bone, const Transform3D& pose) {
     set_bone_pose(bone, parent == -1 ? pose : bone_global_pose(parent).affine_inverse() * pose);
 }
 
+void Skeleton3D::copy_bones_from(const Skeleton3D& other) {
+    _bones = other._bones;
+    _by_name = other._by_name;
+    _structure_changed();
+}
+
 void Skeleton3D::update() {
     _update_queued = false;
     _in_update = true;

@@ -61,6 +61,9 @@ public:
     // Sets the local pose so that the bone's pose in the skeleton's space becomes `pose`.
     void set_bone_global_pose(int bone, const Transform3D& pose);
 
+    // Takes over the bones, rests and poses of another skeleton (not its node state or children).
+    void copy_bones_from(const Skeleton3D& other);
+
     // Runs the modifiers and moves the attachments now (see above).
     void update();
     // Asks for update() at the end of this frame or tick (once however often it is asked).

@@ -26,6 +26,8 @@ public:
     void set_skin(std::shared_ptr<const Skin> skin) { _skin = std::move(skin); }
     // Null returns to the nearest Skeleton3D ancestor.
     void set_skeleton(Skeleton3D* skeleton) { _explicit_skeleton = skeleton; }
+    // The skeleton given to set_skeleton (while it lives), else null.
+    Skeleton3D* chosen_skeleton() const { return _explicit_skeleton.get(); }
     Skeleton3D* skeleton() const;
 
     // Per joint of the skin, the transform that takes a vertex from bind space to this node's space in

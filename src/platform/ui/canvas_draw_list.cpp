@@ -12,15 +12,30 @@ void CanvasDrawList::clear() {
     _clipped = false;
 }
 
-CanvasDrawList::Batch& CanvasDrawList::_batch_for(const CanvasTexture& texture) {
+CanvasDrawList::Batch& CanvasDrawList::_batch_for(const CanvasTexture& texture, bool& uv_override) {
+    uv_override = false;
     if (!_batches.empty()) {
         Batch& last = _batches.back();
         bool same_clip =
             last.clipped == _clipped &&
             (!_clipped || (last.clip.position == _clip.position && last.clip.size == _clip.size));
-        if (last.layer == _layer && last.texture == texture && same_clip) return last;
+        if (last.layer == _layer && same_clip) {
+            if (last.texture == texture) return last;
+            // Plain triangles and an atlas page share one batch through the page's white texel.
+            if (texture.is_plain() && last.texture.has_white()) {
+                uv_override = true;
+                return last;
+            }
+            if (texture.has_white() && last.texture.is_plain()) {
+                for (size_t i = last.first_vertex; i < _vertices.size(); ++i)
+                    _vertices[i].uv = texture.white_uv;
+                last.texture = texture;
+                return last;
+            }
+        }
     }
     Batch b;
+    b.first_vertex = static_cast<uint32_t>(_vertices.size());
     b.layer = _layer;
     b.texture = texture;
     b.clipped = _clipped;
@@ -33,9 +48,12 @@ CanvasDrawList::Batch& CanvasDrawList::_batch_for(const CanvasTexture& texture) 
 void CanvasDrawList::add_triangles(const CanvasTexture& texture, std::span<const CanvasVertex> vertices,
                                    std::span<const uint32_t> indices) {
     if (indices.empty() || vertices.empty()) return;
-    Batch& b = _batch_for(texture);
+    bool uv_override = false;
+    Batch& b = _batch_for(texture, uv_override);
     uint32_t base = static_cast<uint32_t>(_vertices.size());
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    if (uv_override)
+        for (size_t i = base; i < _vertices.size(); ++i) _vertices[i].uv = b.texture.white_uv;
     for (uint32_t i : indices)
         _indices.push_back(base + std::min<uint32_t>(i, uint32_t(vertices.size() - 1)));
     b.index_count += static_cast<uint32_t>(indices.size());
@@ -44,7 +62,8 @@ void CanvasDrawList::add_triangles(const CanvasTexture& texture, std::span<const
 void CanvasDrawList::append(const CanvasDrawList& other, const Transform2D& xform, const Color& modulate) {
     bool plain = modulate == Color{1, 1, 1, 1};
     for (const Batch& ob : other._batches) {
-        Batch& b = _batch_for(ob.texture);
+        bool uv_override = false;
+        Batch& b = _batch_for(ob.texture, uv_override);
         uint32_t base = static_cast<uint32_t>(_vertices.size());
         // Copy only the vertices the batch uses: its indices span a contiguous range in the source.
         uint32_t lo = UINT32_MAX, hi = 0;
@@ -57,6 +76,7 @@ void CanvasDrawList::append(const CanvasDrawList& other, const Transform2D& xfor
         for (uint32_t i = lo; i <= hi; ++i) {
             CanvasVertex v = other._vertices[i];
             v.position = xform.xform(v.position);
+            if (uv_override) v.uv = b.texture.white_uv;
             if (!plain) {
                 v.color.r *= modulate.r;
                 v.color.g *= modulate.g;

@@ -22,9 +22,14 @@ struct CanvasVertex {
 };
 
 // What a batch samples: a texture, the colour target of an off-screen viewport, or neither (plain white).
+// A texture with a white texel (a glyph atlas page) names it in `white_uv`, so plain triangles can join
+// its batch by sampling there.
 struct CanvasTexture {
     std::shared_ptr<const Texture2D> texture;
     const Viewport3D* viewport = nullptr;
+    Vec2 white_uv{-1.0f};
+    bool is_plain() const { return !texture && !viewport; }
+    bool has_white() const { return white_uv.x >= 0.0f; }
     bool operator==(const CanvasTexture& o) const { return texture == o.texture && viewport == o.viewport; }
 };
 
@@ -40,6 +45,7 @@ public:
         Rect2 clip; // in the list's space
         uint32_t first_index = 0;
         uint32_t index_count = 0;
+        uint32_t first_vertex = 0; // its vertices run from here to the next batch's
     };
 
     void clear();
@@ -68,7 +74,8 @@ public:
     bool empty() const { return _indices.empty(); }
 
 private:
-    Batch& _batch_for(const CanvasTexture& texture);
+    // The batch new triangles go to; sets `uv_override` when they must sample the batch's white texel.
+    Batch& _batch_for(const CanvasTexture& texture, bool& uv_override);
 
     std::vector<CanvasVertex> _vertices;
     std::vector<uint32_t> _indices;

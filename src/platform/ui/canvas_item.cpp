@@ -90,7 +90,11 @@ CanvasItem* CanvasItem::parent_item() const {
 
 Transform2D CanvasItem::global_transform() const {
     Transform2D t = local_transform();
-    for (const CanvasItem* p = parent_item(); p; p = p->parent_item()) t = p->local_transform() * t;
+    if (_top_level) return t;
+    for (const CanvasItem* p = parent_item(); p; p = p->parent_item()) {
+        t = p->local_transform() * t;
+        if (p->_top_level) break;
+    }
     return t;
 }
 

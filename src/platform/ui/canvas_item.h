@@ -44,6 +44,10 @@ public:
     // Draws over its siblings: moves to the end of its parent's children.
     void move_to_front();
 
+    // A top-level item ignores its parents' transforms and clips and draws over everything (popups).
+    void set_as_top_level(bool on) { _top_level = on; }
+    bool is_top_level() const { return _top_level; }
+
     // The item's own transform in its parent's space, and the product up to the nearest non-canvas node.
     virtual Transform2D local_transform() const { return {}; }
     Transform2D global_transform() const;
@@ -86,6 +90,11 @@ public:
                              HorizontalAlignment alignment = HorizontalAlignment::LEFT, float width = -1.0f,
                              int font_size = 16, int outline_size = 1,
                              const Color& color = Color{1, 1, 1, 1});
+    // Text shaped already, as Font::draw_shaped draws it.
+    void draw_shaped_text(const Font& font, const ShapedText& text, Vec2 baseline, int font_size,
+                          const Color& color, int outline_size = 0, float skew = 0.0f) {
+        font.draw_shaped(_commands, text, baseline, font_size, color, outline_size, skew);
+    }
     // Raw triangles; indices count from the first vertex.
     void draw_triangles(std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices,
                         const CanvasTexture& texture = {});
@@ -110,6 +119,7 @@ private:
                          bool antialiased);
 
     bool _visible = true;
+    bool _top_level = false;
     bool _dirty = true;
     Color _modulate{1, 1, 1, 1};
     Color _self_modulate{1, 1, 1, 1};

@@ -114,20 +114,8 @@ void BoxContainer::sort_children() {
         area.position[cross] = 0.0f;
         area.size[main] = sizes[i];
         area.size[cross] = size()[cross];
-        // Along the main axis the child takes its whole slot.
-        Control& c = *kids[i];
-        Vec2 min = c.combined_minimum_size();
-        Rect2 r = area;
-        int cross_flags = cross == 0 ? c.h_size_flags() : c.v_size_flags();
-        if (!(cross_flags & FILL)) {
-            float s = std::min(min[cross], area.size[cross]);
-            if (cross_flags & SHRINK_CENTER)
-                r.position[cross] += std::floor((area.size[cross] - s) * 0.5f);
-            else if (cross_flags & SHRINK_END)
-                r.position[cross] += area.size[cross] - s;
-            r.size[cross] = s;
-        }
-        fit_child_in_rect(c, r);
+        // An expanding child without FILL keeps its minimum inside its share, placed by its shrink flags.
+        _fit_by_flags(*kids[i], area);
         pos += sizes[i] + sep;
     }
 }

@@ -158,6 +158,7 @@ void Control::set_anchors_and_offsets_preset(LayoutPreset p, float margin) {
 }
 
 Vec2 Control::_parent_size() const {
+    if (is_top_level() && _gui) return _gui->size();
     if (auto* p = dynamic_cast<Control*>(parent())) return p->size();
     if (_gui) return _gui->size();
     return _last_parent_size;
@@ -214,7 +215,8 @@ void Control::_apply_rect(Vec2 ps) {
 void Control::layout(Vec2 parent_size) {
     _apply_rect(parent_size);
     sort_children();
-    for (Control* c : child_controls()) c->layout(_size);
+    for (Control* c : child_controls())
+        if (!c->is_top_level()) c->layout(_size);
 }
 
 std::vector<Control*> Control::child_controls() const {

@@ -228,6 +228,7 @@ void Font::draw_shaped(CanvasDrawList& list, const ShapedText& text, Vec2 origin
         quad[3] = {Vec2(x0 + bottom_shift, y1), Vec2(uv0.x, uv1.y), color};
         CanvasTexture tex;
         tex.texture = atlas.page(img.slot.page);
+        tex.white_uv = GlyphAtlas::white_uv();
         list.add_triangles(tex, quad, QUAD_INDICES);
     }
 }

@@ -17,7 +17,12 @@ GlyphAtlas::Slot GlyphAtlas::add(const uint8_t* coverage, int width, int height,
     };
     if (_pages.empty() || !fits(_pages.back())) {
         Page p;
-        p.texture = std::make_shared<Texture2D>(Image::create(PAGE_SIZE, PAGE_SIZE));
+        Image img = Image::create(PAGE_SIZE, PAGE_SIZE);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) img.set_pixel(x, y, Color{1, 1, 1, 1});
+        p.texture = std::make_shared<Texture2D>(std::move(img));
+        p.cursor_x = 5; // after the white block
+        p.shelf_height = 5;
         _pages.push_back(std::move(p));
     }
     Page& p = _pages.back();

@@ -23,6 +23,8 @@ public:
     // Copies a coverage bitmap (one byte per pixel, `pitch` bytes per row) into a free place.
     Slot add(const uint8_t* coverage, int width, int height, int pitch);
     const std::shared_ptr<Texture2D>& page(int index) const { return _pages[index].texture; }
+    // Every page has a white 4 x 4 block at its top-left corner; this is its centre's texture coordinate.
+    static Vec2 white_uv() { return Vec2(2.0f / float(PAGE_SIZE)); }
     int page_count() const { return static_cast<int>(_pages.size()); }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "platform/ui/containers.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_container.h"
 
 namespace plat {
 
@@ -264,8 +265,11 @@ void Gui::set_focus(Control* control) {
     }
     if (control && _focus.get() == control) {
         control->queue_redraw();
+        Weak<Control> keep = control;
         control->on_focus_entered();
-        control->focus_entered.emit();
+        if (keep) control->focus_entered.emit();
+        for (Node* n = keep ? control->parent() : nullptr; n; n = n->parent())
+            if (auto* scroll = dynamic_cast<ScrollContainer*>(n)) scroll->focus_moved_inside(control);
     }
 }
 
@@ -276,20 +280,13 @@ Control* Gui::top_popup() const {
 }
 
 void Gui::open_popup(Control* popup, bool exclusive) {
-    if (!popup) return;
-    if (popup->parent() != _overlay) {
-        std::unique_ptr<Node> owned = popup->parent() ? popup->parent()->remove_child(popup) : nullptr;
-        if (!owned) return; // a popup must be owned by a parent
-        _overlay->add_child(std::move(owned));
-    } else {
-        popup->move_to_front();
-    }
+    if (!popup || popup->gui() != this) return;
     std::erase_if(_popups, [&](auto& p) { return !p.first || p.first.get() == popup; });
     _popups.push_back({popup, exclusive});
+    popup->set_as_top_level(true);
     popup->show();
+    popup->layout(_size);
     _hide_tooltip();
-    // The tooltip stays above every popup.
-    if (_tooltip_panel) _tooltip_panel->move_to_front();
 }
 
 void Gui::close_popup(Control* popup) {
@@ -308,7 +305,7 @@ void Gui::close_popup(Control* popup) {
 void Gui::_layout_subtree(Node* node) {
     for (Node* n : node->children()) {
         if (auto* c = dynamic_cast<Control*>(n)) {
-            if (!c->is_queued_for_deletion() && c->is_visible()) c->layout(_size);
+            if (!c->is_queued_for_deletion() && c->is_visible() && !c->is_top_level()) c->layout(_size);
         } else if (!dynamic_cast<CanvasItem*>(n)) {
             _layout_subtree(n); // controls below plain nodes and canvas layers lie on the whole rectangle
         }
@@ -322,6 +319,13 @@ void Gui::update_layout() {
 void Gui::draw(CanvasDrawList& list) {
     update_layout();
     _compose(this, list, Transform2D{}, Color{1, 1, 1, 1}, 0, false, Rect2{});
+    // Popups over everything, in the order they opened; the tooltip above them.
+    for (auto& p : _popups)
+        if (Control* c = p.first.get(); c && c->is_visible_in_tree())
+            _compose_item(c, list, Transform2D{}, Color{1, 1, 1, 1}, OVERLAY_LAYER, false, Rect2{});
+    if (_tooltip_panel && _tooltip_panel->is_visible())
+        _compose_item(_tooltip_panel, list, Transform2D{}, Color{1, 1, 1, 1}, OVERLAY_LAYER + 1, false,
+                      Rect2{});
     list.clear_clip();
     list.set_layer(0);
 }
@@ -329,7 +333,7 @@ void Gui::draw(CanvasDrawList& list) {
 void Gui::_compose(Node* node, CanvasDrawList& list, const Transform2D& parent_xform, const Color& modulate,
                    int layer, bool clipped, const Rect2& clip) {
     for (Node* n : node->children()) {
-        if (n->is_queued_for_deletion()) continue;
+        if (n->is_queued_for_deletion() || n == _overlay) continue;
         if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
             if (cl->is_visible())
                 _compose(cl, list, Transform2D{}, Color{1, 1, 1, 1}, cl->layer(), false, Rect2{});
@@ -340,32 +344,38 @@ void Gui::_compose(Node* node, CanvasDrawList& list, const Transform2D& parent_x
             _compose(n, list, Transform2D{}, Color{1, 1, 1, 1}, layer, clipped, clip);
             continue;
         }
-        if (!item->is_visible()) continue;
-        Transform2D xform = parent_xform * item->local_transform();
-        Color m = modulate;
-        m.r *= item->modulate().r, m.g *= item->modulate().g, m.b *= item->modulate().b,
-            m.a *= item->modulate().a;
-        if (m.a <= 0.0f) continue;
-        if (item->is_redraw_queued()) item->redraw();
-        // Clipping a control's contents cuts its own drawing and its children's to its rectangle.
-        bool child_clipped = clipped;
-        Rect2 child_clip = clip;
-        if (auto* c = dynamic_cast<Control*>(item); c && c->clip_contents()) {
-            Rect2 r = xform.xform_rect(Rect2{Vec2(0.0f), c->size()});
-            child_clip = clipped ? clip.intersection(r) : r;
-            child_clipped = true;
-        }
-        list.set_layer(layer);
-        if (child_clipped)
-            list.set_clip(child_clip);
-        else
-            list.clear_clip();
-        Color self = m;
-        const Color& sm = item->self_modulate();
-        self.r *= sm.r, self.g *= sm.g, self.b *= sm.b, self.a *= sm.a;
-        if (!item->recording().empty()) list.append(item->recording(), xform, self);
-        _compose(item, list, xform, m, layer, child_clipped, child_clip);
+        if (item->is_top_level()) continue; // drawn with the popups
+        _compose_item(item, list, parent_xform, modulate, layer, clipped, clip);
     }
+}
+
+void Gui::_compose_item(CanvasItem* item, CanvasDrawList& list, const Transform2D& parent_xform,
+                        const Color& modulate, int layer, bool clipped, const Rect2& clip) {
+    if (!item->is_visible()) return;
+    Transform2D xform = parent_xform * item->local_transform();
+    Color m = modulate;
+    m.r *= item->modulate().r, m.g *= item->modulate().g, m.b *= item->modulate().b,
+        m.a *= item->modulate().a;
+    if (m.a <= 0.0f) return;
+    if (item->is_redraw_queued()) item->redraw();
+    // Clipping a control's contents cuts its own drawing and its children's to its rectangle.
+    bool child_clipped = clipped;
+    Rect2 child_clip = clip;
+    if (auto* c = dynamic_cast<Control*>(item); c && c->clip_contents()) {
+        Rect2 r = xform.xform_rect(Rect2{Vec2(0.0f), c->size()});
+        child_clip = clipped ? clip.intersection(r) : r;
+        child_clipped = true;
+    }
+    list.set_layer(layer);
+    if (child_clipped)
+        list.set_clip(child_clip);
+    else
+        list.clear_clip();
+    Color self = m;
+    const Color& sm = item->self_modulate();
+    self.r *= sm.r, self.g *= sm.g, self.b *= sm.b, self.a *= sm.a;
+    if (!item->recording().empty()) list.append(item->recording(), xform, self);
+    _compose(item, list, xform, m, layer, child_clipped, child_clip);
 }
 
 // Picking
@@ -393,7 +403,7 @@ Control* Gui::_pick(Node* node, Vec2 point, bool clipped_out) const {
             if (Control* r = _pick(n, point, clipped_out)) return r;
             continue;
         }
-        if (!c->is_visible()) continue;
+        if (!c->is_visible() || c->is_top_level()) continue;
         bool inside = c->has_global_point(point);
         if (c->clip_contents() && !inside) continue;
         if (Control* r = _pick(c, point, clipped_out)) return r;
@@ -404,7 +414,10 @@ Control* Gui::_pick(Node* node, Vec2 point, bool clipped_out) const {
 
 Control* Gui::control_at(Vec2 point) const {
     if (Control* popup = top_popup()) {
-        if (Control* c = _pick(popup->parent(), point, false); c && is_ancestor_or_self(popup, c)) return c;
+        if (!popup->has_global_point(point) && popup->clip_contents()) return nullptr;
+        if (Control* c = _pick(popup, point, false)) return c;
+        if (popup->has_global_point(point) && popup->mouse_filter() != Control::MouseFilter::IGNORE)
+            return popup;
         return nullptr;
     }
     return _pick(const_cast<Gui*>(this), point, false);
@@ -433,7 +446,11 @@ void Gui::_update_hover(Vec2 point) {
 
 bool Gui::_deliver(Control* target, const InputEvent& event, bool pointer) {
     // Up the parents until a control takes it (or, for the pointer, until a STOP control ends it).
-    bool wheel = event.type == InputEvent::Type::MOUSE_WHEEL || event.type == InputEvent::Type::MAGNIFY;
+    // The wheel, pinches and finger drags pass STOP controls until one uses them (a scroll container
+    // scrolls under its buttons).
+    bool wheel = event.type == InputEvent::Type::MOUSE_WHEEL || event.type == InputEvent::Type::MAGNIFY ||
+                 event.type == InputEvent::Type::DRAG ||
+                 (event.type == InputEvent::Type::MOUSE_MOTION && event.from_touch);
     Weak<Control> c = target;
     while (c) {
         Control* ctl = c.get();
@@ -458,10 +475,14 @@ bool Gui::_deliver(Control* target, const InputEvent& event, bool pointer) {
 }
 
 void Gui::_gui_stage(const InputEvent& event) {
-    if (is_pointer(event))
-        _pointer_event(event);
-    else
+    if (!is_pointer(event)) {
         _key_event(event);
+        return;
+    }
+    // While a popup is open the pointer belongs to the interface: nothing beneath sees it.
+    bool popup_open = top_popup() != nullptr;
+    _pointer_event(event);
+    if (popup_open) _handled = true;
 }
 
 void Gui::_pointer_event(const InputEvent& event) {
@@ -492,6 +513,7 @@ void Gui::_pointer_event(const InputEvent& event) {
             }
             if (_buttons_down == 0) _mouse_capture = target;
             _buttons_down |= bit;
+            if (target) _notify_press(target);
             if (target && event.mouse_button == MouseButton::LEFT) {
                 // Clicking a control that takes focus by click moves the focus to it.
                 for (Control* c = target; c; c = dynamic_cast<Control*>(c->parent())) {
@@ -529,6 +551,7 @@ void Gui::_pointer_event(const InputEvent& event) {
                 return;
             }
             _touch_capture[i] = target;
+            if (target) _notify_press(target);
         } else {
             target = _touch_capture[i].get();
             _touch_capture[i] = nullptr;
@@ -610,6 +633,22 @@ Control* Gui::find_focus_neighbor(Control* from, Side direction) const {
         }
     }
     return best;
+}
+
+void Gui::take_over_press(Control* taker, int touch_index) {
+    auto take = [&](Weak<Control>& capture) {
+        Control* old = capture.get();
+        if (!old || old == taker) return;
+        capture = taker;
+        old->on_press_cancelled();
+    };
+    if (_buttons_down != 0) take(_mouse_capture);
+    take(_touch_capture[size_t(std::clamp(touch_index, 0, 9))]);
+}
+
+void Gui::_notify_press(Control* target) {
+    for (Node* n = target; n; n = n->parent())
+        if (auto* scroll = dynamic_cast<ScrollContainer*>(n)) scroll->pointer_pressed_inside();
 }
 
 void Gui::_control_freed(Control* c) {

@@ -85,16 +85,18 @@ public:
     Vec2 pointer_position() const { return _pointer; }
     // The topmost control that takes the pointer at a UI-space point, or null.
     Control* control_at(Vec2 point) const;
+    // Hands the pointer (the mouse and the finger `touch_index`) held on another control over to `taker`;
+    // the other control is told its press was cancelled, so releasing never presses it.
+    void take_over_press(Control* taker, int touch_index);
     // The control that navigation in that direction would focus from `from`, or null.
     Control* find_focus_neighbor(Control* from, Side direction) const;
 
-    // Shows a control on the overlay layer above everything; pointer and key input then reach only it
-    // (a click elsewhere closes a non-exclusive popup and is used up; an exclusive one blocks it). The
-    // control is reparented to the overlay when it is not on it.
+    // Shows a control (anywhere in the Gui's subtree) as a top-level popup above everything, laid out on
+    // the whole rectangle; pointer and key input then reach only it (a click elsewhere closes a
+    // non-exclusive popup and is used up; an exclusive one blocks it). It stays owned by its parent.
     void open_popup(Control* popup, bool exclusive);
     void close_popup(Control* popup);
     Control* top_popup() const;
-    Node* overlay() const { return _overlay; }
 
     Label* tooltip_label() const { return _tooltip_label; }
     Control* tooltip_panel() const;
@@ -129,8 +131,11 @@ private:
     Control* _pick(Node* node, Vec2 point, bool clipped_out) const;
     void _compose(Node* node, CanvasDrawList& list, const Transform2D& parent_xform, const Color& modulate,
                   int layer, bool clipped, const Rect2& clip);
+    void _compose_item(CanvasItem* item, CanvasDrawList& list, const Transform2D& parent_xform,
+                       const Color& modulate, int layer, bool clipped, const Rect2& clip);
     void _layout_subtree(Node* node);
     void _control_freed(Control* c);
+    void _notify_press(Control* target);
     void _update_gamepad_hold(const InputEvent& event);
     void _hide_tooltip();
 

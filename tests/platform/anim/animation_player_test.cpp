@@ -281,3 +281,30 @@ TEST(SkeletonModifier3D, RunsAfterThePlayersAndAttachmentsReadItsPose) {
     EXPECT_EQ(lifter->seen.size(), 2u);
     EXPECT_NEAR(angle_about(hand->transform().basis.get_quat(), Vec3(0, 0, 1)), PI / 4, 1e-4f);
 }
+
+TEST(AnimationPlayer, AdvancesInItsChosenUpdateAndStopsWhilePaused) {
+    struct Case {
+        AnimationPlayer::Process process;
+        float after_tick, after_frame;
+    };
+    // One tick of 1/60 s and one frame of 0.25 s.
+    const Case cases[] = {{AnimationPlayer::Process::FRAME, 0.0f, 0.25f},
+                          {AnimationPlayer::Process::TICK, 1.0f / 60, 1.0f / 60},
+                          {AnimationPlayer::Process::MANUAL, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SceneTree tree;
+        fixture::Figure f = fixture::make_figure();
+        AnimationPlayer* p = f.player;
+        p->set_process(c.process);
+        p->play("Wave", 0.0f);
+        tree.root()->add_child(std::move(f.root));
+        tree.step_tick();
+        EXPECT_NEAR(p->current_animation_position(), c.after_tick, 1e-6f);
+        tree.step_frame(0.25);
+        EXPECT_NEAR(p->current_animation_position(), c.after_frame, 1e-6f);
+        tree.set_paused(true);
+        tree.step_tick();
+        tree.step_frame(0.25);
+        EXPECT_NEAR(p->current_animation_position(), c.after_frame, 1e-6f) << "paused with the game";
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/defs.h"
+#include "core/match_config.h"
+#include "platform/core/value.h"
+#include "platform/math/math.h"
+
+#include <optional>
+#include <string>
+
+// What the match and everything in it ask of the process-wide services (sound, effects, options, profile,
+// LAN session, screen routing, device). The start-up code installs one that forwards to the real
+// services; tests install a recording one. With none installed every call does nothing and every query
+// gives the offline default. Constructing one installs it; destroying it brings back the one before, so
+// instances must be destroyed in the reverse order of creation.
+class GameServices {
+public:
+    GameServices();
+    virtual ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    // The installed instance, or a do-nothing default.
+    static GameServices& get();
+
+    using Vec3 = plat::Vec3;
+    using Color = plat::Color;
+
+    // Sound.
+    virtual void play(const std::string& name, float db = 0.0f, float pitch_var = 0.0f) {
+        (void)name, (void)db, (void)pitch_var;
+    }
+    virtual void play_at(const std::string& name, Vec3 pos, float db = 0.0f, float pitch_var = 0.08f,
+                         float pitch = 1.0f) {
+        (void)name, (void)pos, (void)db, (void)pitch_var, (void)pitch;
+    }
+    virtual void play_music(const std::string& track, float fade = 1.2f) { (void)track, (void)fade; }
+    virtual void stop_music(float fade = 1.0f) { (void)fade; }
+    virtual void set_world_muted(bool muted) { (void)muted; }
+
+    // Effects.
+    virtual void fx_burst(Vec3 pos, Color color, int amount = 8, float speed = 4.0f, Vec3 dir = Vec3(0.0f)) {
+        (void)pos, (void)color, (void)amount, (void)speed, (void)dir;
+    }
+    virtual void fx_puff(Vec3 pos, Color color = Color{0.85f, 0.8f, 0.7f, 0.7f}) { (void)pos, (void)color; }
+    virtual void fx_splash(Vec3 pos) { (void)pos; }
+    virtual void fx_fire(Vec3 pos) { (void)pos; }
+    virtual void fx_frost(Vec3 pos) { (void)pos; }
+    virtual void fx_heal(Vec3 pos, Color color = Color{0.6f, 1.0f, 0.55f, 1.0f}) { (void)pos, (void)color; }
+    virtual void fx_magic(Vec3 pos, Color color) { (void)pos, (void)color; }
+    virtual void fx_confetti(Vec3 pos) { (void)pos; }
+    virtual void fx_hit(Vec3 pos, Color team_color, Vec3 dir = Vec3(0.0f)) {
+        (void)pos, (void)team_color, (void)dir;
+    }
+    virtual void fx_explosion(Vec3 pos, float radius) { (void)pos, (void)radius; }
+    virtual void fx_ring(Vec3 pos, float radius, Color color, float duration = 0.45f) {
+        (void)pos, (void)radius, (void)color, (void)duration;
+    }
+    virtual void fx_text(Vec3 pos, const std::string& message, Color color = Color{1.0f, 1.0f, 1.0f, 1.0f},
+                         float size = 1.0f) {
+        (void)pos, (void)message, (void)color, (void)size;
+    }
+    virtual void fx_clear() {}
+
+    // Options.
+    virtual void buzz(int msec) { (void)msec; }
+    virtual bool damage_numbers() const { return true; }
+    virtual bool is_light() const { return false; }
+    virtual bool shadows() const { return true; }
+    virtual std::string player_name() const { return {}; }
+
+    // Profile.
+    virtual void unlock(const std::string& achievement) { (void)achievement; }
+    virtual void note_class(Defs::Cls cls) { (void)cls; }
+    virtual int skin() const { return 0; }
+
+    // LAN session.
+    virtual bool net_in_match() const { return false; }
+    virtual bool net_is_host() const { return false; }
+    virtual bool net_is_client() const { return false; }
+    virtual int net_my_id() const { return 1; }
+    virtual void net_capture(const plat::Array& event) { (void)event; }
+    // The LAN roster: rows [team, name, seed, peer id (0 for a bot)], the same on every peer.
+    virtual plat::Array net_roster() const { return {}; }
+
+    // Screen routing: the configuration handed over for the next match (forgotten once taken).
+    virtual std::optional<MatchConfig> take_config() { return std::nullopt; }
+
+    // Device: no display (tests, servers), so nothing is shown and no hitstop slows the game.
+    virtual bool headless() const { return true; }
+
+private:
+    struct Fallback {};
+    explicit GameServices(Fallback) {}
+
+    bool _installed = false;
+    GameServices* _previous = nullptr;
+    static inline GameServices* _current = nullptr;
+};

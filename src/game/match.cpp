@@ -1,0 +1,241 @@
+#include "game/match.h"
+
+#include "game/announcer.h"
+#include "game/game_services.h"
+#include "game/team_state.h"
+#include "platform/core/format.h"
+#include "platform/core/node_snapshot.h"
+#include "platform/core/rng.h"
+#include "platform/core/scene_tree.h"
+#include "units/unit.h"
+#include "world/level.h"
+
+#include <algorithm>
+#include <cmath>
+
+using plat::Color;
+using plat::Vec3;
+
+Match::Match() : plat::Node3D("Match") {}
+
+Match::~Match() {
+    if (instance == this) instance = nullptr;
+}
+
+plat::Node3D* Match::add_actor(std::unique_ptr<plat::Node3D> node) {
+    plat::Node* parent = level && level->actors ? static_cast<plat::Node*>(level->actors) : this;
+    return parent->add_child(std::move(node));
+}
+
+void Match::_rebuild_combatants() {
+    _combatants.clear();
+    _combatants.reserve(units.size() + dragons.size());
+    for (Unit* u : units) _combatants.push_back(u);
+    // Whelps join the list once they exist.
+}
+
+int Match::unit_index(const Unit* u) const {
+    auto it = std::find(units.begin(), units.end(), u);
+    return it == units.end() ? -1 : int(it - units.begin());
+}
+
+bool Match::mode_has_raids() const {
+    return config && (config->mode == Defs::Mode::RAID || config->mode == Defs::Mode::SIEGE);
+}
+bool Match::is_siege() const {
+    return config && config->mode == Defs::Mode::SIEGE;
+}
+int Match::siege_defender() const {
+    return Defs::other(config ? config->siege_attacker : 0);
+}
+bool Match::siege_safe(int egg_team) const {
+    return is_siege() && egg_team == config->siege_attacker;
+}
+bool Match::is_reaper() const {
+    return config && config->mode == Defs::Mode::REAPER;
+}
+int Match::target_score() const {
+    return config ? config->target_score() : 0;
+}
+bool Match::instance_demo() {
+    return instance && instance->demo;
+}
+
+float Match::damage_scale(Combatant* src, Combatant* dst) const {
+    (void)dst;
+    float f = 1.0f;
+    const Unit* su = dynamic_cast<const Unit*>(src);
+    if (su && !su->is_player && su->team != player_team && !demo && config) {
+        static constexpr std::array<float, Defs::DIFFICULTY_COUNT> SCALE = {0.7f, 0.9f, 1.05f};
+        int d = std::clamp(int(config->difficulty), 0, Defs::DIFFICULTY_COUNT - 1);
+        f *= SCALE[size_t(d)];
+    }
+    // The whelp's aura comes with the whelps.
+    return f;
+}
+
+float Match::aura_speed_mult(const Unit* u) const {
+    (void)u; // the wind rune's aura comes with the eggs
+    return 1.0f;
+}
+
+Combatant* Match::nearest_enemy_of(int team, Vec3 pos, float radius) const {
+    Combatant* best = nullptr;
+    float best_d = radius;
+    for (Combatant* c : _combatants) {
+        if (!c->alive || c->team == team) continue;
+        float d = plat::flat_dist(c->global_position(), pos);
+        if (d < best_d) {
+            best_d = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+void Match::announce(const std::string& text, Color color, bool big, int for_team) {
+    GameServices::get().net_capture(plat::Array{plat::Value("ann"), plat::Value(text), plat::Value(color),
+                                                plat::Value(big), plat::Value(int64_t(for_team))});
+    announced.emit(text, color, big, for_team);
+}
+
+void Match::on_player_hurt(float amount) {
+    shake(std::clamp(amount / 40.0f, 0.1f, 0.4f));
+    GameServices::get().buzz(std::clamp(int(amount * 2.0f), 25, 70));
+}
+
+void Match::hitstop(float duration, float scale) {
+    GameServices& sv = GameServices::get();
+    if (demo || sv.net_in_match() || sv.headless() || !tree()) return;
+    if (!std::isfinite(duration) || !std::isfinite(scale) || duration <= 0.0f) return;
+    tree()->set_time_scale(scale);
+    _hitstop_t = duration;
+}
+
+void Match::shake(float amount) {
+    (void)amount; // the camera comes later; it takes the shake as trauma
+}
+
+float Match::respawn_delay(Unit* u) {
+    float t = Defs::RESPAWN_TIME;
+    if (_gate_down(u->team)) t += GATE_DOWN_DELAY;
+    if (is_siege() && u->team == config->siege_attacker) t *= SIEGE_RESPAWN;
+    int own = u->team < int(teams.size()) ? teams[size_t(u->team)]->score : 0;
+    int best_other = 0;
+    for (const auto& ts : teams)
+        if (ts->team != u->team) best_other = std::max(best_other, ts->score);
+    int gap = best_other - own;
+    size_t ti = size_t(u->team);
+    if (gap >= COMEBACK_GAP) {
+        t *= COMEBACK_FACTOR;
+        if (!_comeback_told[ti]) {
+            _comeback_told[ti] = true;
+            announce(plat::format(Defs::t("Aufholjagd! %s ist schneller zurück im Kampf."),
+                                  Defs::team_name(u->team)),
+                     Color::hex(Defs::TEAM_LIGHT[ti]), false, u->team);
+        }
+    } else if (gap < COMEBACK_GAP - 1) {
+        _comeback_told[ti] = false;
+    }
+    return t;
+}
+
+bool Match::_gate_down(int team) const {
+    (void)team; // gates come later; until then every gate stands, unless the map opens them all
+    return map && map->open_gates;
+}
+
+void Match::on_unit_died(Unit* u, Combatant* killer) {
+    GameServices& sv = GameServices::get();
+    Vec3 at = u->global_position();
+    if (u->carry == Defs::Carry::EGG) drop_carried_egg(u, at);
+    // Shard, kit and soul pickups come with the pickups.
+    u->respawn_t = respawn_delay(u);
+
+    std::string killer_name = Defs::t("Umgebung");
+    int killer_team = Defs::other(u->team);
+    Unit* ku = dynamic_cast<Unit*>(killer);
+    if (ku && !_first_blood && !demo) {
+        _first_blood = true;
+        announce(plat::format(Announcer::line("first_blood"), Announcer::who(ku), Announcer::who(u)),
+                 Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]));
+    }
+    if (killer) {
+        killer->kills += 1;
+        if (killer->team >= 0 && killer->team < int(teams.size())) teams[size_t(killer->team)]->kills += 1;
+        killer_name = killer->display_name;
+        killer_team = killer->team;
+    }
+    if (ku) {
+        ku->streak += 1;
+        if (ku != u && ku->alive && ku->team != u->team) {
+            float gained = ku->heal(KILL_HEAL * ku->max_hp);
+            if (gained > 0.5f) sv.fx_heal(ku->center());
+        }
+        if (ku->is_player && ku->streak >= 5) sv.unlock("streak5");
+        // Bots' celebration emotes come with the bots.
+        int s = ku->streak;
+        if ((ku->is_player || ku->human) && (s == 3 || s == 5 || s == 8 || s == 12)) {
+            Color light = Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]);
+            announce(plat::format(Defs::t("%s wütet: %d Siege in Folge!"), Announcer::who(ku), s), light);
+            sv.fx_text(ku->center() + Vec3(0.0f, 1.4f, 0.0f), plat::format(Defs::t("%d in Folge!"), s),
+                       Color::hex(Defs::GOLD), 1.4f);
+        }
+    }
+    kill_feed.emit(killer_name, killer_team, u->display_name, u->team);
+    std::string umgebung = Defs::t("Umgebung");
+    sv.net_capture(plat::Array{plat::Value("kill"), plat::Value(killer ? Announcer::who(killer) : umgebung),
+                               plat::Value(int64_t(killer_team)), plat::Value(Announcer::who(u)),
+                               plat::Value(int64_t(u->team))});
+    if (config && config->mode == Defs::Mode::BRAWL) {
+        int scorer = killer ? killer->team : Defs::other(u->team);
+        if (scorer >= 0 && scorer < int(teams.size())) teams[size_t(scorer)]->score += 1;
+        _check_win();
+    }
+}
+
+void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult) {
+    (void)structure_mult; // gates and eggs take their share once they exist
+    if (!std::isfinite(radius) || !std::isfinite(damage) || radius <= 0.0f) return;
+    GameServices& sv = GameServices::get();
+    sv.fx_explosion(pos, radius);
+    sv.play_at("explosion", pos);
+    int team = src ? src->team : -1;
+    plat::for_each_alive(_combatants, [&](Combatant* c) {
+        if (!c->alive || c->team == team) return;
+        Vec3 off = plat::flat(c->global_position() - pos);
+        float d = glm::length(off);
+        if (d > radius + c->hit_radius) return;
+        c->take_damage(damage * (1.0f - d / (2.0f * radius)), src, plat::safe_normalized(off), 8.0f);
+    });
+}
+
+bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
+    (void)u, (void)point, (void)reach,
+        (void)damage; // barricades, gates, eggs, racks and resources come later
+    return false;
+}
+
+void Match::interact(Unit* u) {
+    (void)u; // the interactions come with the structures they act on
+}
+
+void Match::drop_action(Unit* u) {
+    (void)u; // passing, dropping and placing come with the eggs, pickups and structures
+}
+
+void Match::drop_carried_egg(Unit* u, Vec3 at) {
+    (void)u, (void)at; // the egg lets go of its carrier once eggs exist
+}
+
+bool Match::team_has_rack(int team, Defs::Cls cls) const {
+    if (!map || team < 0 || team >= Defs::MAX_TEAMS) return false;
+    for (const MapData::Rack& r : map->racks[size_t(team)])
+        if (r.cls == cls) return true;
+    return false;
+}
+
+bool Match::rack_upgraded(int team, Defs::Cls cls) const {
+    (void)team, (void)cls; // the weapon racks keep their upgrade level once they exist
+    return false;
+}

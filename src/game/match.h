@@ -1,0 +1,192 @@
+#pragma once
+
+#include "core/defs.h"
+#include "core/match_config.h"
+#include "platform/core/rng.h"
+#include "platform/core/signal.h"
+#include "platform/core/value.h"
+#include "platform/math/math.h"
+#include "platform/scene/node_3d.h"
+#include "world/map_data.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Ball;
+class CameraRig;
+class Combatant;
+class Dragon;
+class Egg;
+class Level;
+class Outpost;
+class Pickup;
+class TeamState;
+class Unit;
+
+// The running match: built from a MatchConfig when it enters the tree (map, level, teams, eggs, ball,
+// fighters), then stepped by its fixed tick (countdown, clock, time limit, respawns, deliveries). It is
+// the root of the match screen and owns everything it builds; the match's 3D nodes are plain data, so it
+// runs headless. Exactly one runs at a time, reached as Match::instance. Everything that finds the
+// match's objects goes through its lists, never through paths in the tree.
+class Match : public plat::Node3D {
+public:
+    using Vec3 = plat::Vec3;
+    using Color = plat::Color;
+
+    enum class State : int { INTRO, PLAYING, ENDED };
+
+    static constexpr float INTRO_TIME = 3.0f;
+    static constexpr float OVERTIME = 90.0f;
+    static constexpr int COMEBACK_GAP = 2;
+    static constexpr float KILL_HEAL = 0.25f;
+    static constexpr int MAX_BARRICADES = 5;
+    static constexpr int MAX_MINES = 6;
+    static constexpr float RACK_REACH = 3.0f;
+    static constexpr float SIEGE_GATE_ARMOR = 0.6f;
+    static constexpr float SIEGE_RESPAWN = 0.6f;
+    static constexpr float GATE_DOWN_DELAY = 4.0f; // extra respawn delay while the own gate is down
+    static constexpr float COMEBACK_FACTOR = 0.7f;
+    static constexpr uint64_t LAN_SPAWN_SEED = 1234;
+    static constexpr std::array<std::array<const char*, 9>, Defs::MAX_TEAMS> NAMES = {{
+        {N_("Frieda"), N_("Bodo"), N_("Ilse"), N_("Kuno"), N_("Mila"), N_("Theo"), N_("Greta"), N_("Anselm"),
+         N_("Wiebke")},
+        {N_("Brutus"), N_("Hilde"), N_("Ragnar"), N_("Zora"), N_("Egon"), N_("Fenja"), N_("Gunther"),
+         N_("Lotte"), N_("Mortimer")},
+        {N_("Moosbart"), N_("Fenna"), N_("Tilda"), N_("Birk"), N_("Elmar"), N_("Sunna"), N_("Waldo"),
+         N_("Wanda"), N_("Linde")},
+    }};
+
+    static inline Match* instance = nullptr;
+
+    Match();
+    ~Match() override;
+
+    // Set before the match enters the tree (the demo); otherwise the routed configuration or a default.
+    std::optional<MatchConfig> config;
+    bool demo = false;
+    std::shared_ptr<MapData> map;
+    Level* level = nullptr;
+    std::vector<std::unique_ptr<TeamState>> teams; // index = team
+    std::vector<Egg*> eggs;                        // index = team
+    std::vector<Unit*> units;                      // index = unit index, the fighter's id on the wire
+    std::vector<Dragon*> dragons;                  // hatch order
+    std::vector<Pickup*> pickups;                  // oldest first
+    Ball* ball = nullptr;
+    Unit* player = nullptr; // the fighter this machine steers; none in the demo
+    int player_team = 0;
+    CameraRig* camera = nullptr;
+    State state = State::INTRO;
+    float intro_t = INTRO_TIME;
+    float time_left = 0.0f;
+    float elapsed = 0.0f; // seconds spent PLAYING
+    bool overtime = false;
+    int winner = -1;
+    float energy_rate = 1.0f;
+    bool net_host = false;
+    bool net_client = false;
+    float siege_time = -1.0f;
+
+    plat::Signal<const std::string&, Color, bool, int> announced; // text, colour, big, for_team (-1 all)
+    plat::Signal<const std::string&, int, const std::string&, int> kill_feed; // killer, team, victim, team
+    plat::Signal<int> ended;                                                  // winner, -1 for a draw
+    plat::Signal<> rune_menu_requested;
+
+    // Assembly and registry.
+    void on_enter_tree() override;
+    void on_exit_tree() override;
+    // Adds a run-time actor under the level's actor node (under the match itself when there is no level).
+    plat::Node3D* add_actor(std::unique_ptr<plat::Node3D> node);
+    template <class T> T* add_actor(std::unique_ptr<T> node) {
+        T* raw = node.get();
+        add_actor(std::unique_ptr<plat::Node3D>(std::move(node)));
+        return raw;
+    }
+    // Every fighter in unit order, then every whelp in hatch order; callers only read it.
+    const std::vector<Combatant*>& combatants() const { return _combatants; }
+    void refresh_combatants() { _rebuild_combatants(); }
+    int unit_index(const Unit* u) const;
+
+    bool mode_has_raids() const;
+    bool is_siege() const;
+    int siege_defender() const;
+    bool siege_safe(int egg_team) const;
+    bool is_reaper() const;
+    int target_score() const;
+    static bool instance_demo();
+    int _new_net_id() { return ++_next_net_id; }
+
+    // Tick, clock and respawns.
+    void on_tick(double delta) override;
+    Outpost* respawn_outpost(Unit* u) const;
+    std::vector<Outpost*> spawnable_outposts(int team) const;
+    void cycle_player_spawn();
+    // The respawn delay a fighter of this team gets when it dies now (with the comeback announcement).
+    float respawn_delay(Unit* u);
+    void deliver_soul(int team, Unit* u);
+
+    // Combat hooks.
+    float damage_scale(Combatant* src, Combatant* dst) const;
+    float aura_speed_mult(const Unit* u) const;
+    Combatant* nearest_enemy_of(int team, Vec3 pos, float radius) const;
+    void announce(const std::string& text, Color color = Color{1.0f, 1.0f, 1.0f, 1.0f}, bool big = false,
+                  int for_team = -1);
+    void on_player_hurt(float amount);
+    void on_unit_died(Unit* u, Combatant* killer);
+    void hitstop(float duration, float scale = 0.08f);
+    void shake(float amount);
+    // Melee blows that hit no fighter, shots meeting structures, bomb blasts: the structures come later,
+    // so these answer "nothing there" and a blast hurts only combatants.
+    bool strike_structures(Unit* u, Vec3 point, float reach, float damage);
+    void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult);
+
+    // Interactions (the structures that answer them come later).
+    void interact(Unit* u);
+    void drop_action(Unit* u);
+    // Lets go of the egg the fighter carries, at a point (the egg comes later).
+    void drop_carried_egg(Unit* u, Vec3 at);
+    // Whether the team's castle has a rack of the class, and whether that rack is upgraded.
+    bool team_has_rack(int team, Defs::Cls cls) const;
+    bool rack_upgraded(int team, Defs::Cls cls) const;
+
+    // A free point near the team's spawn point; rng null uses a freshly randomised generator.
+    Vec3 _spawn_spot(int team, plat::Rng* rng);
+
+private:
+    void _build();
+    void _spawn_units();
+    void _spawn_roster();
+    void _rebuild_combatants();
+    void _tick_intro(float delta);
+    void _tick_clock(float delta);
+    void _respawn(Unit* u);
+    void _auto_actions(Unit* u);
+    void _on_time_up();
+    void _check_win();
+    int _best_other_score(int team) const;
+    int _siege_result(bool raided);
+    float _siege_elapsed() const;
+    void _end(int winner_team);
+    void _setup_siege_config();
+    void _setup_light();
+    void _give_controller(Unit* u, int peer);
+    void _countdown_beep();
+    void _on_team_changed(int t);
+    bool _gate_down(int team) const;
+    float _real_time_scale() const;
+
+    bool _built = false;
+    std::vector<Combatant*> _combatants;
+    int _next_net_id = 1;
+    bool _intro_announced = false;
+    int _last_count = 4;
+    float _music_check = 0.0f;
+    bool _minute_called = false;
+    float _director_t = 0.0f;
+    bool _first_blood = false;
+    float _hitstop_t = 0.0f;
+    std::array<float, Defs::MAX_TEAMS> _gate_alert_t{};
+    std::array<bool, Defs::MAX_TEAMS> _comeback_told{};
+};

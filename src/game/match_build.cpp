@@ -1,0 +1,109 @@
+#include "game/game_services.h"
+#include "game/match.h"
+#include "game/team_state.h"
+#include "platform/core/format.h"
+#include "platform/core/scene_tree.h"
+#include "platform/scene/directional_light_3d.h"
+#include "platform/scene/environment.h"
+#include "platform/scene/world_environment.h"
+#include "units/unit.h"
+#include "world/level.h"
+#include "world/map_catalog.h"
+
+#include <algorithm>
+
+using plat::Color;
+
+void Match::on_enter_tree() {
+    if (_built) return;
+    _built = true;
+    _build();
+}
+
+void Match::on_exit_tree() {
+    if (instance == this) instance = nullptr;
+    if (tree()) tree()->set_time_scale(1.0);
+    GameServices::get().set_world_muted(false);
+}
+
+void Match::_build() {
+    GameServices& sv = GameServices::get();
+    instance = this;
+    if (!config) config = sv.take_config();
+    if (!config) config = MatchConfig{};
+    config->fix_map();
+    Defs::team_count = config->team_count();
+    config->pad_teams();
+    if (is_siege()) _setup_siege_config();
+    demo = config->demo;
+    player_team = std::clamp(config->player_team, 0, Defs::team_count - 1);
+    bool lan = sv.net_in_match();
+    net_host = lan && sv.net_is_host();
+    net_client = lan && sv.net_is_client();
+    energy_rate = demo ? 2.5f : 1.0f;
+    sv.set_world_muted(demo);
+    sv.fx_clear();
+
+    map = MapCatalog::build(config->map_id);
+    _setup_light();
+    level = add_child(std::make_unique<Level>());
+    level->build(map);
+
+    for (int t = 0; t < Defs::team_count; ++t) {
+        auto ts = std::make_unique<TeamState>(t, config->start_resources[size_t(t)]);
+        ts->changed.connect([this, t] { _on_team_changed(t); }, this);
+        teams.push_back(std::move(ts));
+        _on_team_changed(t);
+        // Directors, start upgrades of the racks, eggs with their start energy and runes, the siege
+        // gate's armour, open gates and the ball come with their own parts of the game.
+    }
+
+    _spawn_units();
+
+    if (!demo) {
+        sv.play_music("battle");
+        if (is_siege()) {
+            int a = config->siege_attacker;
+            announce(plat::format(Defs::t("Siege, round %d: %s attacks! One raid breaks the castle."),
+                                  config->siege_round, Defs::team_name(a)),
+                     Color::hex(Defs::TEAM_COLOR[size_t(a)]), true);
+        }
+    }
+    time_left = config->time_limit;
+    if (demo) state = State::PLAYING;
+}
+
+void Match::_setup_siege_config() {
+    if (config->siege_attacker < 0)
+        config->siege_attacker = GameServices::get().net_in_match() ? 0 : config->player_team;
+    config->siege_attacker = std::clamp(config->siege_attacker, 0, 1);
+    size_t def = size_t(Defs::other(config->siege_attacker));
+    config->start_runes[def] = Defs::Rune::STONE;
+    config->start_resources[def] += 6;
+    if (config->time_limit <= 0.0f || config->time_limit > 600.0f) config->time_limit = 300.0f;
+}
+
+void Match::_setup_light() {
+    GameServices& sv = GameServices::get();
+    bool light = sv.is_light();
+    auto env = std::make_shared<plat::Environment>();
+    env->background_color = Color::hex("2a3a2e");
+    env->ambient_color = Color::hex("c9d2ea");
+    env->ambient_energy = light ? 0.5f : 0.42f;
+    if (!light) {
+        env->tone_map = plat::Environment::ToneMap::FILMIC;
+        env->exposure = 0.95f;
+        env->white = 1.4f;
+        env->saturation = 1.12f;
+        env->contrast = 1.06f;
+    }
+    add_child(std::make_unique<plat::WorldEnvironment>(env));
+    auto sun = std::make_unique<plat::DirectionalLight3D>("Sun");
+    sun->set_rotation(plat::Vec3(plat::deg_to_rad(-58.0f), plat::deg_to_rad(-32.0f), 0.0f));
+    sun->set_color(Color::hex("fff1d6"));
+    sun->set_energy(light ? 1.0f : 0.9f);
+    sun->set_shadow_enabled(sv.shadows());
+    sun->set_shadow_max_distance(45.0f);
+    sun->set_shadow_bias(0.05f);
+    add_child(std::move(sun));
+}

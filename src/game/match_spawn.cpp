@@ -1,0 +1,117 @@
+#include "game/game_services.h"
+#include "game/match.h"
+#include "platform/core/clock.h"
+#include "platform/core/rng.h"
+#include "platform/core/string_hash.h"
+#include "units/unit.h"
+#include "world/level.h"
+
+#include <algorithm>
+#include <cmath>
+
+using plat::Vec3;
+
+namespace {
+
+constexpr size_t MAX_ROSTER_NAME = 24;
+
+// A roster name as it may be shown: control characters removed, at most MAX_ROSTER_NAME bytes, cut at a
+// character boundary.
+std::string clean_name(const std::string& raw) {
+    std::string out;
+    for (unsigned char ch : raw)
+        if (ch >= 0x20 && ch != 0x7f) out.push_back(char(ch));
+    if (out.size() > MAX_ROSTER_NAME) {
+        size_t cut = MAX_ROSTER_NAME;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
+    return out;
+}
+
+} // namespace
+
+void Match::_spawn_units() {
+    GameServices& sv = GameServices::get();
+    if (sv.net_in_match()) {
+        _spawn_roster();
+        return;
+    }
+    plat::Rng rng(uint64_t(plat::string_hash(config->map_id)) + plat::ticks_msec());
+    for (int t = 0; t < Defs::team_count; ++t) {
+        std::vector<const char*> names(NAMES[size_t(t)].begin(), NAMES[size_t(t)].end());
+        plat::Rng::global().shuffle(names);
+        for (int i = 0; i < config->team_size; ++i) {
+            bool is_p = !demo && t == player_team && i == 0;
+            auto u = std::make_unique<Unit>();
+            u->setup(t, is_p ? Defs::t("Du") : std::string(names[size_t(i % 9)]), is_p, rng.randi());
+            Unit* raw = add_actor(std::move(u));
+            raw->set_global_position(_spawn_spot(t, &rng));
+            if (is_p) player = raw;
+            _give_controller(raw, 0);
+            units.push_back(raw);
+        }
+    }
+    _rebuild_combatants();
+}
+
+void Match::_spawn_roster() {
+    GameServices& sv = GameServices::get();
+    plat::Rng rng(LAN_SPAWN_SEED);
+    int me = sv.net_my_id();
+    for (const plat::Value& row_value : sv.net_roster()) {
+        const plat::Array& row = row_value.as_array();
+        if (row.size() < 4) continue;
+        int64_t team = row[0].as_int(-1);
+        if (team < 0 || team >= Defs::team_count) continue;
+        int64_t peer = row[3].as_int(-1);
+        if (peer < 0) continue;
+        bool mine = peer == me;
+        auto u = std::make_unique<Unit>();
+        uint32_t seed = uint32_t(uint64_t(row[2].as_int(0)) & 0xffffffffu);
+        u->setup(int(team), mine ? Defs::t("Du") : clean_name(row[1].as_string()), mine, seed);
+        Unit* raw = add_actor(std::move(u));
+        raw->set_global_position(_spawn_spot(int(team), &rng));
+        raw->remote_peer = mine ? 0 : int(peer);
+        raw->human = peer != 0;
+        if (mine) {
+            player = raw;
+            player_team = int(team);
+        }
+        _give_controller(raw, mine ? 0 : int(peer));
+        units.push_back(raw);
+    }
+    _rebuild_combatants();
+}
+
+void Match::_give_controller(Unit* u, int peer) {
+    // The player, remote and bot controllers come with their own part of the game: the player gets the
+    // player controller, on a LAN host another peer's fighter a remote one, a bot a brain at the
+    // configured difficulty (NORMAL on the player's team offline). Until then fighters stand idle.
+    (void)u, (void)peer;
+}
+
+Vec3 Match::_spawn_spot(int team, plat::Rng* rng) {
+    Vec3 base = level ? level->spawn_point(team) : Vec3(0.0f);
+    plat::Rng fresh;
+    if (!rng) {
+        fresh.randomize();
+        rng = &fresh;
+    }
+    static constexpr std::array<Vec3, 5> PROBES = {Vec3(0.5f, 0.0f, 0.0f), Vec3(-0.5f, 0.0f, 0.0f),
+                                                   Vec3(0.0f, 0.0f, 0.5f), Vec3(0.0f, 0.0f, -0.5f),
+                                                   Vec3(0.0f)};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        float dx = rng->randf_range(-1.6f, 1.6f);
+        float dz = rng->randf_range(-1.6f, 1.6f);
+        Vec3 cand = base + Vec3(dx, 0.0f, dz);
+        bool free = true;
+        for (Vec3 off : PROBES)
+            if (!map || map->is_walk_blocked(MapData::to_cell(cand + off))) free = false;
+        if (free) {
+            cand.y = MapData::height_at(cand);
+            return cand;
+        }
+    }
+    return base;
+}

@@ -1,0 +1,271 @@
+#include "game/announcer.h"
+#include "game/game_services.h"
+#include "game/match.h"
+#include "game/team_state.h"
+#include "platform/core/format.h"
+#include "platform/core/scene_tree.h"
+#include "units/unit.h"
+#include "world/level.h"
+
+#include <algorithm>
+#include <cmath>
+
+using plat::Color;
+using plat::Vec3;
+
+namespace {
+const char* const YELLOW = "ffe27a";
+}
+
+void Match::on_tick(double delta) {
+    float d = float(delta);
+    if (net_client) return; // a client only sends its input; everything else arrives from the host
+    // Snapshots to the clients come with the match replication.
+    if (_hitstop_t > 0.0f) {
+        _hitstop_t -= d / std::max(_real_time_scale(), 0.01f);
+        if (_hitstop_t <= 0.0f) {
+            _hitstop_t = 0.0f;
+            if (tree()) tree()->set_time_scale(1.0);
+        }
+    }
+    if (state == State::INTRO) {
+        _tick_intro(d);
+        return;
+    }
+    if (state == State::ENDED) return;
+    elapsed += d;
+
+    // Twice a second the music follows the eggs (tension while team 0's or team 1's is carried) once
+    // the eggs exist; until then the battle music started at the build plays on.
+    _music_check -= d;
+    if (_music_check <= 0.0f && !demo && !eggs.empty()) _music_check = 0.5f;
+    for (float& t : _gate_alert_t) t = std::max(0.0f, t - d);
+    _tick_clock(d);
+
+    // Fighters never leave the list, so walking it by index is safe.
+    for (size_t i = 0; i < units.size(); ++i) {
+        Unit* u = units[i];
+        if (!u->alive) {
+            u->respawn_t -= d;
+            if (u->respawn_t <= 0.0f) _respawn(u);
+        } else {
+            _auto_actions(u);
+        }
+    }
+
+    _director_t -= d;
+    if (_director_t <= 0.0f) _director_t = 1.0f; // the team directors tick here once they exist
+}
+
+float Match::_real_time_scale() const {
+    return tree() ? float(tree()->time_scale()) : 1.0f;
+}
+
+void Match::_tick_intro(float d) {
+    if (!_intro_announced) {
+        _intro_announced = true;
+        announce(
+            plat::format(Defs::t("%s gegen %s – holt euch das Ei!"), Defs::team_name(0), Defs::team_name(1)),
+            Color::hex(YELLOW), true);
+    }
+    intro_t -= d;
+    int n = int(std::ceil(intro_t));
+    if (n != _last_count && n > 0) {
+        _last_count = n;
+        _countdown_beep();
+    }
+    if (intro_t <= 0.0f) {
+        state = State::PLAYING;
+        GameServices::get().play("beep_go");
+        announce(Defs::t("Los geht's!"), Color::hex(YELLOW), true);
+    }
+}
+
+void Match::_countdown_beep() {
+    GameServices::get().play("beep");
+}
+
+void Match::_tick_clock(float d) {
+    if (!(config->time_limit > 0.0f)) return;
+    time_left -= d;
+    if (time_left <= 60.0f && !_minute_called && config->time_limit > 150.0f && !overtime) {
+        _minute_called = true;
+        announce(Announcer::line("minute"), Color::hex(YELLOW), true);
+        GameServices::get().play("alarm");
+    }
+    if (time_left <= 0.0f) _on_time_up();
+}
+
+void Match::_respawn(Unit* u) {
+    // The fighter's soul pickups go, and an owned outpost keeps its class, once those exist.
+    u->respawn(_spawn_spot(u->team, nullptr), false);
+}
+
+Outpost* Match::respawn_outpost(Unit* u) const {
+    (void)u; // outposts come later: until then everybody respawns at home
+    return nullptr;
+}
+
+std::vector<Outpost*> Match::spawnable_outposts(int team) const {
+    (void)team;
+    return {};
+}
+
+void Match::cycle_player_spawn() {
+    if (!player) return;
+    std::vector<int> options{-1};
+    // Each spawnable outpost's index follows the castle once outposts exist.
+    auto it = std::find(options.begin(), options.end(), player->spawn_pref);
+    player->spawn_pref = it == options.end() || it + 1 == options.end() ? options.front() : *(it + 1);
+    GameServices::get().play("ui_move");
+}
+
+void Match::_auto_actions(Unit* u) {
+    if (!map || u->team < 0 || u->team >= int(teams.size())) return;
+    size_t t = size_t(u->team);
+    GameServices& sv = GameServices::get();
+    Vec3 p = u->global_position();
+    // The castle fixtures stand on the map's cells for them.
+    switch (u->carry) {
+    case Defs::Carry::LOG:
+    case Defs::Carry::ORE: {
+        Vec3 pile = MapData::to_world(map->stockpile[t]);
+        if (plat::flat_dist(p, pile) >= 2.4f) break;
+        bool log = u->carry == Defs::Carry::LOG;
+        teams[t]->add(log ? 1 : 0, log ? 0 : 1);
+        u->gathered += 1;
+        u->set_carry(Defs::Carry::NONE);
+        sv.play_at("deposit", pile);
+        sv.fx_text(pile + Vec3(0.0f, 1.8f, 0.0f), Defs::t(log ? "+1 Holz" : "+1 Erz"), Color::hex("ffe9a8"));
+        break;
+    }
+    case Defs::Carry::SHARD:
+        if (is_reaper()) {
+            if (plat::flat_dist(p, MapData::to_world(map->altar[t])) < 2.8f) {
+                u->set_carry(Defs::Carry::NONE);
+                deliver_soul(u->team, u);
+            }
+        } else if (plat::flat_dist(p, MapData::to_world(map->nest[t])) < 2.6f) {
+            u->set_carry(Defs::Carry::NONE);
+            u->shards += 1;
+            // The egg takes the shard's energy once eggs exist.
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Match::deliver_soul(int team, Unit* u) {
+    if (team < 0 || team >= int(teams.size())) return;
+    GameServices& sv = GameServices::get();
+    teams[size_t(team)]->score += 1;
+    u->shards += 1;
+    Vec3 altar = MapData::to_world(map->altar[size_t(team)]);
+    Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
+    sv.fx_confetti(altar + Vec3(0.0f, 1.5f, 0.0f));
+    sv.fx_ring(altar, 3.0f, light);
+    sv.play_at("capture", altar, -2.0f);
+    sv.fx_text(altar + Vec3(0.0f, 2.4f, 0.0f), "+1", Color::hex("aef9ff"), 1.4f);
+    announce(plat::format(Announcer::line("soul"), Announcer::who(u)), light, false, team);
+    _check_win();
+}
+
+void Match::_on_team_changed(int t) {
+    (void)t; // the stockpile shows the team's stock once the castle fixtures exist
+}
+
+int Match::_best_other_score(int team) const {
+    int best = 0;
+    for (const auto& ts : teams)
+        if (ts->team != team) best = std::max(best, ts->score);
+    return best;
+}
+
+float Match::_siege_elapsed() const {
+    return config->time_limit - time_left;
+}
+
+void Match::_on_time_up() {
+    time_left = 0.0f;
+    if (is_siege()) {
+        int def = siege_defender();
+        announce(plat::format(Defs::t("Die Burg hält! %s verteidigt erfolgreich."), Defs::team_name(def)),
+                 Color::hex(Defs::TEAM_COLOR[size_t(def)]), true);
+        _end(_siege_result(false));
+        return;
+    }
+    int best = 0;
+    for (const auto& ts : teams) best = std::max(best, ts->score);
+    std::vector<int> leaders;
+    for (const auto& ts : teams)
+        if (ts->score == best) leaders.push_back(ts->team);
+    Defs::Mode mode = config->mode;
+    if (leaders.size() > 1 && (mode == Defs::Mode::RAID || mode == Defs::Mode::BALL) && !overtime) {
+        overtime = true;
+        time_left = OVERTIME;
+        announce(Defs::t(mode == Defs::Mode::RAID ? "Verlängerung! Der nächste Raub entscheidet!"
+                                                  : "Verlängerung! Das nächste Tor entscheidet!"),
+                 Color::hex(YELLOW), true);
+        GameServices::get().play("alarm");
+        return;
+    }
+    _end(leaders.size() == 1 ? leaders.front() : -1);
+}
+
+void Match::_check_win() {
+    if (state == State::ENDED) return;
+    if (is_siege()) {
+        int a = config->siege_attacker;
+        if (a >= 0 && a < int(teams.size()) && teams[size_t(a)]->score >= 1) {
+            announce(plat::format(Defs::t("Durchbruch nach %s!"), Defs::format_time(_siege_elapsed())),
+                     Color::hex(Defs::TEAM_COLOR[size_t(a)]), true);
+            _end(_siege_result(true));
+        }
+        return;
+    }
+    int target = target_score();
+    for (const auto& ts : teams) {
+        if ((target > 0 && ts->score >= target) || (overtime && ts->score > _best_other_score(ts->team))) {
+            _end(ts->team);
+            return;
+        }
+    }
+}
+
+int Match::_siege_result(bool raided) {
+    int a = config->siege_attacker;
+    float t = raided ? _siege_elapsed() : -1.0f;
+    if (config->siege_round <= 1) {
+        siege_time = t;
+        return raided ? a : siege_defender();
+    }
+    int first = Defs::other(a);
+    float f = config->siege_first_time;
+    if (t < 0.0f && f < 0.0f) return -1;
+    if (t < 0.0f) return first;
+    if (f < 0.0f) return a;
+    if (t < f) return a;
+    if (f < t) return first;
+    return -1;
+}
+
+void Match::_end(int winner_team) {
+    if (state == State::ENDED) return;
+    state = State::ENDED;
+    winner = winner_team;
+    _hitstop_t = 0.0f;
+    if (tree()) tree()->set_time_scale(1.0);
+    if (demo) return;
+    GameServices& sv = GameServices::get();
+    bool won = winner_team >= 0 && winner_team == player_team;
+    sv.stop_music(0.8f);
+    sv.play(won ? "victory" : "defeat");
+    if (winner_team < 0)
+        announce(Defs::t("Unentschieden!"), Color{1.0f, 1.0f, 1.0f, 1.0f}, true);
+    else
+        announce(plat::format(Defs::t("%s gewinnt!"), Defs::team_name(winner_team)),
+                 Color::hex(Defs::TEAM_COLOR[size_t(winner_team)]), true);
+    // The profile record and the campaign rating come with the profile.
+    ended.emit(winner_team);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/render/gl_handle.h"
+#include "platform/scene/gpu_slot.h"
+
+namespace plat {
+
+class Mesh;
+
+// A mesh's surfaces on the GPU: one vertex array per surface with its vertex and index buffers. Kept in
+// the mesh's GPU slot, so it goes when the last reference to the mesh goes.
+class GpuMesh : public GpuResource {
+public:
+    struct Surface {
+        GlHandle vertex_array;
+        GlHandle vertices;
+        GlHandle indices;
+        int element_count = 0; // indices, or vertices when there are none
+        bool indexed = false;
+        int triangles = 0;
+        bool skinned = false; // carries joints and weights
+    };
+
+    // The mesh's GPU form, uploaded now when it is missing, made in a context that has closed, or older
+    // than the mesh's version. Needs a current context.
+    static const GpuMesh* fetch(const Mesh& mesh);
+
+    const std::vector<Surface>& surfaces() const { return _surfaces; }
+
+private:
+    void _upload(const Mesh& mesh);
+
+    std::vector<Surface> _surfaces;
+    uint64_t _version = 0;
+    uint64_t _generation = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,778 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <tuple>
+#include <variant>
+
+#include "platform/core/node.h"
+#include "platform/image/texture_2d.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/gpu_multi_mesh.h"
+#include "platform/render/gpu_texture.h"
+#include "platform/scene/camera_3d.h"
+#include "platform/scene/directional_light_3d.h"
+#include "platform/scene/environment.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/mesh_instance_3d.h"
+#include "platform/scene/multi_mesh_instance_3d.h"
+#include "platform/scene/shader_material.h"
+#include "platform/scene/skeleton_3d.h"
+#include "platform/scene/skinned_mesh_instance_3d.h"
+#include "platform/scene/standard_material.h"
+#include "platform/scene/viewport_3d.h"
+#include "platform/scene/world_3d.h"
+
+namespace plat {
+
+namespace {
+
+float to_linear(float c) {
+    c = std::max(c, 0.0f);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+Vec3 linear_rgb(const Color& c) {
+    return Vec3(to_linear(c.r), to_linear(c.g), to_linear(c.b));
+}
+
+const StandardMaterial& default_material() {
+    static const StandardMaterial material;
+    return material;
+}
+
+Material::Transparency effective_transparency(const Material& material, bool node_transparent) {
+    if (material.transparency == Material::Transparency::NONE && node_transparent) {
+        return Material::Transparency::ALPHA;
+    }
+    return material.transparency;
+}
+
+// The colour target of an off-screen viewport, kept in its GPU slot.
+class GpuViewport : public GpuResource {
+public:
+    RenderTarget hdr;
+    RenderTarget ldr;
+};
+
+} // namespace
+
+// One surface of one object to draw.
+struct Renderer::Entry {
+    const GpuMesh::Surface* surface = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};        // the node's transform for multi-meshes, else the identity
+    InstanceData instance;        // the object's own transform and colour (single objects)
+    unsigned instance_buffer = 0; // a multi-mesh's own buffer, else 0 (the frame's stream)
+    size_t first_instance = 0;    // into the stream, once written
+    bool prewritten = false;      // its instances are already in the stream, in global space
+    int instance_count = 1;
+    float depth = 0.0f;                   // distance in front of the camera
+    const UniformSet* uniforms = nullptr; // per-node shader values, or null
+    int joints = -1;                      // the frame's joint rows of a skinned node, or -1
+    bool node_transparent = false;
+    bool in_view = false;
+    bool casts_shadow = false;
+};
+
+// Consecutive entries with the same surface and material, drawn as one instanced call.
+struct Renderer::Batch {
+    const Entry* entry = nullptr;
+    size_t first = 0;
+    int count = 0;
+    float depth = 0.0f;
+};
+
+struct Renderer::Frame {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 shadow_matrix{1.0f};
+    glm::mat4 light_clip{1.0f};
+    bool shadows = false;
+    float shadow_bias = 0.0f;
+    Vec3 light_dir{0.0f, 1.0f, 0.0f};
+    Vec3 light_color{0.0f};
+    Vec3 ambient{0.0f};
+    std::vector<Entry> entries;
+    std::vector<Batch> opaque;
+    std::vector<Batch> casters;
+    std::vector<Entry*> transparent;
+    std::vector<Entry*> additive;
+    // Three rows per joint, per skinned node.
+    std::vector<std::vector<Vec4>> joint_rows;
+    RenderStats stats;
+};
+
+Renderer::Renderer() : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY) {
+    // Attributes a mesh does not carry read these constants.
+    glVertexAttrib4f(ShaderLibrary::ATTRIB_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib3f(ShaderLibrary::ATTRIB_NORMAL, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib2f(ShaderLibrary::ATTRIB_UV, 0.0f, 0.0f);
+}
+
+Renderer::~Renderer() = default;
+
+Vec2i Renderer::render_size(Vec2i window_size) const {
+    Vec2 size = Vec2(std::max(window_size.x, 1), std::max(window_size.y, 1));
+    if (_settings.base_size) size = Camera3D::ui_size_for(size);
+    size *= std::clamp(_settings.render_scale, 0.05f, 4.0f);
+    return Vec2i(std::max(1, int(std::lround(size.x))), std::max(1, int(std::lround(size.y))));
+}
+
+void Renderer::draw_frame(Node& root, Vec2i window_size) {
+    _frame_stats = RenderStats{};
+    World3D world = World3D::gather(root);
+    for (Viewport3D* viewport : world.viewports) draw_viewport(*viewport);
+    _window_size = Vec2i(std::max(window_size.x, 1), std::max(window_size.y, 1));
+    _stats = _draw_world(world, render_size(_window_size), _main_hdr, nullptr, _window_size, false);
+    _frame_stats += _stats;
+}
+
+void Renderer::draw_viewport(Viewport3D& viewport) {
+    if (!viewport.is_active()) return;
+    World3D world = World3D::gather(viewport);
+    for (Viewport3D* inner : world.viewports) draw_viewport(*inner);
+    auto* gpu = viewport.gpu_slot().get_as<GpuViewport>();
+    if (!gpu) {
+        viewport.gpu_slot().set(std::make_unique<GpuViewport>());
+        gpu = viewport.gpu_slot().get_as<GpuViewport>();
+    }
+    RenderStats stats = _draw_world(world, viewport.size(), gpu->hdr, &gpu->ldr, viewport.size(),
+                                    viewport.transparent_background());
+    viewport.set_stats(stats);
+    _frame_stats += stats;
+}
+
+Image Renderer::viewport_image(const Viewport3D& viewport) const {
+    auto* gpu = viewport.gpu_slot().get_as<GpuViewport>();
+    return gpu ? gpu->ldr.read_back() : Image();
+}
+
+unsigned Renderer::viewport_texture(const Viewport3D& viewport) const {
+    auto* gpu = viewport.gpu_slot().get_as<GpuViewport>();
+    return gpu && gpu->ldr.is_ready() ? gpu->ldr.color_texture() : 0;
+}
+
+RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget* out,
+                                  Vec2i window_size, bool transparent) {
+    static const Environment DEFAULT_ENVIRONMENT;
+    const Environment& environment = world.environment ? *world.environment : DEFAULT_ENVIRONMENT;
+    size = Vec2i(std::max(size.x, 1), std::max(size.y, 1));
+    if (!hdr.ensure(size, RenderTarget::Format::RGBA16F, true) ||
+        (out && !out->ensure(size, RenderTarget::Format::RGBA8, false))) {
+        return RenderStats{};
+    }
+    _current_program = nullptr;
+    _current_material = nullptr;
+
+    Frame frame;
+    if (world.camera) {
+        world.camera->set_screen_size(Camera3D::ui_size_for(Vec2(size)));
+        frame.view = world.camera->view_matrix();
+        frame.projection = world.camera->projection_matrix();
+        _gather(world, frame);
+        if (frame.shadows) _shadow_pass(frame);
+    }
+
+    hdr.bind();
+    if (transparent) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    } else {
+        Vec3 bg = linear_rgb(environment.background_color);
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    }
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (world.camera) {
+        frame.ambient = linear_rgb(environment.ambient_color) * environment.ambient_energy;
+        glFrontFace(GL_CW);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glActiveTexture(GL_TEXTURE0 + ShaderLibrary::UNIT_SHADOW);
+        glBindTexture(GL_TEXTURE_2D, frame.shadows ? _shadow_map.texture() : 0);
+        _draw_batches(frame, frame.opaque, false);
+        _draw_batches(frame, frame.opaque, true);
+        _draw_sorted(frame, frame.transparent);
+        _draw_sorted(frame, frame.additive);
+        glBindVertexArray(0);
+    }
+    _tonemap(environment, hdr, out, window_size, transparent);
+    return frame.stats;
+}
+
+void Renderer::_gather(World3D& world, Frame& frame) {
+    const Frustum view_frustum(frame.projection * frame.view);
+    const DirectionalLight3D* light = world.lights.empty() ? nullptr : world.lights.front();
+    if (light) {
+        frame.light_dir = glm::mat3(frame.view) * -light->direction();
+        frame.light_color = linear_rgb(light->color()) * light->energy();
+    }
+
+    _instances.clear();
+    // First the boxes of everything, and which are in view: the shadow is fitted around what it can fall on.
+    std::vector<AABB> boxes(world.meshes.size());
+    std::vector<int> joint_sets(world.meshes.size(), -1);
+    std::vector<Transform3D> joints;
+    std::optional<AABB> receivers;
+    auto receive = [&](const AABB& box) { receivers = receivers ? receivers->merged(box) : box; };
+    for (size_t n = 0; n < world.meshes.size(); ++n) {
+        MeshInstance3D* node = world.meshes[n];
+        boxes[n] = node->global_aabb();
+        if (auto* skinned = dynamic_cast<SkinnedMeshInstance3D*>(node)) {
+            skinned->compute_joint_transforms(joints);
+            joints.resize(std::min<size_t>(joints.size(), ShaderLibrary::MAX_JOINTS));
+            if (!joints.empty()) {
+                // The posed mesh lies within its box moved by each joint.
+                const AABB bind_box = node->mesh()->aabb();
+                AABB posed = joints[0].xform(bind_box);
+                std::vector<Vec4> rows;
+                for (const Transform3D& j : joints) {
+                    posed = posed.merged(j.xform(bind_box));
+                    const glm::mat4 m = j.to_mat4();
+                    for (int r = 0; r < 3; ++r) rows.push_back(Vec4(m[0][r], m[1][r], m[2][r], m[3][r]));
+                }
+                boxes[n] = node->global_transform().xform(posed);
+                joint_sets[n] = int(frame.joint_rows.size());
+                frame.joint_rows.push_back(std::move(rows));
+            }
+        }
+        if (view_frustum.intersects(boxes[n])) receive(boxes[n]);
+    }
+    for (MultiMeshInstance3D* node : world.multi_meshes) {
+        const AABB box = node->global_transform().xform(node->instances_aabb());
+        if (node->visible_instance_count() <= 0 || !view_frustum.intersects(box)) continue;
+        if (view_frustum.contains(box)) {
+            receive(box);
+            continue;
+        }
+        // A multi-mesh spread over the world (trees, rocks) receives only where its instances are in view.
+        const AABB mesh_box = node->mesh()->aabb();
+        const Transform3D& global = node->global_transform();
+        for (int i = 0; i < node->visible_instance_count(); ++i) {
+            const AABB b = (global * node->instance_transform(i)).xform(mesh_box);
+            if (view_frustum.intersects(b)) receive(b);
+        }
+    }
+    std::optional<Frustum> light_frustum;
+    if (light && light->shadow_enabled() && receivers &&
+        _shadow_map.ensure(std::max(_settings.shadow_map_size, 16))) {
+        light_frustum = _fit_shadow(*world.camera, *light, *receivers, frame);
+    }
+
+    auto add_entries = [&](const GpuMesh& gpu, float depth, bool in_view, bool in_light, auto&& material_of,
+                           auto&& fill) {
+        for (size_t s = 0; s < gpu.surfaces().size(); ++s) {
+            if (gpu.surfaces()[s].element_count == 0) continue;
+            Entry entry;
+            entry.surface = &gpu.surfaces()[s];
+            entry.material = material_of(int(s));
+            if (!entry.material) entry.material = &default_material();
+            entry.in_view = in_view;
+            entry.depth = depth;
+            fill(entry);
+            entry.casts_shadow = entry.casts_shadow && in_light &&
+                                 effective_transparency(*entry.material, entry.node_transparent) ==
+                                     Material::Transparency::NONE;
+            frame.entries.push_back(entry);
+        }
+    };
+    auto depth_of = [&](const AABB& box) { return -(frame.view * Vec4(box.center(), 1.0f)).z; };
+
+    for (size_t n = 0; n < world.meshes.size(); ++n) {
+        MeshInstance3D* node = world.meshes[n];
+        const float opacity = 1.0f - std::clamp(node->transparency(), 0.0f, 1.0f);
+        if (opacity <= 0.0f) continue;
+        const AABB& box = boxes[n];
+        const bool in_view = view_frustum.intersects(box);
+        const bool in_light = light_frustum && node->cast_shadow() && light_frustum->intersects(box);
+        if (!in_view && !in_light) continue;
+        const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
+        const int joint_set = joint_sets[n];
+        add_entries(
+            *gpu, depth_of(box), in_view, in_light, [&](int s) { return node->active_material(s); },
+            [&](Entry& entry) {
+                entry.instance.transform = node->global_transform().to_mat4();
+                entry.instance.color = Vec4(1.0f, 1.0f, 1.0f, opacity);
+                entry.node_transparent = opacity < 1.0f;
+                entry.casts_shadow = true;
+                if (!node->instance_uniforms().empty()) entry.uniforms = &node->instance_uniforms();
+                if (joint_set >= 0 && entry.surface->skinned) entry.joints = joint_set;
+            });
+        if (in_view) ++frame.stats.objects;
+    }
+    std::vector<int> shadow_instances;
+    for (MultiMeshInstance3D* node : world.multi_meshes) {
+        const int count = node->visible_instance_count();
+        if (count <= 0) continue;
+        const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
+        const GpuMultiMesh* instances = GpuMultiMesh::fetch(*node);
+        const Transform3D& global = node->global_transform();
+        const AABB box = global.xform(node->instances_aabb());
+        const bool casts = node->cast_shadow() && light_frustum.has_value();
+        auto material_of = [&](int s) { return node->active_material(s); };
+        if (view_frustum.contains(box) && (!casts || light_frustum->contains(box))) {
+            // Wholly in view: drawn from its own buffer, which changes only where instances changed.
+            add_entries(*gpu, depth_of(box), true, casts, material_of, [&](Entry& entry) {
+                entry.model = global.to_mat4();
+                entry.instance_buffer = instances->buffer();
+                entry.instance_count = count;
+                entry.casts_shadow = true;
+            });
+            ++frame.stats.objects;
+            continue;
+        }
+        // Partly in view: the instances that show, and those whose shadow may fall into the view, are
+        // copied into this world's stream.
+        const AABB mesh_box = node->mesh()->aabb();
+        const size_t view_first = _instances.size();
+        shadow_instances.clear();
+        for (int i = 0; i < count; ++i) {
+            const Transform3D t = global * node->instance_transform(i);
+            const AABB b = t.xform(mesh_box);
+            if (view_frustum.intersects(b)) {
+                const Color c = node->instance_color(i);
+                _instances.push_back(InstanceData{t.to_mat4(), Vec4(c.r, c.g, c.b, c.a)});
+            }
+            if (casts && light_frustum->intersects(b)) shadow_instances.push_back(i);
+        }
+        const int view_count = int(_instances.size() - view_first);
+        const size_t shadow_first = _instances.size();
+        for (int i : shadow_instances) {
+            const Color c = node->instance_color(i);
+            _instances.push_back(
+                InstanceData{(global * node->instance_transform(i)).to_mat4(), Vec4(c.r, c.g, c.b, c.a)});
+        }
+        auto range = [&](size_t first, int n, bool shadow) {
+            return [&, first, n, shadow](Entry& entry) {
+                entry.prewritten = true;
+                entry.first_instance = first;
+                entry.instance_count = n;
+                entry.casts_shadow = shadow;
+            };
+        };
+        if (view_count > 0) {
+            add_entries(*gpu, depth_of(box), true, false, material_of, range(view_first, view_count, false));
+            ++frame.stats.objects;
+        }
+        if (!shadow_instances.empty()) {
+            add_entries(*gpu, depth_of(box), false, true, material_of,
+                        range(shadow_first, int(shadow_instances.size()), true));
+        }
+    }
+
+    // Opaque objects are grouped by program, material and surface; each group becomes instanced draws,
+    // and the groups go nearest first.
+    std::vector<Entry*> opaque;
+    std::vector<Entry*> casters;
+    for (Entry& entry : frame.entries) {
+        auto transparency = effective_transparency(*entry.material, entry.node_transparent);
+        if (entry.in_view) {
+            if (transparency == Material::Transparency::ALPHA)
+                frame.transparent.push_back(&entry);
+            else if (transparency == Material::Transparency::ADDITIVE)
+                frame.additive.push_back(&entry);
+            else
+                opaque.push_back(&entry);
+        }
+        if (entry.casts_shadow) casters.push_back(&entry);
+    }
+    auto batch_up = [&](std::vector<Entry*>& list, bool by_material, std::vector<Batch>& out) {
+        auto key = [by_material](const Entry* e) {
+            return std::make_tuple(by_material ? e->material : nullptr, e->surface, e->instance_buffer,
+                                   e->uniforms, e->joints, e->material->cull, e->depth);
+        };
+        std::sort(list.begin(), list.end(), [&](const Entry* a, const Entry* b) { return key(a) < key(b); });
+        for (const Entry* e : list) {
+            if (e->prewritten) {
+                out.push_back(Batch{e, e->first_instance, e->instance_count, e->depth});
+            } else if (e->instance_buffer == 0) {
+                Batch* last = out.empty() ? nullptr : &out.back();
+                // Objects with values of their own (shader uniforms, joints) are drawn alone.
+                const bool alone = e->uniforms || e->joints >= 0;
+                const bool joins = last && !alone && last->entry->instance_buffer == 0 &&
+                                   !last->entry->prewritten && !last->entry->uniforms &&
+                                   last->entry->joints < 0 && last->entry->surface == e->surface &&
+                                   (by_material ? last->entry->material == e->material
+                                                : last->entry->material->cull == e->material->cull);
+                if (joins) {
+                    ++last->count;
+                } else {
+                    out.push_back(Batch{e, _instances.size(), 1, e->depth});
+                }
+                _instances.push_back(e->instance);
+            } else {
+                out.push_back(Batch{e, 0, e->instance_count, e->depth});
+            }
+        }
+    };
+    batch_up(opaque, true, frame.opaque);
+    std::stable_sort(frame.opaque.begin(), frame.opaque.end(),
+                     [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+    if (light_frustum) batch_up(casters, false, frame.casters);
+    // Transparent objects: lower render priority first, then farthest first.
+    for (auto* list : {&frame.transparent, &frame.additive}) {
+        std::stable_sort(list->begin(), list->end(), [](const Entry* a, const Entry* b) {
+            if (a->material->render_priority != b->material->render_priority) {
+                return a->material->render_priority < b->material->render_priority;
+            }
+            return a->depth > b->depth;
+        });
+        for (Entry* e : *list) {
+            if (e->instance_buffer != 0 || e->prewritten) continue;
+            e->first_instance = _instances.size();
+            _instances.push_back(e->instance);
+        }
+    }
+
+    if (!_stream.is_valid()) {
+        _stream = GlHandle(GlHandle::Kind::BUFFER);
+        _stream_capacity = 0;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _stream.id());
+    const size_t bytes = std::max<size_t>(_instances.size(), 1) * sizeof(InstanceData);
+    if (bytes > _stream_capacity) {
+        _stream_capacity = std::max(bytes, _stream_capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream_capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // A fresh store each world, so the driver need not wait for the last draws that read it.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (!_instances.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_instances.size() * sizeof(InstanceData)),
+                        _instances.data());
+    }
+}
+
+std::optional<Frustum> Renderer::_fit_shadow(const Camera3D& camera, const DirectionalLight3D& light,
+                                             const AABB& receivers, Frame& frame) {
+    // The part of the view up to the light's reach, cut to the height band of what is in view (a flat
+    // world seen from above is a thin slab): the corners inside the band and the frustum's edges where
+    // they cross it, then limited to the box of what is in view.
+    const float reach = std::min(light.shadow_max_distance(), camera.far());
+    const glm::mat4 eye = glm::inverse(frame.view);
+    const float tan_half = std::tan(deg_to_rad(camera.fov()) * 0.5f);
+    const float aspect = camera.screen_size().x / std::max(camera.screen_size().y, 1.0f);
+    Vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const float d = (i & 4) ? reach : camera.near();
+        corners[i] = Vec3(eye * Vec4(((i & 1) ? 1.0f : -1.0f) * d * tan_half * aspect,
+                                     ((i & 2) ? 1.0f : -1.0f) * d * tan_half, -d, 1.0f));
+    }
+    const float y_lo = receivers.position.y, y_hi = receivers.end().y;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool any = false;
+    auto take = [&](Vec3 p) {
+        p = glm::clamp(p, receivers.position, receivers.end());
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        any = true;
+    };
+    for (const Vec3& c : corners) {
+        if (c.y >= y_lo && c.y <= y_hi) take(c);
+    }
+    static constexpr int EDGES[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                         {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& edge : EDGES) {
+        const Vec3 a = corners[edge[0]], b = corners[edge[1]];
+        for (float y : {y_lo, y_hi}) {
+            if ((a.y - y) * (b.y - y) < 0.0f) take(a + (b - a) * ((y - a.y) / (b.y - a.y)));
+        }
+    }
+    if (!any) return std::nullopt;
+
+    const Vec3 dir = light.direction();
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    const glm::mat4 light_view = glm::lookAt(Vec3(0.0f), dir, up);
+    Vec3 llo(std::numeric_limits<float>::max()), lhi(-std::numeric_limits<float>::max());
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 p(light_view * Vec4(corner, 1.0f));
+        llo = glm::min(llo, p);
+        lhi = glm::max(lhi, p);
+    }
+    // A square of a size rounded up to whole 4 m, its corner on the texel grid, so shadow edges stand
+    // still while the camera moves.
+    const float size = std::ceil(std::max({lhi.x - llo.x, lhi.y - llo.y, 1.0f}) / 4.0f) * 4.0f;
+    const float texel = size / float(_shadow_map.size());
+    const float cx = std::floor(((llo.x + lhi.x) * 0.5f - size * 0.5f) / texel) * texel;
+    const float cy = std::floor(((llo.y + lhi.y) * 0.5f - size * 0.5f) / texel) * texel;
+    // Casters up to this far toward the light still throw their shadow onto the receivers.
+    const float margin = std::max(size, 30.0f);
+    const float near = -lhi.z - margin;
+    const float far = -llo.z + 1.0f;
+    frame.light_clip = glm::ortho(cx, cx + size, cy, cy + size, near, far) * light_view;
+    const glm::mat4 to_texture =
+        glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
+    frame.shadow_matrix = to_texture * frame.light_clip;
+    frame.shadow_bias = light.shadow_bias() / (far - near);
+    frame.shadows = true;
+    return Frustum(frame.light_clip);
+}
+
+void Renderer::_shadow_pass(Frame& frame) {
+    _shadow_map.begin_pass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const ShaderProgram* programs[2] = {nullptr, nullptr};
+    for (int skinned = 0; skinned < 2; ++skinned) {
+        ShaderVariant variant;
+        variant.depth_only = true;
+        variant.skinned = skinned != 0;
+        programs[skinned] = _shaders.scene_program(variant);
+        if (!programs[skinned]) continue;
+        programs[skinned]->use();
+        programs[skinned]->set("u_view", glm::mat4(1.0f));
+        programs[skinned]->set("u_projection", frame.light_clip);
+    }
+    const ShaderProgram* bound = nullptr;
+    {
+        for (const Batch& batch : frame.casters) {
+            const ShaderProgram* program = programs[batch.entry->joints >= 0 ? 1 : 0];
+            if (!program) continue;
+            if (program != bound) {
+                program->use();
+                bound = program;
+            }
+            if (batch.entry->joints >= 0) _set_joints(frame, *batch.entry, *program);
+            // Casters draw the faces turned away from the light: a closed shape throws the same shadow,
+            // surfaces facing the light (the ground) fill no texels, and lit faces do not shadow
+            // themselves. Two-sided materials draw both.
+            const Material::Cull cull = batch.entry->material->cull;
+            if (cull == Material::Cull::NONE) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(cull == Material::Cull::BACK ? GL_FRONT : GL_BACK);
+            }
+            program->set("u_model", batch.entry->model);
+            _draw_call(*batch.entry, batch.first, batch.count, frame.stats);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    _current_program = nullptr;
+}
+
+void Renderer::_draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass) {
+    for (const Batch& batch : batches) {
+        const Material* material = batch.entry->material;
+        if (next_pass) material = material->next_pass.get();
+        if (!material) continue;
+        const ShaderProgram* program = _bind_material(frame, *material, false, batch.entry->joints >= 0);
+        if (!program) continue;
+        _draw_entry(frame, *batch.entry, *program, batch.first, batch.count);
+    }
+}
+
+void Renderer::_draw_sorted(Frame& frame, std::vector<Entry*>& entries) {
+    for (const Entry* entry : entries) {
+        // Each transparent object's next pass follows it at once, so the pair blends as one.
+        for (const Material* material : {entry->material, entry->material->next_pass.get()}) {
+            if (!material) continue;
+            const ShaderProgram* program =
+                _bind_material(frame, *material, entry->node_transparent, entry->joints >= 0);
+            if (!program) continue;
+            _draw_entry(frame, *entry, *program, entry->instance_buffer ? 0 : entry->first_instance,
+                        entry->instance_count);
+        }
+    }
+}
+
+void Renderer::_draw_entry(Frame& frame, const Entry& entry, const ShaderProgram& program, size_t first,
+                           int count) {
+    program.set("u_model", entry.model);
+    if (entry.uniforms) {
+        _set_custom_uniforms(*entry.uniforms, program);
+        _current_material = nullptr; // the next object sets the material's own values again
+    }
+    if (entry.joints >= 0) _set_joints(frame, entry, program);
+    _draw_call(entry, first, count, frame.stats);
+}
+
+void Renderer::_set_joints(const Frame& frame, const Entry& entry, const ShaderProgram& program) {
+    const std::vector<Vec4>& rows = frame.joint_rows[size_t(entry.joints)];
+    program.set_array(program.location("u_joints"), rows.data(), int(rows.size()));
+    program.set("u_joint_count", int(rows.size() / 3));
+}
+
+void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderStats& stats) {
+    const GpuMesh::Surface& surface = *entry.surface;
+    glBindVertexArray(surface.vertex_array.id());
+    bind_instance_attributes(entry.instance_buffer ? entry.instance_buffer : _stream.id(), first);
+    if (surface.indexed) {
+        glDrawElementsInstanced(GL_TRIANGLES, surface.element_count, GL_UNSIGNED_INT, nullptr, count);
+    } else {
+        glDrawArraysInstanced(GL_TRIANGLES, 0, surface.element_count, count);
+    }
+    ++stats.draw_calls;
+    stats.primitives += surface.triangles * count;
+}
+
+const ShaderProgram* Renderer::_bind_material(Frame& frame, const Material& material, bool node_transparent,
+                                              bool skinned) {
+    const auto transparency = effective_transparency(material, node_transparent);
+    ShaderVariant variant;
+    variant.shading = ShaderVariant::Shading(int(material.shading));
+    variant.transparent = transparency != Material::Transparency::NONE;
+    const bool lit = material.shading != Material::Shading::UNSHADED;
+    variant.shadows = lit && frame.shadows;
+    variant.skinned = skinned;
+    const Shader* custom = nullptr;
+    if (material.kind() == Material::Kind::STANDARD) {
+        const auto& standard = static_cast<const StandardMaterial&>(material);
+        variant.vertex_color = standard.vertex_color;
+        variant.texture = standard.albedo_texture && !standard.albedo_texture->image().is_empty();
+        variant.grow = standard.grow != 0.0f;
+        variant.rim = lit && standard.rim > 0.0f;
+        variant.specular = lit && standard.specular_highlights && standard.specular > 0.0f;
+    } else {
+        const auto& shader_material = static_cast<const ShaderMaterial&>(material);
+        if (!shader_material.shader) return nullptr;
+        custom = shader_material.shader.get();
+    }
+    const ShaderProgram* program = _shaders.scene_program(variant, custom);
+    if (!program) return nullptr;
+
+    if (program != _current_program) {
+        program->use();
+        _set_frame_uniforms(frame, *program);
+        _current_program = program;
+        _current_material = nullptr;
+    }
+    if (&material != _current_material) {
+        _set_material_uniforms(material, *program);
+        _current_material = &material;
+    }
+
+    switch (material.cull) {
+    case Material::Cull::BACK:
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        break;
+    case Material::Cull::FRONT:
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        break;
+    case Material::Cull::NONE:
+        glDisable(GL_CULL_FACE);
+        break;
+    }
+    if (material.depth_test)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(transparency == Material::Transparency::NONE && material.depth_write ? GL_TRUE : GL_FALSE);
+    switch (transparency) {
+    case Material::Transparency::NONE:
+        glDisable(GL_BLEND);
+        break;
+    case Material::Transparency::ALPHA:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case Material::Transparency::ADDITIVE:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    }
+    return program;
+}
+
+void Renderer::_set_frame_uniforms(const Frame& frame, const ShaderProgram& program) {
+    program.set("u_view", frame.view);
+    program.set("u_projection", frame.projection);
+    program.set("u_shadow_matrix", frame.shadow_matrix);
+    program.set("u_shadow_bias", frame.shadow_bias);
+    program.set("u_light_dir", safe_normalized(frame.light_dir));
+    program.set("u_light_color", frame.light_color);
+    program.set("u_ambient", frame.ambient);
+    program.set("u_texture", ShaderLibrary::UNIT_ALBEDO);
+    program.set("u_shadow_map", ShaderLibrary::UNIT_SHADOW);
+}
+
+void Renderer::_set_material_uniforms(const Material& material, const ShaderProgram& program) {
+    if (material.kind() == Material::Kind::STANDARD) {
+        const auto& m = static_cast<const StandardMaterial&>(material);
+        program.set("u_albedo", Vec4(linear_rgb(m.albedo), m.albedo.a));
+        program.set("u_roughness", m.roughness);
+        program.set("u_specular", m.specular);
+        program.set("u_rim", m.rim);
+        program.set("u_grow", m.grow);
+        if (m.albedo_texture) {
+            glActiveTexture(GL_TEXTURE0 + ShaderLibrary::UNIT_ALBEDO);
+            glBindTexture(GL_TEXTURE_2D, GpuTexture::fetch(*m.albedo_texture));
+        }
+    } else {
+        program.set("u_albedo", Vec4(1.0f));
+        _set_custom_uniforms(static_cast<const ShaderMaterial&>(material).uniforms, program);
+    }
+}
+
+void Renderer::_set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program) {
+    int unit = ShaderLibrary::UNIT_CUSTOM;
+    for (const auto& [name, value] : uniforms.entries()) {
+        const int location = program.location(name);
+        if (location < 0) continue;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, Color>) {
+                    program.set(location, Vec4(linear_rgb(v), v.a));
+                } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
+                                     std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
+                    program.set(location, v);
+                } else if (unit < ShaderLibrary::UNIT_CUSTOM + 8) {
+                    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                    glBindTexture(GL_TEXTURE_2D, v ? GpuTexture::fetch(*v) : 0);
+                    program.set(location, unit++);
+                }
+            },
+            value);
+    }
+}
+
+void Renderer::_tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget* out,
+                        Vec2i window_size, bool transparent) {
+    if (out) {
+        out->bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, window_size.x, window_size.y);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    ShaderLibrary::TonemapVariant variant;
+    variant.filmic = environment.tone_map == Environment::ToneMap::FILMIC;
+    variant.adjust = environment.saturation != 1.0f || environment.contrast != 1.0f;
+    variant.scaled = hdr.size() != (out ? out->size() : window_size);
+    variant.transparent = transparent;
+    const ShaderProgram* program = _shaders.tonemap_program(variant);
+    if (!program) return;
+    program->use();
+    _current_program = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, hdr.color_texture());
+    program->set("u_hdr", 0);
+    program->set("u_exposure", environment.exposure);
+    program->set("u_white", environment.white);
+    program->set("u_saturation", environment.saturation);
+    program->set("u_contrast", environment.contrast);
+    glBindVertexArray(_empty_vertex_array.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+} // namespace plat

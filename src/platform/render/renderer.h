@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/image/image.h"
+#include "platform/math/math.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gl_handle.h"
+#include "platform/render/instance_data.h"
+#include "platform/render/render_target.h"
+#include "platform/render/shader_library.h"
+#include "platform/render/shadow_map.h"
+#include "platform/scene/render_stats.h"
+
+namespace plat {
+
+class Camera3D;
+class DirectionalLight3D;
+class Environment;
+class Material;
+class Node;
+class ShaderProgram;
+class UniformSet;
+class Viewport3D;
+struct World3D;
+
+struct RenderSettings {
+    // Side of the directional light's square shadow map, in texels.
+    int shadow_map_size = 2048;
+    // The 3D picture is drawn at the window's size, or with base_size at 1280 x 720 expanded to the
+    // window's aspect, times render_scale; it is scaled to the window when shown.
+    bool base_size = false;
+    float render_scale = 1.0f;
+};
+
+// Draws the 3D worlds of a node tree with OpenGL 3.3 core. It only reads the scene: meshes, materials and
+// instance buffers are uploaded on first use into their GPU slots and go with them. Per world: a shadow
+// pass for the first directional light, then opaque objects front to back, then their outline passes
+// (each material's next pass), then transparent objects back to front by render priority, then additive
+// ones, all in linear HDR, then tone mapping into the world's 8-bit target. Needs a current context.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    RenderSettings& settings() { return _settings; }
+    // The size the 3D picture is drawn at for a window of that many pixels.
+    Vec2i render_size(Vec2i window_size) const;
+
+    // Draws every active off-screen viewport below `root` (inner ones first), then the main world, whose
+    // tone-mapped picture goes straight into the window's default framebuffer of `window_size` pixels.
+    void draw_frame(Node& root, Vec2i window_size);
+    // Draws a viewport's world (and the viewports inside it) into its own colour target.
+    void draw_viewport(Viewport3D& viewport);
+
+    // The window's picture as the last draw_frame left it, top row first; read it before the buffers are
+    // swapped.
+    Image screenshot() const { return read_default_framebuffer(_window_size); }
+    // A viewport's last picture (its colour texture is viewport_texture); empty before it was drawn.
+    Image viewport_image(const Viewport3D& viewport) const;
+    unsigned viewport_texture(const Viewport3D& viewport) const;
+
+    // The main world's figures in the last frame, and those of every world drawn in it.
+    const RenderStats& stats() const { return _stats; }
+    const RenderStats& frame_stats() const { return _frame_stats; }
+    const std::string& last_shader_error() const { return _shaders.last_error(); }
+
+private:
+    struct Entry;
+    struct Batch;
+    struct Frame;
+
+    // Into `out`, or into the default framebuffer of `window_size` when it is null.
+    RenderStats _draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget* out,
+                            Vec2i window_size, bool transparent);
+    void _gather(World3D& world, Frame& frame);
+    std::optional<Frustum> _fit_shadow(const Camera3D& camera, const DirectionalLight3D& light,
+                                       const AABB& receivers, Frame& frame);
+    void _shadow_pass(Frame& frame);
+    void _draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass);
+    void _draw_sorted(Frame& frame, std::vector<Entry*>& entries);
+    void _draw_entry(Frame& frame, const Entry& entry, const ShaderProgram& program, size_t first, int count);
+    const ShaderProgram* _bind_material(Frame& frame, const Material& material, bool node_transparent,
+                                        bool skinned);
+    void _set_joints(const Frame& frame, const Entry& entry, const ShaderProgram& program);
+    void _set_frame_uniforms(const Frame& frame, const ShaderProgram& program);
+    void _set_material_uniforms(const Material& material, const ShaderProgram& program);
+    void _set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program);
+    void _tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget* out,
+                  Vec2i window_size, bool transparent);
+    void _draw_call(const Entry& entry, size_t first, int count, RenderStats& stats);
+
+    RenderSettings _settings;
+    ShaderLibrary _shaders;
+    ShadowMap _shadow_map;
+    RenderTarget _main_hdr;
+    Vec2i _window_size{0, 0};
+    GlHandle _stream; // this world's per-object instance data
+    size_t _stream_capacity = 0;
+    GlHandle _empty_vertex_array; // for full-screen passes
+    std::vector<InstanceData> _instances;
+    RenderStats _stats;
+    RenderStats _frame_stats;
+    const ShaderProgram* _current_program = nullptr;
+    const Material* _current_material = nullptr;
+};
+
+} // namespace plat

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "art/char_model.h"
+#include "core/defs.h"
+#include "platform/core/weak.h"
+#include "platform/math/math.h"
+#include "units/combatant.h"
+#include "units/controller.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ClassKit;
+class Egg;
+
+// A fighter: the local player, a bot or a remote human. Each tick its controller writes the input block,
+// then the fighter steps its status, moves (a floating kinematic body that slides along the world and
+// enemy gates and always stands on the terrain), turns, runs its class kit and carries out its one-shot
+// requests. Dead fighters keep their place in the match's list and skip their tick until respawned.
+class Unit : public Combatant {
+public:
+    using Vec2 = plat::Vec2;
+    using Pose = CharModel::Pose;
+    using Cls = Defs::Cls;
+    using Carry = Defs::Carry;
+
+    static constexpr float RADIUS = 0.42f;
+    static constexpr float BODY_HEIGHT = 1.4f;
+    static constexpr float FORD_SPEED = 0.6f;
+    static constexpr float STUN_IMMUNITY = 1.2f;
+    static constexpr float KNOCK_SCALE = 1.35f;
+    static constexpr float DAMAGE_SCALE = 1.15f;
+    static constexpr float ACCEL = 40.0f;
+    static constexpr float BRAKE = 55.0f;
+    static constexpr float SEPARATION = 0.85f;
+    static constexpr float SEPARATION_PUSH = 6.0f;
+    static constexpr float SLAM_RADIUS = 2.6f;
+    static constexpr float SLAM_DAMAGE = 14.0f;
+    static constexpr float SLAM_KNOCK = 8.0f;
+    static constexpr float GHOST_NEAR = 2.5f;
+    static constexpr float RESPAWN_INVULN = 2.0f;
+    static constexpr float BLINK_TIME = 2.0f;
+    static constexpr float EMOTE_CD = 1.6f;
+    static constexpr float BARK_CD = 0.7f;
+    static constexpr float SPEED_REF = 5.5f; // horizontal speed that animates as a full run
+    // A timer this close to zero has run out, so float steps never leave a whole number of ticks one short.
+    static constexpr float TIME_EPS = 1e-4f;
+
+    Unit();
+    ~Unit() override;
+
+    // Class and identity.
+    Cls cls = Cls::SQUIRE;
+    bool upgraded = false;
+    std::shared_ptr<ClassKit> kit;
+    CharModel* model = nullptr; // a child; lives as long as the fighter
+    bool is_player = false;
+    std::unique_ptr<Controller> controller;
+    uint32_t seed_value = 0;
+
+    // The input block, written by the controller at the start of every tick. Values that do not fit
+    // (not finite, too long) are made safe by the tick before use.
+    Vec2 move_input{0.0f};
+    Vec3 aim_dir{0.0f, 0.0f, 1.0f};
+    Vec3 aim_point{0.0f};
+    bool primary_held = false;
+    bool special_held = false;
+    bool interact_pressed = false; // one-shot; cleared by the tick
+    bool drop_pressed = false;     // one-shot; cleared by the tick
+    bool lock_aim = false;
+    // Press edges derived by the tick.
+    bool primary_pressed = false;
+    bool special_pressed = false;
+
+    // State.
+    Vec3 facing{0.0f, 0.0f, 1.0f};
+    Carry carry = Carry::NONE;
+    Egg* egg = nullptr; // the carried egg; set by the egg, cleared by set_carry
+    Vec3 knockback{0.0f};
+    float burn_t = 0.0f;
+    float burn_dps = 0.0f;
+    plat::Weak<Combatant> burn_src;
+    float slow_t = 0.0f;
+    float slow_mult = 1.0f;
+    int chill = 0;
+    float chill_t = 0.0f;
+    float freeze_t = 0.0f;
+    float stun_t = 0.0f;
+    float stun_immune_t = 0.0f;
+    float revive_cd = 0.0f;
+    float cloak_t = 0.0f;
+    float thaw_t = 0.0f;
+    bool shield_up = false;
+    Pose pose = Pose::IDLE;
+    float pose_t = 0.0f;
+    float pose_dur = 0.3f;
+    float pose_amount = 0.0f;
+    float chicken_t = 0.0f;
+    float dash_t = 0.0f;
+    Vec3 dash_vel{0.0f};
+    float voice_pitch = 1.0f;
+    bool wading = false;
+    float respawn_t = 0.0f;
+    int spawn_pref = -1; // chosen respawn outpost, -1 = home
+    int remote_peer = 0;
+    bool human = false;
+    Pose shown_pose = Pose::IDLE;
+    float transit_t = 0.0f;
+    float transit_dur = 1.0f;
+    Vec3 transit_from{0.0f};
+    Vec3 transit_to{0.0f};
+    float transit_arc = 2.0f;
+    bool transit_spin = false;
+    bool transit_slam = false;
+    plat::Weak<Combatant> last_attacker;
+    float last_hit_time = -100.0f;
+
+    // Statistics.
+    int deaths = 0;
+    int captures = 0;
+    int shards = 0;
+    int gathered = 0;
+    int steals = 0;
+    int streak = 0;
+    float damage_dealt = 0.0f;
+    float healing_done = 0.0f;
+
+    // Set-up and class.
+    // The first call after creation, before the fighter enters the tree. seed_id is any 32-bit value.
+    void setup(int team_id, const std::string& unit_name, bool player, uint32_t seed_id);
+    void set_class(Cls new_cls, bool is_upgraded, bool quiet = true);
+    void refresh_upgrade(bool is_upgraded);
+
+    bool can_act() const;
+    bool can_attack() const;
+    void set_pose(Pose p, float duration);
+    float move_speed() const;
+    // The mask of what stops a walking fighter: world, water and the gates of every other team.
+    uint32_t walk_mask() const;
+    float horizontal_speed() const;
+
+    // A scripted hop (ladder climb, catapult launch).
+    void start_transit(Vec3 to, float duration, float arc, bool spin, bool slam);
+    bool in_transit() const { return transit_t > 0.0f; }
+
+    // Status, damage and death.
+    void take_damage(float amount, Combatant* src, Vec3 dir = Vec3(0.0f), float knock = 0.0f,
+                     Rune element = Rune::NONE) override;
+    float heal(float amount, Combatant* src = nullptr) override;
+    void apply_burn(float dps, float duration, Combatant* src);
+    void apply_slow(float mult, float duration);
+    void apply_chill(Combatant* src = nullptr);
+    void freeze(float duration);
+    void stun(float duration);
+    void thaw(float duration = 4.0f);
+    void die(Combatant* killer);
+    void respawn(Vec3 pos, bool keep_class = false);
+    void lunge(Vec3 offset, float duration);
+    void bark(const std::string& sound, bool force = false);
+    void set_carry(Carry kind);
+    bool helping_egg() const;
+    void polymorph(float duration);
+    void emote(int kind);
+
+    bool is_ghost_hidden() const { return _ghost_hidden; }
+    float blink_t() const { return _blink_t; }
+
+    void on_tick(double delta) override;
+
+private:
+    void _tick_status(float delta);
+    void _apply_damage(float amount, Combatant* src, Vec3 dir, float knock, bool quiet);
+    void _unchicken(bool quiet = false);
+    void _sanitize_input();
+    void _move(float delta, Vec3 dir);
+    void _face(float delta, Vec3 dir);
+    void _requests();
+    void _show_pose(float delta);
+    void _transit_step(float delta);
+    void _land();
+    void _update_ghost();
+    void _update_wading(float delta);
+    void _update_blink(float delta);
+    Vec3 _separation() const;
+
+    bool _prim_prev = false;
+    bool _spec_prev = false;
+    float _burn_tick = 0.0f;
+    bool _ghost_hidden = false;
+    float _emote_cd = 0.0f;
+    float _bark_t = 0.0f;
+    float _blink_t = 0.0f;
+    float _splash_t = 0.0f;
+    Vec3 _last_aim{0.0f, 0.0f, 1.0f}; // the last sound aim direction
+    Vec3 _vel{0.0f}; // the walking velocity carried from tick to tick (no knockback, push or sliding)
+};

@@ -1,0 +1,53 @@
+#include "world/level.h"
+
+#include "platform/core/string_hash.h"
+
+#include <optional>
+
+using plat::Vec2i;
+using plat::Vec3;
+
+void Level::build(std::shared_ptr<const MapData> md) {
+    if (!md || map) return;
+    map = std::move(md);
+    const uint32_t seed = plat::string_hash(map->id);
+    _rng.set_seed(seed);
+    _noise = plat::GradientNoise(seed, 0.06f);
+    _biome_noise = plat::GradientNoise(uint64_t(seed) + 77, 0.035f);
+    auto color = [&](const char* key, const char* def) {
+        const plat::Value* v = map->theme.find(key);
+        std::optional<plat::Color> c = v ? plat::Color::parse_hex(v->as_string()) : std::nullopt;
+        return c ? *c : plat::Color::hex(def);
+    };
+    _grass_a = color("grass", "72bf4e");
+    _grass_b = color("grass2", "62b043");
+    _dirt = color("dirt", "caa36c");
+    _floor = color("floor", "9a949b");
+    _water = color("water", "3d8fd1");
+
+    auto actor_parent = std::make_unique<plat::Node3D>("Actors");
+    for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
+        for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
+    _build_collision();
+    _build_nav();
+    actors = add_child(std::move(actor_parent));
+}
+
+std::vector<Vec3> Level::find_path(int team, Vec3 from, Vec3 to) const {
+    std::vector<Vec3> out;
+    if (!map || team < 0 || team >= static_cast<int>(nav.size())) return out;
+    Vec2i goal_cell = MapData::to_cell(to);
+    Vec2i a = map->nearest_walkable(MapData::to_cell(from));
+    Vec2i b = map->nearest_walkable(goal_cell);
+    if (!map->in_bounds(a) || !map->in_bounds(b)) return out;
+    for (plat::Vec2 p : nav[size_t(team)].find_point_path(a, b, true))
+        out.push_back(MapData::on_ground(Vec3(p.x, 0.0f, p.y)));
+    if (!out.empty() && b == goal_cell && !map->is_walk_blocked(goal_cell))
+        out.back() = Vec3(to.x, 0.0f, to.z);
+    return out;
+}
+
+Vec3 Level::spawn_point(int team) const {
+    if (!map || team < 0 || team >= map->teams || team >= Defs::MAX_TEAMS) return Vec3(0.0f);
+    return MapData::to_world(map->spawn[size_t(team)]);
+}

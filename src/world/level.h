@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/defs.h"
+#include "platform/core/rng.h"
+#include "platform/nav/astar_grid_2d.h"
+#include "platform/noise/gradient_noise.h"
+#include "platform/physics/physics_space_3d.h"
+#include "platform/physics/static_body_3d.h"
+#include "platform/scene/surface_builder.h"
+#include "world/map_data.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Altar;
+class Catapult;
+class Gate;
+class Nest;
+class Outpost;
+class ResourceField;
+class RuneForge;
+class Shrine;
+class Stockpile;
+class WeaponRack;
+
+// The 3D world of a match built from its tile map, and the registry of that world: static collision, one
+// path grid per team, spawn points, the fixed structures and the parent of run-time actors. It stays at
+// the world origin, so its local coordinates are world coordinates, and it owns the physics world that
+// every body below it (the collision boxes, gates, fighters) lives in. Everything is built once, the
+// same way on every peer, and the registry's orders never change afterwards.
+class Level : public plat::PhysicsSpace3D {
+public:
+    static constexpr int CHUNK = 8;
+    static constexpr float WALL_H = 2.1f;
+    static constexpr float TOWER_WIDTH = 3.4f;
+    static constexpr float WATER_Y = -0.32f;
+    static constexpr float BED_Y = -0.9f;
+    // Collision boxes reach from 2 m below the ground to 10 m above it, whatever the terrain height.
+    static constexpr float BOX_HEIGHT = 12.0f;
+    static constexpr float BOX_CENTER_Y = 4.0f;
+    // Path cost factors for entering a ford and a gate cell of the team's enemy.
+    static constexpr float FORD_WEIGHT = 2.2f;
+    static constexpr float ENEMY_GATE_WEIGHT = 3.0f;
+
+    Level() : PhysicsSpace3D("Level") {}
+
+    // The registry, filled by build and read by the rest of the game.
+    std::shared_ptr<const MapData> map;
+    std::vector<plat::AStarGrid2D> nav; // index = team in play
+    ResourceField* resources = nullptr;
+    // The structures (index = team unless noted); empty until their builders fill them.
+    std::vector<Gate*> gates;
+    // Per team, class to rack in the castle template's order.
+    std::array<std::vector<std::pair<Defs::Cls, WeaponRack*>>, Defs::MAX_TEAMS> racks;
+    std::vector<RuneForge*> forges;
+    std::vector<Stockpile*> stockpiles;
+    std::vector<Nest*> nests;
+    std::vector<Altar*> altars;
+    std::vector<Catapult*> catapults;
+    std::vector<Outpost*> outposts; // order of the map's outposts
+    std::vector<Shrine*> shrines;   // order of the map's shrines
+    plat::Node3D* actors = nullptr; // "Actors", the last child: parent of every run-time actor
+
+    // Builds everything from the map, once; MapData::current() must be this map. A second call and a
+    // null map do nothing.
+    void build(std::shared_ptr<const MapData> md);
+
+    // A walkable route on the team's grid from the walkable cell nearest `from` to the one nearest `to`,
+    // as ground points from the start cell's centre on; it ends at `to` itself (at height 0) when the goal's
+    // cell is walkable. An unreachable goal gives the way to the reachable cell closest to it. Empty when
+    // either end has no walkable cell on the map within 5 rings, or for a team not in play.
+    std::vector<plat::Vec3> find_path(int team, plat::Vec3 from, plat::Vec3 to) const;
+
+    // The centre of the team's spawn cell at ground height; the origin for a team not in play.
+    plat::Vec3 spawn_point(int team) const;
+
+    // Where the team's catapult stands, and the step from its gate into its castle (the catapult faces
+    // the other way, back toward the gate side).
+    struct CatapultSpot {
+        plat::Vec2i cell;
+        plat::Vec2i inward;
+    };
+    CatapultSpot catapult_spot(int team) const;
+
+    // The per-cell hash in [0, 1) that dresses the terrain the same way on every peer.
+    static float _h(int x, int y);
+
+private:
+    // The three surfaces of one chunk being built.
+    struct Chunk {
+        plat::SurfaceBuilder ground;
+        plat::SurfaceBuilder props;
+        plat::SurfaceBuilder water;
+    };
+
+    void _build_chunk(int cx, int cy);
+    void _build_cell(Chunk& chunk, plat::Vec2i cell);
+    static void _tri(plat::SurfaceBuilder& s, plat::Vec3 a, plat::Vec3 b, plat::Vec3 c, plat::Color ca,
+                     plat::Color cb, plat::Color cc);
+    plat::Vec3 _corner_point(int i, int j) const;
+    float _biome(plat::Vec2i cell) const;
+    static bool _blendable(Defs::Tile tile);
+    plat::Color _base_color(Defs::Tile tile, plat::Vec2i cell) const;
+    float _ao(int i, int j) const;
+    plat::Color _corner_base(plat::Vec2i corner, Defs::Tile tile, plat::Vec2i cell) const;
+    plat::Color _corner_color(plat::Vec2i corner, Defs::Tile tile, plat::Vec2i cell) const;
+    bool _is_wet(plat::Vec2i cell) const;
+    bool _bank_needed(plat::Vec2i cell) const;
+    void _ground_cell(Chunk& chunk, plat::Vec2i cell);
+    void _floor_tile(Chunk& chunk, plat::Vec2i cell);
+    void _ledge_tile(Chunk& chunk, plat::Vec2i cell);
+    void _ramp_tile(Chunk& chunk, plat::Vec2i cell);
+    void _water_tile(Chunk& chunk, plat::Vec2i cell);
+    void _water_surface(Chunk& chunk, plat::Vec2i cell);
+    void _ford_stones(Chunk& chunk, plat::Vec2i cell);
+    void _bridge_tile(Chunk& chunk, plat::Vec2i cell);
+    void _cliff_tile(Chunk& chunk, plat::Vec2i cell);
+    void _arena_tile(Chunk& chunk, plat::Vec2i cell);
+    void _stand(Chunk& chunk, plat::Vec3 corner, float top, plat::Vec2i hash_cell, plat::Color stone);
+    void _pillar_tile(Chunk& chunk, plat::Vec2i cell);
+    void _deco_tile(Chunk& chunk, plat::Vec2i cell);
+
+    void _build_collision();
+    void _add_box_shape(plat::StaticBody3D* body, int x0, int x1, int y);
+    void _build_nav();
+
+    // Drawn only by the chunk pass (ledges, cliffs, trees and ore rocks), so that their positions are the
+    // same on every peer.
+    plat::Rng _rng;
+    plat::GradientNoise _noise;
+    plat::GradientNoise _biome_noise;
+    plat::Color _grass_a, _grass_b, _dirt, _floor, _water;
+};
