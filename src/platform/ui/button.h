@@ -77,6 +77,10 @@ public:
 protected:
     void on_draw() override;
     void on_mouse_exited() override { queue_redraw(); }
+    void on_press_cancelled() override {
+        _held = false;
+        queue_redraw();
+    }
     // The pressed action: toggles and emits; false when the button was freed by a handler.
     bool _press();
     // The style box name of the current state, falling back to "normal" when the theme lacks it.

@@ -184,6 +184,8 @@ public:
     virtual void on_focus_entered() {}
     virtual void on_focus_exited() {}
     virtual void on_resized() {}
+    // A press on this control was taken over by another (a scroll container started dragging).
+    virtual void on_press_cancelled() {}
     virtual void on_theme_changed() {}
     // Text for the tooltip at a point in the control's space (the tooltip text by default).
     virtual std::string tooltip_at(Vec2 local) const {

@@ -475,10 +475,14 @@ bool Gui::_deliver(Control* target, const InputEvent& event, bool pointer) {
 }
 
 void Gui::_gui_stage(const InputEvent& event) {
-    if (is_pointer(event))
-        _pointer_event(event);
-    else
+    if (!is_pointer(event)) {
         _key_event(event);
+        return;
+    }
+    // While a popup is open the pointer belongs to the interface: nothing beneath sees it.
+    bool popup_open = top_popup() != nullptr;
+    _pointer_event(event);
+    if (popup_open) _handled = true;
 }
 
 void Gui::_pointer_event(const InputEvent& event) {
@@ -509,6 +513,7 @@ void Gui::_pointer_event(const InputEvent& event) {
             }
             if (_buttons_down == 0) _mouse_capture = target;
             _buttons_down |= bit;
+            if (target) _notify_press(target);
             if (target && event.mouse_button == MouseButton::LEFT) {
                 // Clicking a control that takes focus by click moves the focus to it.
                 for (Control* c = target; c; c = dynamic_cast<Control*>(c->parent())) {
@@ -546,6 +551,7 @@ void Gui::_pointer_event(const InputEvent& event) {
                 return;
             }
             _touch_capture[i] = target;
+            if (target) _notify_press(target);
         } else {
             target = _touch_capture[i].get();
             _touch_capture[i] = nullptr;
@@ -627,6 +633,22 @@ Control* Gui::find_focus_neighbor(Control* from, Side direction) const {
         }
     }
     return best;
+}
+
+void Gui::take_over_press(Control* taker, int touch_index) {
+    auto take = [&](Weak<Control>& capture) {
+        Control* old = capture.get();
+        if (!old || old == taker) return;
+        capture = taker;
+        old->on_press_cancelled();
+    };
+    if (_buttons_down != 0) take(_mouse_capture);
+    take(_touch_capture[size_t(std::clamp(touch_index, 0, 9))]);
+}
+
+void Gui::_notify_press(Control* target) {
+    for (Node* n = target; n; n = n->parent())
+        if (auto* scroll = dynamic_cast<ScrollContainer*>(n)) scroll->pointer_pressed_inside();
 }
 
 void Gui::_control_freed(Control* c) {

@@ -85,6 +85,9 @@ public:
     Vec2 pointer_position() const { return _pointer; }
     // The topmost control that takes the pointer at a UI-space point, or null.
     Control* control_at(Vec2 point) const;
+    // Hands the pointer (the mouse and the finger `touch_index`) held on another control over to `taker`;
+    // the other control is told its press was cancelled, so releasing never presses it.
+    void take_over_press(Control* taker, int touch_index);
     // The control that navigation in that direction would focus from `from`, or null.
     Control* find_focus_neighbor(Control* from, Side direction) const;
 
@@ -132,6 +135,7 @@ private:
                        const Color& modulate, int layer, bool clipped, const Rect2& clip);
     void _layout_subtree(Node* node);
     void _control_freed(Control* c);
+    void _notify_press(Control* target);
     void _update_gamepad_hold(const InputEvent& event);
     void _hide_tooltip();
 

@@ -15,32 +15,52 @@ namespace {
 // An item of a popup menu: a flat button that takes the menu's hover look.
 class PopupItem : public Button {
 public:
-    explicit PopupItem(std::string text) : Button(std::move(text)) {
+    PopupItem(std::string text, bool radio) : Button(std::move(text)), _radio(radio) {
         set_text_alignment(HorizontalAlignment::LEFT);
         set_flat(true);
     }
     std::vector<std::string_view> theme_types() const override { return {"PopupMenu", "Button"}; }
+    void set_checked(bool on) {
+        _checked = on;
+        queue_redraw();
+    }
 
 protected:
+    std::shared_ptr<const Texture2D> _radio_icon() const {
+        return _radio ? theme_icon(_checked ? "radio_checked" : "radio_unchecked") : nullptr;
+    }
     void on_draw() override {
         auto hover = theme_stylebox("hover");
         Rect2 r{Vec2(0.0f), size()};
-        if (hover && (is_hovered() || has_focus())) draw_style_box(*hover, r);
+        bool lit = is_hovered() || has_focus();
+        if (hover && lit) draw_style_box(*hover, r);
         auto font = theme_font("font");
         int fs = theme_font_size("font_size");
-        float pad = hover ? hover->content_margin(Side::LEFT) : 4.0f;
+        float x = hover ? hover->content_margin(Side::LEFT) : 4.0f;
+        if (auto icon = _radio_icon()) {
+            draw_texture(icon, Vec2(x, std::floor((size().y - float(icon->height())) * 0.5f)));
+            x += float(icon->width() + theme_constant("h_separation"));
+        }
         float base = std::round((size().y - font->height(fs)) * 0.5f + font->ascent(fs));
-        Color c = (is_hovered() || has_focus()) ? theme_color("font_hover_color") : theme_color("font_color");
-        draw_string(*font, Vec2(pad, base), text(), HorizontalAlignment::LEFT, -1, fs, c);
+        Color c = lit ? theme_color("font_hover_color") : theme_color("font_color");
+        draw_string(*font, Vec2(x, base), text(), HorizontalAlignment::LEFT, -1, fs, c);
     }
     Vec2 get_minimum_size() const override {
         auto font = theme_font("font");
         int fs = theme_font_size("font_size");
         auto hover = theme_stylebox("hover");
         Vec2 m(font->string_width(text(), fs), font->height(fs));
+        if (auto icon = _radio_icon()) {
+            m.x += float(icon->width() + theme_constant("h_separation"));
+            m.y = std::max(m.y, float(icon->height()));
+        }
         if (hover) m += hover->minimum_size();
         return glm::ceil(m);
     }
+
+private:
+    bool _radio;
+    bool _checked = false;
 };
 
 } // namespace
@@ -50,10 +70,9 @@ PopupMenu::PopupMenu() {
     _list = add_child(std::make_unique<VBoxContainer>());
 }
 
-void PopupMenu::add_item(std::string text) {
+void PopupMenu::add_item(std::string text, bool radio) {
     int index = item_count();
-    auto* b = _list->add_child(std::make_unique<PopupItem>(std::move(text)));
-    b->add_theme_constant_override("separation", 0);
+    auto* b = _list->add_child(std::make_unique<PopupItem>(std::move(text), radio));
     b->pressed.connect(
         [this, index] {
             Weak<PopupMenu> self = this;
@@ -61,6 +80,10 @@ void PopupMenu::add_item(std::string text) {
             if (self) index_pressed.emit(index);
         },
         this);
+}
+
+void PopupMenu::set_item_checked(int index, bool on) {
+    if (auto* item = dynamic_cast<PopupItem*>(item_button(index))) item->set_checked(on);
 }
 
 void PopupMenu::clear() {
@@ -150,7 +173,8 @@ void OptionButton::_open() {
         _popup = menu;
     }
     menu->clear();
-    for (const std::string& item : _items) menu->add_item(item);
+    for (const std::string& item : _items) menu->add_item(item, true);
+    menu->set_item_checked(_selected, true);
     Rect2 r = global_rect();
     menu->popup_at(Vec2(r.position.x, r.end().y), r.size.x, std::max(0, _selected));
 }

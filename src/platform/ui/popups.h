@@ -9,12 +9,14 @@
 
 namespace plat {
 
-// A list of items shown as a popup (style box "panel", hovered item "hover"); choosing one emits
-// index_pressed and closes it; ui_cancel or a click elsewhere closes it too.
+// A list of items shown as a popup (style box "panel", hovered item "hover", radio items with the icons
+// "radio_checked" and "radio_unchecked"); choosing one emits index_pressed and closes it; ui_cancel or a
+// click elsewhere closes it too.
 class PopupMenu : public PanelContainer {
 public:
     PopupMenu();
-    void add_item(std::string text);
+    void add_item(std::string text, bool radio = false);
+    void set_item_checked(int index, bool on);
     void clear();
     int item_count() const;
     Button* item_button(int index) const;

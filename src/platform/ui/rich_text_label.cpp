@@ -34,21 +34,29 @@ std::vector<RichTextLabel::Span> RichTextLabel::parse(std::string_view s) {
         text.clear();
         spans.push_back(std::move(sp));
     };
+    // Text after a centred paragraph starts a paragraph of its own.
+    bool break_pending = false;
+    auto add = [&](std::string_view t) {
+        if (t.empty()) return;
+        if (break_pending && t[0] != '\n') text += '\n';
+        break_pending = false;
+        text.append(t);
+    };
     size_t i = 0;
     while (i < s.size()) {
         if (s[i] != '[') {
-            text += s[i++];
+            add(s.substr(i++, 1));
             continue;
         }
         size_t close = s.find(']', i);
         if (close == std::string_view::npos) {
-            text.append(s.substr(i));
+            add(s.substr(i));
             break;
         }
         std::string_view tag = s.substr(i + 1, close - i - 1);
         bool known = true;
         if (tag == "lb" || tag == "rb") {
-            text += tag == "lb" ? '[' : ']';
+            add(tag == "lb" ? "[" : "]");
         } else if (!tag.empty() && tag[0] == '/') {
             std::string_view name = tag.substr(1);
             // Closes the innermost open tag of that name and everything opened after it.
@@ -60,6 +68,7 @@ std::vector<RichTextLabel::Span> RichTextLabel::parse(std::string_view s) {
                 flush();
                 cur = it->style;
                 stack.erase(std::next(it).base(), stack.end());
+                if (name == "center") break_pending = true;
             }
         } else {
             Span next = cur;
@@ -97,7 +106,7 @@ std::vector<RichTextLabel::Span> RichTextLabel::parse(std::string_view s) {
                 cur = next;
             }
         }
-        if (!known) text.append(s.substr(i, close - i + 1));
+        if (!known) add(s.substr(i, close - i + 1));
         i = close + 1;
     }
     flush();

@@ -89,6 +89,20 @@ void ScrollContainer::focus_moved_inside(Control* control) {
     if (_follow_focus) ensure_control_visible(control);
 }
 
+void ScrollContainer::pointer_pressed_inside() {
+    _drag_distance = 0.0f;
+    _drag_claimed = false;
+}
+
+void ScrollContainer::_drag_by(float dy, int touch_index) {
+    _drag_distance += std::abs(dy);
+    if (!_drag_claimed && _drag_distance >= DRAG_THRESHOLD && gui()) {
+        _drag_claimed = true;
+        gui()->take_over_press(this, touch_index);
+    }
+    set_scroll_vertical(_scroll - dy);
+}
+
 void ScrollContainer::on_gui_input(const InputEvent& e) {
     using T = InputEvent::Type;
     if (e.type == T::MOUSE_WHEEL) {
@@ -130,14 +144,14 @@ void ScrollContainer::on_gui_input(const InputEvent& e) {
             accept_event();
         } else if (e.from_touch) {
             // A finger moving over the content (a touch seen as the mouse) drags it.
-            set_scroll_vertical(_scroll - e.relative.y);
+            _drag_by(e.relative.y, 0);
             accept_event();
         }
         return;
     }
     if (e.type == T::DRAG) {
         // A finger dragged over the content scrolls it.
-        set_scroll_vertical(_scroll - e.relative.y);
+        _drag_by(e.relative.y, e.index);
         accept_event();
     }
 }

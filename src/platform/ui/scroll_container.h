@@ -27,8 +27,11 @@ public:
     Vec2 get_minimum_size() const override;
     std::vector<std::string_view> theme_types() const override { return {"ScrollContainer"}; }
     void on_gui_input(const InputEvent& event) override;
-    // The Gui tells it when the focus moved inside.
+    // The Gui tells it when the focus moved inside, and when a press began inside.
     void focus_moved_inside(Control* control);
+    void pointer_pressed_inside();
+    // A finger moving this far drags the content and no longer presses what it started on.
+    static constexpr float DRAG_THRESHOLD = 8.0f;
 
 protected:
     void sort_children() override;
@@ -39,12 +42,15 @@ private:
     bool _bar_visible() const;
     Rect2 _grabber_rect() const;
     Control* _content() const;
+    void _drag_by(float dy, int touch_index);
 
     float _scroll = 0.0f;
     bool _follow_focus = true;
     bool _dragging_bar = false;
     float _drag_grab_offset = 0.0f;
     bool _bar_hovered = false;
+    float _drag_distance = 0.0f;
+    bool _drag_claimed = false;
 };
 
 } // namespace plat

@@ -6,17 +6,28 @@ namespace plat {
 
 namespace {
 
+// The widths of the text's prefixes that end on a character boundary, from one shaping of the text:
+// (byte offset of the end, width up to it), ascending.
+std::vector<std::pair<size_t, float>> prefix_widths(const Font& font, int size, std::string_view text) {
+    const ShapedText& shaped = font.shape(text, size);
+    std::vector<std::pair<size_t, float>> out;
+    // A prefix ends where a glyph of a later cluster starts; glyphs of one cluster stay together.
+    for (size_t g = 0; g < shaped.glyphs.size(); ++g) {
+        uint32_t c = shaped.glyphs[g].cluster;
+        if (c > 0 && (out.empty() || out.back().first < c)) out.push_back({c, shaped.glyphs[g].x});
+    }
+    out.push_back({text.size(), shaped.width});
+    return out;
+}
+
 // The longest prefix (in whole characters, at least one) that fits the width.
 size_t fitting_prefix(const Font& font, int size, std::string_view word, float width) {
-    size_t best = Utf8::offset_of(word, 1);
-    size_t pos = best;
-    while (pos < word.size()) {
-        size_t next = pos;
-        Utf8::decode(word, next);
-        if (font.string_width(word.substr(0, next), size) > width) break;
-        best = pos = next;
+    size_t best = 0;
+    for (const auto& [end, w] : prefix_widths(font, size, word)) {
+        if (w > width) break;
+        best = end;
     }
-    return best;
+    return best > 0 ? best : Utf8::offset_of(word, 1);
 }
 
 } // namespace
@@ -67,15 +78,12 @@ std::string TextLayout::ellipsize(const Font& font, int size, std::string_view t
     if (font.string_width(text, size) <= width) return std::string(text);
     const std::string ELLIPSIS = "\xE2\x80\xA6";
     float room = width - font.string_width(ELLIPSIS, size);
-    std::string_view kept;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t next = pos;
-        Utf8::decode(text, next);
-        if (font.string_width(text.substr(0, next), size) > room) break;
-        kept = text.substr(0, next);
-        pos = next;
+    size_t keep = 0;
+    for (const auto& [end, w] : prefix_widths(font, size, text)) {
+        if (w > room) break;
+        keep = end;
     }
+    std::string_view kept = text.substr(0, keep);
     while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
     return std::string(kept) + ELLIPSIS;
 }

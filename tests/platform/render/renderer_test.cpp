@@ -169,10 +169,21 @@ TEST_F(RendererTest, MultiMeshDrawsThousandInstancesInOneCall) {
     EXPECT_EQ(renderer->stats().draw_calls, 1);
     EXPECT_EQ(renderer->stats().primitives, 12000);
     Camera3D* camera = root.find_child_of_type<Camera3D>();
-    for (int i : {0, 39, 420, 999, 517}) {
-        Vec2 p = camera->unproject_position(centre_of(i)) * (float(SIZE) / camera->screen_size().x);
-        EXPECT_TRUE(near_color(image, int(p.x), int(p.y), color_of(i), 0.03f)) << "instance " << i;
-    }
+    auto check = [&](const Image& shot, std::initializer_list<int> instances) {
+        for (int i : instances) {
+            Vec2 p = camera->unproject_position(centre_of(i)) * (float(SIZE) / camera->screen_size().x);
+            EXPECT_TRUE(near_color(shot, int(p.x), int(p.y), color_of(i), 0.03f)) << "instance " << i;
+        }
+    };
+    check(image, {0, 39, 420, 999, 517});
+    // Seen from close by, only the instances in view are drawn, still in one call.
+    camera->set_position(Vec3(0, 0, 6));
+    Image close = draw(root, "multimesh_1000_close");
+    EXPECT_EQ(renderer->stats().draw_calls, 1);
+    EXPECT_GT(renderer->stats().primitives, 0);
+    EXPECT_LT(renderer->stats().primitives, 3000);
+    check(close, {499, 500, 540, 459});
+    camera->set_position(Vec3(0, 0, 30));
     // Changing one instance shows on the next frame.
     multi->set_instance_color(517, Color{1, 1, 1, 1});
     Image again = draw(root, "multimesh_1000_changed");
@@ -391,6 +402,16 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBones) {
     node->set_material_override(kit::material(Color{1, 1, 1, 1}));
     skeleton->set_bone_pose_position(upper, Vec3(1.0f, 0, 0));
     skeleton->update();
+    // A second figure on the same mesh, posed the other way: each draws with its own joints.
+    auto* twin = root.add_child(std::make_unique<Skeleton3D>());
+    twin->add_bone("lower");
+    twin->set_bone_pose_position(twin->add_bone("upper"), Vec3(-1.0f, 0, 0));
+    twin->set_position(Vec3(0, -1.2f, 0));
+    twin->update();
+    auto* twin_node = twin->add_child(std::make_unique<SkinnedMeshInstance3D>());
+    twin_node->set_mesh(mesh);
+    twin_node->set_skin(skin);
+    twin_node->set_material_override(node->material_override());
     for (bool cast : {false, true}) {
         // With a shadowed light the depth pass skins the same way.
         if (cast) kit::add_light(root, Vec3(0, -1, -1), true);
@@ -402,6 +423,8 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBones) {
         EXPECT_GT(luma(at({1.0f, 0.5f, 0})), 0.5f) << "the upper half moved right";
         EXPECT_LT(luma(at({-0.2f, 0.5f, 0})), 0.05f) << "and left its old place";
         EXPECT_GT(luma(at({0.0f, -0.5f, 0})), 0.5f) << "the lower half stayed";
+        EXPECT_GT(luma(at({-1.0f, -0.7f, 0})), 0.5f) << "the twin's upper half moved left";
+        EXPECT_LT(luma(at({0.8f, -0.7f, 0})), 0.05f);
     }
 }
 

@@ -99,6 +99,12 @@ TEST_F(InputFocusTest, AcceptPressesTheFocusedButtonAndAButtonFreedInItsPressedC
     EXPECT_TRUE(click(Vec2(50, 120)));
     EXPECT_EQ(pressed_b, 1);
     tree.step_frame(0.016);
+    // Destroyed at once from its pressed callback during a click.
+    Button* c = button_at(gui, Vec2(300, 0));
+    layout();
+    c->pressed.connect([&] { gui->remove_child(c); });
+    EXPECT_TRUE(click(Vec2(310, 10)));
+    EXPECT_EQ(gui->control_at(Vec2(310, 10)), nullptr);
     EXPECT_EQ(gui->hovered_control(), nullptr);
     EXPECT_FALSE(click(Vec2(50, 120)));
 }

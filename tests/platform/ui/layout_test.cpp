@@ -205,3 +205,15 @@ TEST_F(LayoutTest, TransformsMoveHitTestingAboutThePivot) {
     EXPECT_TRUE(ctl->has_global_point(Vec2(130, 80)));
     EXPECT_FALSE(ctl->has_global_point(Vec2(110, 120)));
 }
+
+TEST(GuiSize, TheBaseSizeExpandsToTheWindowsAspect) {
+    struct Case {
+        Vec2i window;
+        Vec2 want;
+    };
+    const Case cases[] = {{{1280, 720}, {1280, 720}},   {{1920, 1080}, {1280, 720}},
+                          {{2400, 1080}, {1600, 720}},  {{1024, 768}, {1280, 960}},
+                          {{1080, 1920}, {1280, 2276}}, {{0, 0}, {1280, 720}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Gui::size_for_window(c.window), c.want) << c.window.x << "x" << c.window.y;
+}

@@ -96,13 +96,13 @@ TEST_F(WidgetsTest, RichTextEscapesUntrustedNamesAndParsesTheTagSubset) {
     EXPECT_EQ(styled[4].text, "[bogus]z[/b]"); // unknown and unopened tags show as text
 
     auto* rich =
-        add<RichTextLabel>(gui, "Vorher[center]Titel[/center]\nEin längerer Text, der umbrechen muss ★");
+        add<RichTextLabel>(gui, "Vorher[center]Titel[/center]Ein längerer Text, der umbrechen muss ★");
     rich->set_fit_content(true);
     rich->set_size(Vec2(150, 0));
     layout();
     EXPECT_GE(rich->line_count(), 3);
     EXPECT_GE(rich->size().y, rich->content_height() - 0.5f);
-    EXPECT_NE(rich->parsed_text().find("Vorher\nTitel"), std::string::npos); // [center] starts a paragraph
+    EXPECT_NE(rich->parsed_text().find("Vorher\nTitel\nEin"), std::string::npos); // a paragraph of its own
 }
 
 TEST_F(WidgetsTest, SliderValueFromCodeNeitherSnapsNorEmitsButUserInputDoes) {
@@ -178,6 +178,16 @@ TEST_F(WidgetsTest, ConfirmationDialogIsModalAndReportsTheAnswer) {
     Rect2 ok = dialog->ok_button()->global_rect();
     EXPECT_NEAR(dialog->label()->global_rect().center().x, 640.0f, 2.0f);
 
+    int unhandled = 0;
+    gui->add_unhandled_input_handler([&](const InputEvent& e) {
+        unhandled += e.type == InputEvent::Type::MOUSE_WHEEL ? 1 : 0;
+        return false;
+    });
+    InputEvent wheel;
+    wheel.type = InputEvent::Type::MOUSE_WHEEL;
+    wheel.delta = Vec2(0, 1);
+    EXPECT_TRUE(gui->push_input(wheel)); // the game beneath never zooms while the dialog is open
+    EXPECT_EQ(unhandled, 0);
     EXPECT_TRUE(click(Vec2(5, 5))); // beneath the dialog: blocked, dialog stays
     EXPECT_EQ(below_pressed, 0);
     EXPECT_TRUE(dialog->is_visible());
@@ -235,6 +245,30 @@ TEST_F(WidgetsTest, ScrollContainerScrollsByWheelAndFollowsFocus) {
     drag.relative = Vec2(0, -40);
     gui->push_input(drag);
     EXPECT_FLOAT_EQ(scroll->scroll_vertical(), std::min(300.0f, before + 40.0f));
+    gui->push_input(InputEvent::make_touch(0, false, Vec2(50, 60)));
+
+    // Dragging with the mouse made from a touch: the button it started on is not pressed on release.
+    scroll->set_scroll_vertical(0);
+    layout();
+    int pressed = 0;
+    rows[1]->pressed.connect([&] { ++pressed; });
+    InputEvent down = InputEvent::make_mouse_button(MouseButton::LEFT, true, Vec2(50, 75));
+    down.from_touch = true;
+    gui->push_input(down);
+    InputEvent motion;
+    motion.type = InputEvent::Type::MOUSE_MOTION;
+    motion.from_touch = true;
+    motion.position = Vec2(50, 65);
+    motion.relative = Vec2(0, -10);
+    gui->push_input(motion);
+    EXPECT_FALSE(rows[1]->is_held());
+    InputEvent up = InputEvent::make_mouse_button(MouseButton::LEFT, false, Vec2(50, 65));
+    up.from_touch = true;
+    gui->push_input(up);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_FLOAT_EQ(scroll->scroll_vertical(), 10.0f);
+    click(Vec2(50, 75)); // a plain click still presses
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(WidgetsTest, TooltipAppearsAfterTheDelayInsideTheWindow) {
