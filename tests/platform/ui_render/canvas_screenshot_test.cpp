@@ -11,6 +11,9 @@
 #include "platform/os/window.h"
 #include "platform/render/canvas_renderer.h"
 #include "platform/render/render_target.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_kit.h"
+#include "platform/scene/viewport_3d.h"
 #include "platform/ui/button.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/gui.h"
@@ -226,4 +229,45 @@ TEST_F(CanvasScreenshotTest, ClippingLayersAndTexturesComposeInOrder) {
     EXPECT_TRUE(near(img, Vec2(120, 110), Color::hex("00ff00"))); // layer 5 over layer 0
     EXPECT_TRUE(near(img, Vec2(320, 220), Color::hex("808080"), 0.03f));
     EXPECT_GE(_renderer->texture_count(), 1u);
+}
+
+TEST_F(CanvasScreenshotTest, InterfaceDrawsOverTheWorldAndShowsAnOffscreenViewport) {
+    // The 3D world: a red wall on blue; beside it a viewport (the wardrobe preview) with its own green wall
+    // on a transparent background, shown by a viewport container.
+    Node* world = tree.root()->add_child(std::make_unique<Node>());
+    kit::add_environment(*world, Color::hex("2040a0"));
+    kit::add_camera(*world, Vec3(0, 0, 3), Vec3(0, 0, 0));
+    kit::add_mesh(*world, kit::wall_mesh(0.6f, 0.6f), kit::material(Color::hex("e02020")));
+    auto* holder = gui->add_child(std::make_unique<ViewportContainer>());
+    holder->set_position(Vec2(400, 100));
+    holder->set_size(Vec2(200, 120));
+    auto* viewport = holder->add_child(std::make_unique<Viewport3D>());
+    viewport->set_transparent_background(true);
+    kit::add_camera(*viewport, Vec3(0, 0, 3), Vec3(0, 0, 0));
+    kit::add_mesh(*viewport, kit::wall_mesh(6.0f, 0.4f), kit::material(Color::hex("30c040")));
+    holder->set_viewport(viewport);
+    auto* badge = gui->add_child(std::make_unique<ColorRect>(Color{1, 1, 1, 0.5f}));
+    badge->set_position(Vec2(10, 10));
+    badge->set_size(Vec2(60, 40));
+
+    Renderer renderer;
+    _renderer->set_viewport_texture_lookup(
+        [&](const Viewport3D* v) { return renderer.viewport_texture(*v); });
+    CanvasDrawList list;
+    gui->draw(list); // lays out first, so the viewport takes the container's size
+    EXPECT_EQ(viewport->size(), Vec2i(200, 120));
+    renderer.draw_frame(*tree.root(), Vec2i(W, H));
+    _renderer->draw(list, gui->size(), Vec2i(W, H));
+    Image img = read_default_framebuffer(Vec2i(W, H));
+    _renderer->set_viewport_texture_lookup(nullptr);
+    save(img, "ui_over_world");
+
+    EXPECT_TRUE(near(img, Vec2(W / 2, H / 2), Color::hex("e02020"), 0.05f)); // the world's wall, no UI there
+    EXPECT_TRUE(near(img, Vec2(300, 20), Color::hex("2040a0"), 0.05f));      // the world's background
+    // Half-transparent white over the blue background.
+    Color bg = Color::hex("2040a0");
+    EXPECT_TRUE(near(img, Vec2(40, 30), Color{(bg.r + 1) / 2, (bg.g + 1) / 2, (bg.b + 1) / 2, 1}, 0.05f));
+    // The viewport's wall across the container's middle; its clear background lets the world through.
+    EXPECT_TRUE(near(img, Vec2(500, 160), Color::hex("30c040"), 0.05f));
+    EXPECT_TRUE(near(img, Vec2(500, 105), Color::hex("2040a0"), 0.05f));
 }
