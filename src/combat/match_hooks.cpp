@@ -11,8 +11,6 @@ constexpr float LOOSE_DIST = 2.5f;
 constexpr float LOOSE_STUN = 0.4f;
 } // namespace
 
-void MatchHooks::kick_ball(Unit* u, Vec3 dir, float reach, float damage) { (void)u, (void)dir, (void)reach, (void)damage; }
-
 void MatchHooks::knock_loose(Unit* u, Vec3 dir) {
     if (!u || (u->carry != Defs::Carry::LOG && u->carry != Defs::Carry::ORE)) return;
     Vec3 at = MapData::on_ground(u->global_position() + plat::safe_normalized(Defs::flat(dir)) * LOOSE_DIST);
@@ -20,14 +18,6 @@ void MatchHooks::knock_loose(Unit* u, Vec3 dir) {
     auto& gs = GameServices::get();
     gs.fx_puff(at);
     u->stun(LOOSE_STUN);
-    gs.fx_text(u->center() + Vec3(0.0f, 1.2f, 0.0f), Defs::t("Aus der Hand geschlagen!"), plat::Color::hex("ffe27a"));
-}
-
-void MatchHooks::frost_area(int team, Vec3 pos, float radius) { (void)team, (void)pos, (void)radius; }
-
-void MatchHooks::dispel_illusions(int team, Vec3 pos, float radius) { (void)team, (void)pos, (void)radius; }
-
-bool MatchHooks::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
-    (void)p, (void)prev, (void)pos;
-    return false;
+    gs.fx_text(u->center() + Vec3(0.0f, 1.2f, 0.0f), Defs::t("Aus der Hand geschlagen!"),
+               plat::Color::hex("ffe27a"));
 }

@@ -2,7 +2,6 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
-#include "combat/match_hooks.h"
 #include "game/game_services.h"
 #include "game/match.h"
 #include "platform/core/node_snapshot.h"
@@ -32,12 +31,16 @@ constexpr float MAX_LIFE = 10.0f;
 constexpr float MAX_SIZE = 10.0f;
 constexpr float MAX_BOMB_TIME = 2.0f;
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool bounded(Vec3 v, float limit) {
     return finite(v) && std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
 }
 
-const MapData* map() { return MapData::current().get(); }
+const MapData* map() {
+    return MapData::current().get();
+}
 
 void no_shadows(plat::Node* n) {
     if (auto* mi = dynamic_cast<plat::MeshInstance3D*>(n)) mi->set_cast_shadow(false);
@@ -160,7 +163,7 @@ void Projectile::_straight_step(float delta) {
         GameServices::get().play_at("arrow_hit", p, -4.0f);
         return _finish(true);
     }
-    if (MatchHooks::projectile_hits_structures(this, prev, p)) return _finish(true);
+    if (Match::instance->projectile_hits_structures(this, prev, p)) return _finish(true);
 
     // Damage can kill a whelp, which leaves the list: walk the list as it stood, re-checking each entry.
     plat::NodeSnapshot list(Match::instance->combatants());
@@ -289,5 +292,6 @@ void Projectile::_build_visual() {
         break;
     }
     no_shadows(_visual);
-    if (!is_bomb() && glm::length(vel) > TURN_SPEED) _visual->set_rotation(Vec3(0.0f, plat::yaw_of(vel), 0.0f));
+    if (!is_bomb() && glm::length(vel) > TURN_SPEED)
+        _visual->set_rotation(Vec3(0.0f, plat::yaw_of(vel), 0.0f));
 }

@@ -14,8 +14,8 @@ protected:
         shooter = dummy(0, Vec3(10, 0, 8));
     }
     // A straight shot from (x, z) along dir, handed to the match.
-    Projectile* fire(Kind kind, Vec3 from, Vec3 dir, float speed = 20.0f, float damage = 10.0f, float life = 1.0f,
-                     int pierce = 0) {
+    Projectile* fire(Kind kind, Vec3 from, Vec3 dir, float speed = 20.0f, float damage = 10.0f,
+                     float life = 1.0f, int pierce = 0) {
         auto p = std::make_unique<Projectile>();
         p->setup(kind, shooter, from, glm::normalize(dir) * speed, damage, life);
         p->pierce = pierce;
@@ -37,7 +37,8 @@ TEST_F(Shots, PierceHitsEachCombatantOnceUpToItsCount) {
     const Row rows[] = {{0, {1, 0, 0}}, {1, {1, 1, 0}}, {2, {1, 1, 1}}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pierce);
-        std::vector<Dummy*> ds = {dummy(1, Vec3(10, 0, 12)), dummy(1, Vec3(10, 0, 13.5f)), dummy(1, Vec3(10, 0, 15))};
+        std::vector<Dummy*> ds = {dummy(1, Vec3(10, 0, 12)), dummy(1, Vec3(10, 0, 13.5f)),
+                                  dummy(1, Vec3(10, 0, 15))};
         Projectile* p = fire(Kind::POWER, Vec3(10, 0, 10), Vec3(0, 0, 1), 20.0f, 10.0f, 1.0f, r.pierce);
         plat::Weak<Projectile> shot(p);
         step(ticks(1.0f) + 2);

@@ -1,6 +1,5 @@
 #include "units/kits/class_kit.h"
 
-#include "combat/match_hooks.h"
 #include "game/game_services.h"
 #include "game/match.h"
 #include "platform/core/node_snapshot.h"
@@ -34,20 +33,36 @@ constexpr float WINDUP_POSE = 0.15f;
 // 1/60 s add up to 0.9999995 s); this much slack lets a hold of whole ticks reach HOLD and full power.
 constexpr float CHARGE_SLACK = 1e-4f;
 
-float angle_deg(Vec3 a, Vec3 b) { return plat::rad_to_deg(plat::angle_between(a, b)); }
+float angle_deg(Vec3 a, Vec3 b) {
+    return plat::rad_to_deg(plat::angle_between(a, b));
+}
 
 } // namespace
 
 std::shared_ptr<ClassKit> ClassKit::create(Defs::Cls cls, Unit* owner) {
     std::shared_ptr<ClassKit> kit;
     switch (cls) {
-    case Defs::Cls::TINKER: kit = std::make_shared<TinkerKit>(); break;
-    case Defs::Cls::KNIGHT: kit = std::make_shared<KnightKit>(); break;
-    case Defs::Cls::SCOUT: kit = std::make_shared<ScoutKit>(); break;
-    case Defs::Cls::MAGE: kit = std::make_shared<MageKit>(); break;
-    case Defs::Cls::PRIEST: kit = std::make_shared<PriestKit>(); break;
-    case Defs::Cls::ROGUE: kit = std::make_shared<RogueKit>(); break;
-    default: kit = std::make_shared<SquireKit>(); break;
+    case Defs::Cls::TINKER:
+        kit = std::make_shared<TinkerKit>();
+        break;
+    case Defs::Cls::KNIGHT:
+        kit = std::make_shared<KnightKit>();
+        break;
+    case Defs::Cls::SCOUT:
+        kit = std::make_shared<ScoutKit>();
+        break;
+    case Defs::Cls::MAGE:
+        kit = std::make_shared<MageKit>();
+        break;
+    case Defs::Cls::PRIEST:
+        kit = std::make_shared<PriestKit>();
+        break;
+    case Defs::Cls::ROGUE:
+        kit = std::make_shared<RogueKit>();
+        break;
+    default:
+        kit = std::make_shared<SquireKit>();
+        break;
     }
     kit->unit = owner;
     kit->_init_kit();
@@ -88,7 +103,8 @@ void ClassKit::_tick_charge(float delta) {
             }
             if (r >= 1.0f && !_full_fx) {
                 _full_fx = true;
-                GameServices::get().fx_magic(u.center() + Vec3(0.0f, 0.6f, 0.0f), Color{1.0f, 0.92f, 0.5f, 1.0f});
+                GameServices::get().fx_magic(u.center() + Vec3(0.0f, 0.6f, 0.0f),
+                                             Color{1.0f, 0.92f, 0.5f, 1.0f});
                 _sound("charge_ready", -4.0f);
             }
         } else {
@@ -113,7 +129,9 @@ void ClassKit::net_charge(float ratio) {
     charge = charging ? HOLD + ratio * (charge_max() - HOLD) : 0.0f;
 }
 
-bool ClassKit::up() const { return unit && unit->upgraded; }
+bool ClassKit::up() const {
+    return unit && unit->upgraded;
+}
 
 float ClassKit::charge_ratio() const {
     if (!charging || charge + CHARGE_SLACK < HOLD) return 0.0f;
@@ -143,7 +161,7 @@ int ClassKit::melee(float reach, float arc_deg, float damage, float knock, Rune 
     Vec3 origin = u.global_position();
     Vec3 fwd = u.facing;
     last_hits.clear();
-    MatchHooks::kick_ball(&u, fwd, reach, damage);
+    m->kick_ball(&u, fwd, reach, damage);
     if ((u.is_player || u.human) && u.dash_t <= 0.0f) {
         float step = _step_in(origin, fwd, reach, std::min(arc_deg, STEP_ARC));
         if (step > 0.0f) {
@@ -236,9 +254,13 @@ std::vector<Unit*> ClassKit::allies_near(Vec3 center, float radius) const {
     return out;
 }
 
-bool ClassKit::_current() const { return unit && unit->kit.get() == this; }
+bool ClassKit::_current() const {
+    return unit && unit->kit.get() == this;
+}
 
-Vec3 ClassKit::_pos() const { return unit->global_position(); }
+Vec3 ClassKit::_pos() const {
+    return unit->global_position();
+}
 
 void ClassKit::_sound(const std::string& name, float db) const {
     GameServices::get().play_at(name, _pos(), db);

@@ -24,10 +24,10 @@ public:
     using Vec3 = plat::Vec3;
     using Rune = Defs::Rune;
 
-    static constexpr float HOLD = 0.28f;         // holding the attack this long turns a press into a charge
-    static constexpr float MELEE_HEIGHT = 1.0f;  // largest height difference a sweep reaches on the ground
+    static constexpr float HOLD = 0.28f;        // holding the attack this long turns a press into a charge
+    static constexpr float MELEE_HEIGHT = 1.0f; // largest height difference a sweep reaches on the ground
     static constexpr float HIGH_GROUND_RANGE = 1.25f; // factor on a shot's life fired from raised ground
-    static constexpr float MAX_STEP = 1.3f;      // longest step-in of a human's sweep
+    static constexpr float MAX_STEP = 1.3f;           // longest step-in of a human's sweep
 
     virtual ~ClassKit() = default;
 

@@ -35,7 +35,9 @@ void KnightKit::_init_kit() {
     special_max = 0.0f;
 }
 
-bool KnightKit::charges() const { return !unit->special_held; }
+bool KnightKit::charges() const {
+    return !unit->special_held;
+}
 
 void KnightKit::_update(float delta) {
     combo_t = std::max(0.0f, combo_t - delta);
@@ -67,7 +69,8 @@ void KnightKit::charged(float power) {
     unit->set_pose(Unit::Pose::LUNGE, 0.35f);
     _sound("swing_heavy", 2.0f);
     unit->bark("vo_attack");
-    melee(1.8f + dist * 0.8f, 60.0f, plat::lerp(22.0f, 48.0f, power) * _mult(), plat::lerp(6.0f, 12.0f, power));
+    melee(1.8f + dist * 0.8f, 60.0f, plat::lerp(22.0f, 48.0f, power) * _mult(),
+          plat::lerp(6.0f, 12.0f, power));
     if (up() && power >= 1.0f && _current()) _whirlwind(origin);
 }
 

@@ -1,7 +1,7 @@
 #include "units/kits/mage_kit.h"
 
-#include "combat/match_hooks.h"
 #include "game/game_services.h"
+#include "game/match.h"
 #include "units/unit.h"
 
 #include <cmath>
@@ -36,7 +36,8 @@ void MageKit::quick() {
         shoot(Projectile::Kind::ICE, unit->aim_dir, 19.0f, 8.0f, 0.65f, Rune::FROST, 0, 1.0f, 0.7f);
         _sound("ice", -6.0f);
     } else {
-        Projectile* p = shoot(Projectile::Kind::FIREBALL, unit->aim_dir, 17.0f, 8.0f, 0.65f, Rune::FIRE, 0, 1.5f, 0.55f);
+        Projectile* p =
+            shoot(Projectile::Kind::FIREBALL, unit->aim_dir, 17.0f, 8.0f, 0.65f, Rune::FIRE, 0, 1.5f, 0.55f);
         if (p) p->splash = 0.8f;
         _sound("fireball", -6.0f);
     }
@@ -53,8 +54,9 @@ void MageKit::charged(float power) {
         if (p) p->extra_chill = full ? 2 : 0;
         _sound("ice", 2.0f * power);
     } else {
-        Projectile* p = shoot(Projectile::Kind::FIREBALL, unit->aim_dir, 14.0f, plat::lerp(14.0f, 44.0f, power),
-                              0.9f, Rune::FIRE, 0, plat::lerp(2.5f, 7.0f, power), plat::lerp(0.9f, 1.8f, power));
+        Projectile* p =
+            shoot(Projectile::Kind::FIREBALL, unit->aim_dir, 14.0f, plat::lerp(14.0f, 44.0f, power), 0.9f,
+                  Rune::FIRE, 0, plat::lerp(2.5f, 7.0f, power), plat::lerp(0.9f, 1.8f, power));
         if (p) {
             p->splash = plat::lerp(1.2f, 3.0f, power);
             if (full) p->polymorph = 3.0f;
@@ -100,7 +102,7 @@ void MageKit::_frost_nova() {
         c->take_damage(14.0f, unit, Vec3(0.0f), 0.0f, Rune::FROST);
         if (auto* u = dynamic_cast<Unit*>(c); u && u->alive) u->freeze(NOVA_FREEZE);
     });
-    MatchHooks::frost_area(unit->team, at, NOVA_RADIUS);
+    if (Match* m = Match::instance) m->frost_area(unit->team, at, NOVA_RADIUS);
 }
 
 bool MageKit::ai_wants_special(Combatant* target, float dist) const {

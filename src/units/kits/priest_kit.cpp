@@ -1,6 +1,5 @@
 #include "units/kits/priest_kit.h"
 
-#include "combat/match_hooks.h"
 #include "game/game_services.h"
 #include "game/match.h"
 #include "units/unit.h"
@@ -103,7 +102,7 @@ void PriestKit::_shadow_pulse() {
         c->take_damage(20.0f, unit, dir, 3.0f);
     });
     for (Combatant* c : enemies_near(at, REVEAL_RADIUS)) c->revealed = std::max(c->revealed, REVEAL_TIME);
-    MatchHooks::dispel_illusions(unit->team, at, DISPEL_RADIUS);
+    if (Match* m = Match::instance) m->dispel_illusions(unit->team, at, DISPEL_RADIUS);
 }
 
 bool PriestKit::ai_wants_special(Combatant* target, float dist) const {

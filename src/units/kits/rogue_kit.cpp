@@ -26,7 +26,8 @@ void RogueKit::charged(float power) {
     unit->set_pose(Unit::Pose::LUNGE, 0.3f);
     _sound("swing_heavy", -2.0f);
     unit->bark("vo_attack");
-    melee(1.5f + dist * 0.7f, 70.0f, plat::lerp(15.0f, 30.0f, power) * _mult(), plat::lerp(3.0f, 7.0f, power));
+    melee(1.5f + dist * 0.7f, 70.0f, plat::lerp(15.0f, 30.0f, power) * _mult(),
+          plat::lerp(3.0f, 7.0f, power));
     _strike_ends_vanish();
 }
 

@@ -34,8 +34,9 @@ void ScoutKit::charged(float power) {
         // The longer the crossbow is drawn, the tighter its fan.
         float spread = plat::deg_to_rad(plat::lerp(16.0f, 4.0f, power));
         for (float a : {-spread, 0.0f, spread})
-            shoot(Projectile::Kind::BOLT, plat::rotated(unit->aim_dir, UP, a), plat::lerp(26.0f, 34.0f, power),
-                  plat::lerp(9.0f, 24.0f, power), life, Rune::NONE, full ? 1 : 0);
+            shoot(Projectile::Kind::BOLT, plat::rotated(unit->aim_dir, UP, a),
+                  plat::lerp(26.0f, 34.0f, power), plat::lerp(9.0f, 24.0f, power), life, Rune::NONE,
+                  full ? 1 : 0);
     } else {
         Projectile::Kind kind = power > 0.7f ? Projectile::Kind::POWER : Projectile::Kind::ARROW;
         shoot(kind, unit->aim_dir, speed, plat::lerp(14.0f, 42.0f, power), life, Rune::NONE, full ? 2 : 0,

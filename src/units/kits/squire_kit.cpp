@@ -20,6 +20,6 @@ void SquireKit::charged(float power) {
     unit->set_pose(Unit::Pose::LUNGE, 0.3f);
     _sound("swing_heavy", -4.0f);
     unit->bark("vo_attack");
-    melee(1.6f + 2.0f * power, 55.0f, plat::lerp(10.0f, 18.0f, power), plat::lerp(5.0f, 9.0f, power), Rune::NONE,
-          0.3f * power);
+    melee(1.6f + 2.0f * power, 55.0f, plat::lerp(10.0f, 18.0f, power), plat::lerp(5.0f, 9.0f, power),
+          Rune::NONE, 0.3f * power);
 }

@@ -33,13 +33,14 @@ void TinkerKit::charged(float power) {
     unit->set_pose(Unit::Pose::SMASH, 0.38f);
     _sound("swing_heavy");
     unit->bark("vo_attack");
-    int struck = melee(1.9f, 170.0f, plat::lerp(16.0f, 34.0f, power), plat::lerp(5.0f, 10.0f, power), Rune::NONE,
-                       power >= 1.0f ? 0.5f : 0.0f);
+    int struck = melee(1.9f, 170.0f, plat::lerp(16.0f, 34.0f, power), plat::lerp(5.0f, 10.0f, power),
+                       Rune::NONE, power >= 1.0f ? 0.5f : 0.0f);
     Match* m = Match::instance;
     if (!m) return;
     Vec3 at = _pos();
     Vec3 fwd = unit->facing;
-    if (struck >= 1 && power > 0.5f) m->strike_structures(unit, at + fwd * 1.0f, 1.9f, 8.0f * structure_mult());
+    if (struck >= 1 && power > 0.5f)
+        m->strike_structures(unit, at + fwd * 1.0f, 1.9f, 8.0f * structure_mult());
     Vec3 ring = at + fwd * 1.2f;
     auto& gs = GameServices::get();
     gs.fx_ring(ring, 1.4f + power, Color{0.85f, 0.75f, 0.6f, 0.7f}, 0.3f);
@@ -81,4 +82,6 @@ bool TinkerKit::ai_wants_special(Combatant* target, float dist) const {
     return up() && target && special_cd <= 0.0f && dist > 3.0f && dist < BOMB_MAX;
 }
 
-float TinkerKit::speed_mult() const { return charge_ratio() > 0.0f || bomb_hold > 0.0f ? 0.7f : 1.0f; }
+float TinkerKit::speed_mult() const {
+    return charge_ratio() > 0.0f || bomb_hold > 0.0f ? 0.7f : 1.0f;
+}

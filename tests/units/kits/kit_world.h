@@ -32,7 +32,9 @@ using Rune = Defs::Rune;
 constexpr float DT = 1.0f / 60.0f;
 
 // Whole ticks for a time, rounded to the nearest.
-inline int ticks(float seconds) { return int(std::lround(seconds / DT)); }
+inline int ticks(float seconds) {
+    return int(std::lround(seconds / DT));
+}
 
 // Records what the game asks of sound, effects, vibration and the LAN capture.
 class RecordingServices : public GameServices {
@@ -72,10 +74,12 @@ public:
     void net_capture(const plat::Array& event) override { captured.push_back(event); }
 
     int count_sound(const std::string& name) const {
-        return int(std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; }));
+        return int(
+            std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; }));
     }
     int count_fx(const std::string& op) const {
-        return int(std::count_if(effects.begin(), effects.end(), [&](const Effect& e) { return e.op == op; }));
+        return int(
+            std::count_if(effects.begin(), effects.end(), [&](const Effect& e) { return e.op == op; }));
     }
     bool has_text(const std::string& text) const {
         return std::any_of(effects.begin(), effects.end(), [&](const Effect& e) { return e.text == text; });
@@ -190,7 +194,8 @@ protected:
         return raw;
     }
     // A fighter with scripted hands, aiming along its facing.
-    Unit* fighter(int team, Vec3 pos, Cls cls = Cls::SQUIRE, bool upgraded = false, Vec3 facing = Vec3(0, 0, 1)) {
+    Unit* fighter(int team, Vec3 pos, Cls cls = Cls::SQUIRE, bool upgraded = false,
+                  Vec3 facing = Vec3(0, 0, 1)) {
         Unit* u = add(team, pos, cls, upgraded, facing);
         auto h = std::make_unique<Hands>();
         h->aim = u->facing;
@@ -198,7 +203,9 @@ protected:
         u->controller = std::move(h);
         return u;
     }
-    Dummy* dummy(int team, Vec3 pos, Vec3 facing = Vec3(0, 0, 1)) { return add<Dummy>(team, pos, Cls::KNIGHT, false, facing); }
+    Dummy* dummy(int team, Vec3 pos, Vec3 facing = Vec3(0, 0, 1)) {
+        return add<Dummy>(team, pos, Cls::KNIGHT, false, facing);
+    }
 
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) tree.step_tick();

@@ -144,9 +144,9 @@ TEST_F(KitWorld, KnightShieldBlocksFromTheFrontOnly) {
         float mult;
     };
     const Row rows[] = {
-        {false, true, Vec3(0, 0, -1), 0.25f},        {false, true, Vec3(0.6f, 0, -0.8f), 0.25f},
-        {false, true, Vec3(0, 0, 1), 1.0f},          {false, true, Vec3(0), 1.0f},
-        {false, false, Vec3(0, 0, -1), 1.0f},        {true, true, Vec3(0, 0, -1), 0.25f * 0.85f},
+        {false, true, Vec3(0, 0, -1), 0.25f}, {false, true, Vec3(0.6f, 0, -0.8f), 0.25f},
+        {false, true, Vec3(0, 0, 1), 1.0f},   {false, true, Vec3(0), 1.0f},
+        {false, false, Vec3(0, 0, -1), 1.0f}, {true, true, Vec3(0, 0, -1), 0.25f * 0.85f},
         {true, false, Vec3(0, 0, -1), 0.85f},
     };
     Unit* knight = add(0, Vec3(10, 0, 10), Cls::KNIGHT);

@@ -14,7 +14,9 @@ int held_for(float power, float charge_max) {
     return int(std::ceil((ClassKit::HOLD + power * (charge_max - ClassKit::HOLD)) / DT - 1e-3f));
 }
 
-float yaw_deg(Vec3 v) { return plat::rad_to_deg(std::atan2(v.x, v.z)); }
+float yaw_deg(Vec3 v) {
+    return plat::rad_to_deg(std::atan2(v.x, v.z));
+}
 
 class Ranged : public KitWorld {
 protected:
@@ -32,7 +34,8 @@ TEST_F(Ranged, ScoutTapArrowAndRaisedGround) {
         Kind kind;
         float life;
     };
-    const Row rows[] = {{false, 0, Kind::ARROW, 0.6f}, {true, 0, Kind::BOLT, 0.6f}, {false, 1, Kind::ARROW, 0.75f}};
+    const Row rows[] = {
+        {false, 0, Kind::ARROW, 0.6f}, {true, 0, Kind::BOLT, 0.6f}, {false, 1, Kind::ARROW, 0.75f}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.upgraded << " " << r.elev);
         map->set_elev(MapData::to_cell(Vec3(10, 0, 10)), r.elev);
@@ -110,7 +113,8 @@ TEST_F(Ranged, FullyDrawnArrowPiercesTwoAndStopsAtTheThird) {
     step(ticks(1.0f));
     std::vector<size_t> hits;
     for (Dummy* d : ds) hits.push_back(d->blows.size());
-    // The press's quick arrow stops at the first; the power shot passes it and the next and stops at the third.
+    // The press's quick arrow stops at the first; the power shot passes it and the next and stops at the
+    // third.
     EXPECT_EQ(hits, (std::vector<size_t>{2, 1, 1, 0}));
 }
 
@@ -177,7 +181,7 @@ TEST_F(Ranged, MageShots) {
 TEST_F(Ranged, MageSpecialCancelsTheChargeAndRingsFireOrFrost) {
     Unit* mage = fighter(0, Vec3(10, 0, 10), Cls::MAGE);
     Unit* ally = add(0, Vec3(11.5f, 0, 10));
-    Dummy* enemy = dummy(1, Vec3(10, 0, 7.0f));  // behind the mage, within 3.2 + 0.5
+    Dummy* enemy = dummy(1, Vec3(10, 0, 7.0f));   // behind the mage, within 3.2 + 0.5
     Dummy* beyond = dummy(1, Vec3(14, 0, 10.0f)); // 4 m away
     hands->primary = true;
     step(1 + ticks(0.6f));
@@ -229,11 +233,12 @@ TEST_F(Ranged, PriestBeamChoosesItsTarget) {
         float a = plat::deg_to_rad(10.0f);
         Dummy* ally = dummy(0, Vec3(10 + 5 * std::sin(a), 0, 10 + 5 * std::cos(a)));
         ally->hp = r.ally_hp;
-        Dummy* enemy = dummy(1, r.enemy ? Vec3(10 - 5 * std::sin(a), 0, 10 + 5 * std::cos(a)) : Vec3(35, 0, 35));
+        Dummy* enemy =
+            dummy(1, r.enemy ? Vec3(10 - 5 * std::sin(a), 0, 10 + 5 * std::cos(a)) : Vec3(35, 0, 35));
         Combatant* got = static_cast<PriestKit*>(priest->kit.get())->_pick_target();
-        Combatant* want = std::string(r.want) == "ally" ? static_cast<Combatant*>(ally)
+        Combatant* want = std::string(r.want) == "ally"    ? static_cast<Combatant*>(ally)
                           : std::string(r.want) == "enemy" ? enemy
-                                                            : nullptr;
+                                                           : nullptr;
         EXPECT_EQ(got, want);
         for (Unit* u : {static_cast<Unit*>(priest), static_cast<Unit*>(ally), static_cast<Unit*>(enemy)}) {
             u->alive = false;
@@ -354,9 +359,11 @@ TEST_F(Ranged, AiHints) {
         bool wants;
     };
     const Row rows[] = {
-        {Cls::ROGUE, false, 5.0f, true},   {Cls::ROGUE, false, 3.0f, false}, {Cls::MAGE, false, 2.5f, true},
-        {Cls::MAGE, false, 3.5f, false},   {Cls::TINKER, false, 5.0f, false}, {Cls::TINKER, true, 5.0f, true},
-        {Cls::TINKER, true, 10.0f, false}, {Cls::PRIEST, true, 4.0f, true},   {Cls::KNIGHT, false, 1.0f, false},
+        {Cls::ROGUE, false, 5.0f, true},   {Cls::ROGUE, false, 3.0f, false},
+        {Cls::MAGE, false, 2.5f, true},    {Cls::MAGE, false, 3.5f, false},
+        {Cls::TINKER, false, 5.0f, false}, {Cls::TINKER, true, 5.0f, true},
+        {Cls::TINKER, true, 10.0f, false}, {Cls::PRIEST, true, 4.0f, true},
+        {Cls::KNIGHT, false, 1.0f, false},
     };
     for (const Row& r : rows) {
         u->set_class(r.cls, r.upgraded);
