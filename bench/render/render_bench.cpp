@@ -1,8 +1,12 @@
 // A frame like a match, drawn offscreen at 1280 x 720: a 67 x 36 cell terrain baked into chunk meshes,
-// 400 toon objects with ink outlines, 2,000 instanced trees and one light with shadows.
+// 400 toon objects with ink outlines, 2,000 instanced trees and one light with shadows. Seen through the
+// match camera (13.5 m up and 10.6 m back from its focus, 40° field of view, 120 m far plane), and, as a
+// stress case, from high above with nearly the whole map in view.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +30,15 @@
 using namespace plat;
 
 namespace {
+
+// CPU time of every thread of the process (the software rasteriser's workers too), in milliseconds: the
+// work a frame takes, whatever else the machine is doing.
+double process_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
 
 constexpr int CELLS_X = 67;
 constexpr int CELLS_Z = 36;
@@ -105,7 +118,9 @@ struct MatchScene {
     Camera3D* camera = nullptr;
 };
 
-void build(MatchScene& scene) {
+enum class View { MATCH, WHOLE_MAP };
+
+void build(MatchScene& scene, View view) {
     Rng rng(1234);
     Node& root = scene.root;
     auto env = std::make_shared<Environment>();
@@ -119,13 +134,20 @@ void build(MatchScene& scene) {
     auto* light = root.add_child(std::make_unique<DirectionalLight3D>());
     light->set_rotation(Vec3(deg_to_rad(-55.0f), deg_to_rad(35.0f), 0.0f));
     light->set_shadow_enabled(true);
-    light->set_shadow_max_distance(90.0f);
+    light->set_shadow_max_distance(60.0f);
 
     const Vec3 centre(CELLS_X * CELL * 0.5f, 0.0f, CELLS_Z * CELL * 0.5f);
     scene.camera = root.add_child(std::make_unique<Camera3D>());
-    scene.camera->set_position(centre + Vec3(0.0f, 38.0f, 30.0f));
+    if (view == View::MATCH) {
+        scene.camera->set_position(centre + Vec3(0.0f, 13.5f, 10.6f));
+        scene.camera->set_fov(40.0f);
+        scene.camera->set_near(0.5f);
+        scene.camera->set_far(120.0f);
+    } else {
+        scene.camera->set_position(centre + Vec3(0.0f, 38.0f, 30.0f));
+        scene.camera->set_fov(60.0f);
+    }
     scene.camera->look_at(centre);
-    scene.camera->set_fov(60.0f);
     scene.camera->make_current();
 
     auto ground = std::make_shared<StandardMaterial>();
@@ -184,7 +206,7 @@ void build(MatchScene& scene) {
     }
 }
 
-void BM_MatchFrame(benchmark::State& state) {
+void run_frames(benchmark::State& state, View view, const char* name) {
     WindowSettings settings;
     settings.backend = DisplayBackend::OFFSCREEN;
     settings.size = Vec2i(1280, 720);
@@ -198,10 +220,11 @@ void BM_MatchFrame(benchmark::State& state) {
     {
         Renderer renderer;
         MatchScene scene;
-        build(scene);
+        build(scene, view);
         renderer.draw_frame(scene.root, window->size());
         glFinish();
         std::vector<double> frames;
+        const double cpu_start = process_cpu_ms();
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
             renderer.draw_frame(scene.root, window->size());
@@ -210,17 +233,29 @@ void BM_MatchFrame(benchmark::State& state) {
             frames.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+        const double cpu_per_frame =
+            frames.empty() ? 0.0 : (process_cpu_ms() - cpu_start) / double(frames.size());
         std::sort(frames.begin(), frames.end());
         const RenderStats& stats = renderer.stats();
         state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+        state.counters["cpu_ms"] = cpu_per_frame;
         state.counters["draw_calls"] = stats.draw_calls;
         state.counters["primitives"] = stats.primitives;
         state.counters["objects"] = stats.objects;
-        std::printf("match frame at 1280x720: median %.2f ms, %d draw calls, %d triangles, %d objects\n",
-                    frames.empty() ? 0.0 : frames[frames.size() / 2], stats.draw_calls, stats.primitives,
-                    stats.objects);
+        std::printf(
+            "%s at 1280x720: median %.2f ms a frame (%.1f ms CPU over all threads), %d draw calls, %d "
+            "triangles, %d objects\n",
+            name, frames.empty() ? 0.0 : frames[frames.size() / 2], cpu_per_frame, stats.draw_calls,
+            stats.primitives, stats.objects);
     }
 }
+void BM_MatchFrame(benchmark::State& state) {
+    run_frames(state, View::MATCH, "match camera");
+}
+void BM_WholeMapFrame(benchmark::State& state) {
+    run_frames(state, View::WHOLE_MAP, "whole map in view");
+}
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WholeMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace

@@ -46,6 +46,7 @@ public:
         std::function<void(const Scaling&)> set_scaling;
         std::function<void(int)> vibrate_handheld;
 
+        // The window may be null (no display); window, device and input must outlive the settings.
         static Host from_platform(plat::Window* window, plat::Device& device, plat::Input& input);
     };
 

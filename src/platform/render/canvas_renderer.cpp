@@ -119,7 +119,12 @@ size_t CanvasRenderer::texture_count() {
 
 void CanvasRenderer::draw(const CanvasDrawList& list, Vec2 ui_size, Vec2i px) {
     _draw_calls = 0;
-    if (!_program || GlHandle::context_generation() != _generation) return;
+    if (GlHandle::context_generation() == 0) return;
+    if (!_program || GlHandle::context_generation() != _generation) {
+        // A new context (the window was made again): its objects are built anew.
+        std::string error;
+        if (!init(&error)) return;
+    }
     _prune();
     if (list.empty() || px.x <= 0 || px.y <= 0 || ui_size.x <= 0 || ui_size.y <= 0) return;
 

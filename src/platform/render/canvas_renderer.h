@@ -29,7 +29,8 @@ public:
     bool init(std::string* error);
     bool is_ready() const { return _program != nullptr; }
 
-    // Draws into the framebuffer bound now, whose size in pixels is `target_pixels`.
+    // Draws into the framebuffer bound now, whose size in pixels is `target_pixels`. After the context
+    // was made again it builds its objects anew first.
     void draw(const CanvasDrawList& list, Vec2 ui_size, Vec2i target_pixels);
 
     // The colour texture of an off-screen viewport (from the 3D renderer); 0 draws nothing there.

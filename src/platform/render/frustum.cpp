@@ -21,4 +21,15 @@ bool Frustum::intersects(const AABB& box) const {
     return true;
 }
 
+bool Frustum::contains(const AABB& box) const {
+    const Vec3 lo = box.position;
+    const Vec3 hi = box.position + box.size;
+    for (const Vec4& p : _planes) {
+        // The corner nearest against the plane's normal.
+        const Vec3 near(p.x >= 0 ? lo.x : hi.x, p.y >= 0 ? lo.y : hi.y, p.z >= 0 ? lo.z : hi.z);
+        if (p.x * near.x + p.y * near.y + p.z * near.z + p.w < 0.0f) return false;
+    }
+    return true;
+}
+
 } // namespace plat

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <variant>
@@ -70,6 +71,7 @@ struct Renderer::Entry {
     InstanceData instance;        // the object's own transform and colour (single objects)
     unsigned instance_buffer = 0; // a multi-mesh's own buffer, else 0 (the frame's stream)
     size_t first_instance = 0;    // into the stream, once written
+    bool prewritten = false;      // its instances are already in the stream, in global space
     int instance_count = 1;
     float depth = 0.0f;                   // distance in front of the camera
     const UniformSet* uniforms = nullptr; // per-node shader values, or null
@@ -107,18 +109,14 @@ struct Renderer::Frame {
     RenderStats stats;
 };
 
-Renderer::Renderer() : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY) {
-    // Attributes a mesh does not carry read these constants.
-    glVertexAttrib4f(ShaderLibrary::ATTRIB_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
-    glVertexAttrib3f(ShaderLibrary::ATTRIB_NORMAL, 0.0f, 0.0f, 0.0f);
-    glVertexAttrib2f(ShaderLibrary::ATTRIB_UV, 0.0f, 0.0f);
-}
+Renderer::Renderer() : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY) {}
 
 Renderer::~Renderer() = default;
 
 Vec2i Renderer::render_size(Vec2i window_size) const {
     Vec2 size = Vec2(std::max(window_size.x, 1), std::max(window_size.y, 1));
-    if (_settings.base_size) size = Camera3D::ui_size_for(size);
+    // The base size only ever scales up: a window smaller than it is drawn at its own size.
+    if (_settings.base_size) size = glm::min(size, Camera3D::ui_size_for(size));
     size *= std::clamp(_settings.render_scale, 0.05f, 4.0f);
     return Vec2i(std::max(1, int(std::lround(size.x))), std::max(1, int(std::lround(size.y))));
 }
@@ -168,6 +166,10 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
     }
     _current_program = nullptr;
     _current_material = nullptr;
+    // Attributes a mesh does not carry read these constants (context state other drawing may change).
+    glVertexAttrib4f(ShaderLibrary::ATTRIB_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib3f(ShaderLibrary::ATTRIB_NORMAL, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib2f(ShaderLibrary::ATTRIB_UV, 0.0f, 0.0f);
 
     Frame frame;
     if (world.camera) {
@@ -212,76 +214,16 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         frame.light_color = linear_rgb(light->color()) * light->energy();
     }
 
-    // The shadow covers the part of the view up to the light's reach, in a box fitted around that slice
-    // and moved in whole texels so that edges stand still while the camera moves.
-    std::optional<Frustum> light_frustum;
-    if (light && light->shadow_enabled() && _shadow_map.ensure(std::max(_settings.shadow_map_size, 16))) {
-        const Camera3D& camera = *world.camera;
-        const float reach = std::min(light->shadow_max_distance(), camera.far());
-        const glm::mat4 eye = glm::inverse(frame.view);
-        const float tan_half = std::tan(deg_to_rad(camera.fov()) * 0.5f);
-        const float aspect = camera.screen_size().x / std::max(camera.screen_size().y, 1.0f);
-        Vec3 corners[8];
-        Vec3 centre(0.0f);
-        for (int i = 0; i < 8; ++i) {
-            const float d = i < 4 ? camera.near() : reach;
-            const float sx = (i & 1) ? 1.0f : -1.0f;
-            const float sy = (i & 2) ? 1.0f : -1.0f;
-            corners[i] = Vec3(eye * Vec4(sx * d * tan_half * aspect, sy * d * tan_half, -d, 1.0f));
-            centre += corners[i] / 8.0f;
-        }
-        float radius = 0.0f;
-        for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
-        radius = std::max(radius, 0.01f);
-        const Vec3 dir = light->direction();
-        const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
-        const glm::mat4 light_view = glm::lookAt(Vec3(0.0f), dir, up);
-        Vec3 c = Vec3(light_view * Vec4(centre, 1.0f));
-        const float texel = 2.0f * radius / float(_shadow_map.size());
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        // Casters up to this far toward the light beyond the slice still throw their shadow into it.
-        const float margin = std::max(radius, 50.0f);
-        const float near = -c.z - radius - margin;
-        const float far = -c.z + radius;
-        frame.light_clip =
-            glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, near, far) * light_view;
-        const glm::mat4 to_texture =
-            glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
-        frame.shadow_matrix = to_texture * frame.light_clip;
-        frame.shadow_bias = light->shadow_bias() / (far - near);
-        light_frustum.emplace(frame.light_clip);
-    }
-
-    auto add_surfaces = [&](const GpuMesh& gpu, const AABB& box, auto&& material_of, auto&& fill) {
-        const bool in_view = view_frustum.intersects(box);
-        const bool in_light = light_frustum && light_frustum->intersects(box);
-        if (!in_view && !in_light) return false;
-        const Vec3 centre = Vec3(frame.view * Vec4(box.center(), 1.0f));
-        for (size_t s = 0; s < gpu.surfaces().size(); ++s) {
-            if (gpu.surfaces()[s].element_count == 0) continue;
-            Entry entry;
-            entry.surface = &gpu.surfaces()[s];
-            entry.material = material_of(int(s));
-            if (!entry.material) entry.material = &default_material();
-            entry.in_view = in_view;
-            entry.depth = -centre.z;
-            fill(entry);
-            entry.casts_shadow = entry.casts_shadow && in_light &&
-                                 effective_transparency(*entry.material, entry.node_transparent) ==
-                                     Material::Transparency::NONE;
-            frame.entries.push_back(entry);
-        }
-        return in_view;
-    };
-
+    _instances.clear();
+    // First the boxes of everything, and which are in view: the shadow is fitted around what it can fall on.
+    std::vector<AABB> boxes(world.meshes.size());
+    std::vector<int> joint_sets(world.meshes.size(), -1);
     std::vector<Transform3D> joints;
-    for (MeshInstance3D* node : world.meshes) {
-        const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
-        const float opacity = 1.0f - std::clamp(node->transparency(), 0.0f, 1.0f);
-        if (opacity <= 0.0f) continue;
-        AABB box = node->global_aabb();
-        int joint_set = -1;
+    std::optional<AABB> receivers;
+    auto receive = [&](const AABB& box) { receivers = receivers ? receivers->merged(box) : box; };
+    for (size_t n = 0; n < world.meshes.size(); ++n) {
+        MeshInstance3D* node = world.meshes[n];
+        boxes[n] = node->global_aabb();
         if (auto* skinned = dynamic_cast<SkinnedMeshInstance3D*>(node)) {
             skinned->compute_joint_transforms(joints);
             joints.resize(std::min<size_t>(joints.size(), ShaderLibrary::MAX_JOINTS));
@@ -295,38 +237,133 @@ void Renderer::_gather(World3D& world, Frame& frame) {
                     const glm::mat4 m = j.to_mat4();
                     for (int r = 0; r < 3; ++r) rows.push_back(Vec4(m[0][r], m[1][r], m[2][r], m[3][r]));
                 }
-                box = node->global_transform().xform(posed);
-                joint_set = int(frame.joint_rows.size());
+                boxes[n] = node->global_transform().xform(posed);
+                joint_sets[n] = int(frame.joint_rows.size());
                 frame.joint_rows.push_back(std::move(rows));
             }
         }
-        const bool drawn = add_surfaces(
-            *gpu, box, [&](int s) { return node->active_material(s); },
+        if (view_frustum.intersects(boxes[n])) receive(boxes[n]);
+    }
+    for (MultiMeshInstance3D* node : world.multi_meshes) {
+        const AABB box = node->global_transform().xform(node->instances_aabb());
+        if (node->visible_instance_count() <= 0 || !view_frustum.intersects(box)) continue;
+        if (view_frustum.contains(box)) {
+            receive(box);
+            continue;
+        }
+        // A multi-mesh spread over the world (trees, rocks) receives only where its instances are in view.
+        const AABB mesh_box = node->mesh()->aabb();
+        const Transform3D& global = node->global_transform();
+        for (int i = 0; i < node->visible_instance_count(); ++i) {
+            const AABB b = (global * node->instance_transform(i)).xform(mesh_box);
+            if (view_frustum.intersects(b)) receive(b);
+        }
+    }
+    std::optional<Frustum> light_frustum;
+    if (light && light->shadow_enabled() && receivers &&
+        _shadow_map.ensure(std::max(_settings.shadow_map_size, 16))) {
+        light_frustum = _fit_shadow(*world.camera, *light, *receivers, frame);
+    }
+
+    auto add_entries = [&](const GpuMesh& gpu, float depth, bool in_view, bool in_light, auto&& material_of,
+                           auto&& fill) {
+        for (size_t s = 0; s < gpu.surfaces().size(); ++s) {
+            if (gpu.surfaces()[s].element_count == 0) continue;
+            Entry entry;
+            entry.surface = &gpu.surfaces()[s];
+            entry.material = material_of(int(s));
+            if (!entry.material) entry.material = &default_material();
+            entry.in_view = in_view;
+            entry.depth = depth;
+            fill(entry);
+            entry.casts_shadow = entry.casts_shadow && in_light &&
+                                 effective_transparency(*entry.material, entry.node_transparent) ==
+                                     Material::Transparency::NONE;
+            frame.entries.push_back(entry);
+        }
+    };
+    auto depth_of = [&](const AABB& box) { return -(frame.view * Vec4(box.center(), 1.0f)).z; };
+
+    for (size_t n = 0; n < world.meshes.size(); ++n) {
+        MeshInstance3D* node = world.meshes[n];
+        const float opacity = 1.0f - std::clamp(node->transparency(), 0.0f, 1.0f);
+        if (opacity <= 0.0f) continue;
+        const AABB& box = boxes[n];
+        const bool in_view = view_frustum.intersects(box);
+        const bool in_light = light_frustum && node->cast_shadow() && light_frustum->intersects(box);
+        if (!in_view && !in_light) continue;
+        const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
+        const int joint_set = joint_sets[n];
+        add_entries(
+            *gpu, depth_of(box), in_view, in_light, [&](int s) { return node->active_material(s); },
             [&](Entry& entry) {
                 entry.instance.transform = node->global_transform().to_mat4();
                 entry.instance.color = Vec4(1.0f, 1.0f, 1.0f, opacity);
                 entry.node_transparent = opacity < 1.0f;
-                entry.casts_shadow = node->cast_shadow();
+                entry.casts_shadow = true;
                 if (!node->instance_uniforms().empty()) entry.uniforms = &node->instance_uniforms();
                 if (joint_set >= 0 && entry.surface->skinned) entry.joints = joint_set;
             });
-        if (drawn) ++frame.stats.objects;
+        if (in_view) ++frame.stats.objects;
     }
+    std::vector<int> shadow_instances;
     for (MultiMeshInstance3D* node : world.multi_meshes) {
         const int count = node->visible_instance_count();
         if (count <= 0) continue;
         const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
         const GpuMultiMesh* instances = GpuMultiMesh::fetch(*node);
-        const AABB box = node->global_transform().xform(node->instances_aabb());
-        const bool drawn = add_surfaces(
-            *gpu, box, [&](int s) { return node->active_material(s); },
-            [&](Entry& entry) {
-                entry.model = node->global_transform().to_mat4();
+        const Transform3D& global = node->global_transform();
+        const AABB box = global.xform(node->instances_aabb());
+        const bool casts = node->cast_shadow() && light_frustum.has_value();
+        auto material_of = [&](int s) { return node->active_material(s); };
+        if (view_frustum.contains(box) && (!casts || light_frustum->contains(box))) {
+            // Wholly in view: drawn from its own buffer, which changes only where instances changed.
+            add_entries(*gpu, depth_of(box), true, casts, material_of, [&](Entry& entry) {
+                entry.model = global.to_mat4();
                 entry.instance_buffer = instances->buffer();
                 entry.instance_count = count;
-                entry.casts_shadow = node->cast_shadow();
+                entry.casts_shadow = true;
             });
-        if (drawn) ++frame.stats.objects;
+            ++frame.stats.objects;
+            continue;
+        }
+        // Partly in view: the instances that show, and those whose shadow may fall into the view, are
+        // copied into this world's stream.
+        const AABB mesh_box = node->mesh()->aabb();
+        const size_t view_first = _instances.size();
+        shadow_instances.clear();
+        for (int i = 0; i < count; ++i) {
+            const Transform3D t = global * node->instance_transform(i);
+            const AABB b = t.xform(mesh_box);
+            if (view_frustum.intersects(b)) {
+                const Color c = node->instance_color(i);
+                _instances.push_back(InstanceData{t.to_mat4(), Vec4(c.r, c.g, c.b, c.a)});
+            }
+            if (casts && light_frustum->intersects(b)) shadow_instances.push_back(i);
+        }
+        const int view_count = int(_instances.size() - view_first);
+        const size_t shadow_first = _instances.size();
+        for (int i : shadow_instances) {
+            const Color c = node->instance_color(i);
+            _instances.push_back(
+                InstanceData{(global * node->instance_transform(i)).to_mat4(), Vec4(c.r, c.g, c.b, c.a)});
+        }
+        auto range = [&](size_t first, int n, bool shadow) {
+            return [&, first, n, shadow](Entry& entry) {
+                entry.prewritten = true;
+                entry.first_instance = first;
+                entry.instance_count = n;
+                entry.casts_shadow = shadow;
+            };
+        };
+        if (view_count > 0) {
+            add_entries(*gpu, depth_of(box), true, false, material_of, range(view_first, view_count, false));
+            ++frame.stats.objects;
+        }
+        if (!shadow_instances.empty()) {
+            add_entries(*gpu, depth_of(box), false, true, material_of,
+                        range(shadow_first, int(shadow_instances.size()), true));
+        }
     }
 
     // Opaque objects are grouped by program, material and surface; each group becomes instanced draws,
@@ -345,7 +382,6 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         }
         if (entry.casts_shadow) casters.push_back(&entry);
     }
-    _instances.clear();
     auto batch_up = [&](std::vector<Entry*>& list, bool by_material, std::vector<Batch>& out) {
         auto key = [by_material](const Entry* e) {
             return std::make_tuple(by_material ? e->material : nullptr, e->surface, e->instance_buffer,
@@ -353,12 +389,17 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         };
         std::sort(list.begin(), list.end(), [&](const Entry* a, const Entry* b) { return key(a) < key(b); });
         for (const Entry* e : list) {
-            if (e->instance_buffer == 0) {
+            if (e->prewritten) {
+                out.push_back(Batch{e, e->first_instance, e->instance_count, e->depth});
+            } else if (e->instance_buffer == 0) {
                 Batch* last = out.empty() ? nullptr : &out.back();
-                const bool joins = last && last->entry->instance_buffer == 0 &&
-                                   last->entry->surface == e->surface &&
-                                   (!by_material || last->entry->material == e->material) && !e->uniforms &&
-                                   !last->entry->uniforms;
+                // Objects with values of their own (shader uniforms, joints) are drawn alone.
+                const bool alone = e->uniforms || e->joints >= 0;
+                const bool joins = last && !alone && last->entry->instance_buffer == 0 &&
+                                   !last->entry->prewritten && !last->entry->uniforms &&
+                                   last->entry->joints < 0 && last->entry->surface == e->surface &&
+                                   (by_material ? last->entry->material == e->material
+                                                : last->entry->material->cull == e->material->cull);
                 if (joins) {
                     ++last->count;
                 } else {
@@ -373,10 +414,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     batch_up(opaque, true, frame.opaque);
     std::stable_sort(frame.opaque.begin(), frame.opaque.end(),
                      [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
-    if (light_frustum) {
-        batch_up(casters, false, frame.casters);
-        frame.shadows = true;
-    }
+    if (light_frustum) batch_up(casters, false, frame.casters);
     // Transparent objects: lower render priority first, then farthest first.
     for (auto* list : {&frame.transparent, &frame.additive}) {
         std::stable_sort(list->begin(), list->end(), [](const Entry* a, const Entry* b) {
@@ -386,7 +424,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             return a->depth > b->depth;
         });
         for (Entry* e : *list) {
-            if (e->instance_buffer != 0) continue;
+            if (e->instance_buffer != 0 || e->prewritten) continue;
             e->first_instance = _instances.size();
             _instances.push_back(e->instance);
         }
@@ -398,17 +436,79 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, _stream.id());
     const size_t bytes = std::max<size_t>(_instances.size(), 1) * sizeof(InstanceData);
-    if (bytes > _stream_capacity) {
-        _stream_capacity = std::max(bytes, _stream_capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream_capacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // A fresh store each world, so the driver need not wait for the last draws that read it.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream_capacity), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > _stream_capacity) _stream_capacity = std::max(bytes, _stream_capacity * 2);
+    // A fresh store each world, so the driver need not wait for the last draws that read the old one.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream_capacity), nullptr, GL_STREAM_DRAW);
     if (!_instances.empty()) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_instances.size() * sizeof(InstanceData)),
                         _instances.data());
     }
+}
+
+std::optional<Frustum> Renderer::_fit_shadow(const Camera3D& camera, const DirectionalLight3D& light,
+                                             const AABB& receivers, Frame& frame) {
+    // The part of the view up to the light's reach, cut to the height band of what is in view (a flat
+    // world seen from above is a thin slab): the corners inside the band and the frustum's edges where
+    // they cross it, then limited to the box of what is in view.
+    const float reach = std::min(light.shadow_max_distance(), camera.far());
+    const glm::mat4 eye = glm::inverse(frame.view);
+    const float tan_half = std::tan(deg_to_rad(camera.fov()) * 0.5f);
+    const float aspect = camera.screen_size().x / std::max(camera.screen_size().y, 1.0f);
+    Vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const float d = (i & 4) ? reach : camera.near();
+        corners[i] = Vec3(eye * Vec4(((i & 1) ? 1.0f : -1.0f) * d * tan_half * aspect,
+                                     ((i & 2) ? 1.0f : -1.0f) * d * tan_half, -d, 1.0f));
+    }
+    const float y_lo = receivers.position.y, y_hi = receivers.end().y;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool any = false;
+    auto take = [&](Vec3 p) {
+        p = glm::clamp(p, receivers.position, receivers.end());
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        any = true;
+    };
+    for (const Vec3& c : corners) {
+        if (c.y >= y_lo && c.y <= y_hi) take(c);
+    }
+    static constexpr int EDGES[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                         {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& edge : EDGES) {
+        const Vec3 a = corners[edge[0]], b = corners[edge[1]];
+        for (float y : {y_lo, y_hi}) {
+            if ((a.y - y) * (b.y - y) < 0.0f) take(a + (b - a) * ((y - a.y) / (b.y - a.y)));
+        }
+    }
+    if (!any) return std::nullopt;
+
+    const Vec3 dir = light.direction();
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    const glm::mat4 light_view = glm::lookAt(Vec3(0.0f), dir, up);
+    Vec3 llo(std::numeric_limits<float>::max()), lhi(-std::numeric_limits<float>::max());
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 p(light_view * Vec4(corner, 1.0f));
+        llo = glm::min(llo, p);
+        lhi = glm::max(lhi, p);
+    }
+    // A square of a size rounded up to whole 4 m, its corner on the texel grid, so shadow edges stand
+    // still while the camera moves.
+    const float size = std::ceil(std::max({lhi.x - llo.x, lhi.y - llo.y, 1.0f}) / 4.0f) * 4.0f;
+    const float texel = size / float(_shadow_map.size());
+    const float cx = std::floor(((llo.x + lhi.x) * 0.5f - size * 0.5f) / texel) * texel;
+    const float cy = std::floor(((llo.y + lhi.y) * 0.5f - size * 0.5f) / texel) * texel;
+    // Casters up to this far toward the light still throw their shadow onto the receivers.
+    const float margin = std::max(size, 30.0f);
+    const float near = -lhi.z - margin;
+    const float far = -llo.z + 1.0f;
+    frame.light_clip = glm::ortho(cx, cx + size, cy, cy + size, near, far) * light_view;
+    const glm::mat4 to_texture =
+        glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
+    frame.shadow_matrix = to_texture * frame.light_clip;
+    frame.shadow_bias = light.shadow_bias() / (far - near);
+    frame.shadows = true;
+    return Frustum(frame.light_clip);
 }
 
 void Renderer::_shadow_pass(Frame& frame) {
@@ -432,26 +532,26 @@ void Renderer::_shadow_pass(Frame& frame) {
         programs[skinned]->set("u_projection", frame.light_clip);
     }
     const ShaderProgram* bound = nullptr;
-    {
-        for (const Batch& batch : frame.casters) {
-            const ShaderProgram* program = programs[batch.entry->joints >= 0 ? 1 : 0];
-            if (!program) continue;
-            if (program != bound) {
-                program->use();
-                bound = program;
-            }
-            if (batch.entry->joints >= 0) _set_joints(frame, *batch.entry, *program);
-            // Casters cull as they draw, so a single-sided ground does not shadow what stands on it.
-            const Material::Cull cull = batch.entry->material->cull;
-            if (cull == Material::Cull::NONE) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-                glCullFace(cull == Material::Cull::BACK ? GL_BACK : GL_FRONT);
-            }
-            program->set("u_model", batch.entry->model);
-            _draw_call(*batch.entry, batch.first, batch.count, frame.stats);
+    for (const Batch& batch : frame.casters) {
+        const ShaderProgram* program = programs[batch.entry->joints >= 0 ? 1 : 0];
+        if (!program) continue;
+        if (program != bound) {
+            program->use();
+            bound = program;
         }
+        if (batch.entry->joints >= 0) _set_joints(frame, *batch.entry, *program);
+        // Casters draw the faces turned away from the light: a closed shape throws the same shadow,
+        // surfaces facing the light (the ground) fill no texels, and lit faces do not shadow
+        // themselves. Two-sided materials draw both.
+        const Material::Cull cull = batch.entry->material->cull;
+        if (cull == Material::Cull::NONE) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cull == Material::Cull::BACK ? GL_FRONT : GL_BACK);
+        }
+        program->set("u_model", batch.entry->model);
+        _draw_call(*batch.entry, batch.first, batch.count, frame.stats);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "platform/image/image.h"
 #include "platform/math/math.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl_handle.h"
 #include "platform/render/instance_data.h"
 #include "platform/render/render_target.h"
@@ -17,6 +19,8 @@
 
 namespace plat {
 
+class Camera3D;
+class DirectionalLight3D;
 class Environment;
 class Material;
 class Node;
@@ -77,6 +81,8 @@ private:
     RenderStats _draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget* out,
                             Vec2i window_size, bool transparent);
     void _gather(World3D& world, Frame& frame);
+    std::optional<Frustum> _fit_shadow(const Camera3D& camera, const DirectionalLight3D& light,
+                                       const AABB& receivers, Frame& frame);
     void _shadow_pass(Frame& frame);
     void _draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass);
     void _draw_sorted(Frame& frame, std::vector<Entry*>& entries);

@@ -128,7 +128,7 @@ private:
     bool _deliver(Control* target, const InputEvent& event, bool pointer);
     void _update_hover(Vec2 point);
     void _collect_focusable(Node* node, std::vector<Control*>& out) const;
-    Control* _pick(Node* node, Vec2 point, bool clipped_out) const;
+    Control* _pick(Node* node, Vec2 point) const;
     void _compose(Node* node, CanvasDrawList& list, const Transform2D& parent_xform, const Color& modulate,
                   int layer, bool clipped, const Rect2& clip);
     void _compose_item(CanvasItem* item, CanvasDrawList& list, const Transform2D& parent_xform,

@@ -1,7 +1,10 @@
+#include <epoxy/gl.h>
+
 #include <cmath>
 
 #include "offscreen_fixture.h"
 #include "platform/image/texture_2d.h"
+#include "platform/render/gpu_mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/multi_mesh_instance_3d.h"
 #include "platform/scene/shader_material.h"
@@ -169,10 +172,21 @@ TEST_F(RendererTest, MultiMeshDrawsThousandInstancesInOneCall) {
     EXPECT_EQ(renderer->stats().draw_calls, 1);
     EXPECT_EQ(renderer->stats().primitives, 12000);
     Camera3D* camera = root.find_child_of_type<Camera3D>();
-    for (int i : {0, 39, 420, 999, 517}) {
-        Vec2 p = camera->unproject_position(centre_of(i)) * (float(SIZE) / camera->screen_size().x);
-        EXPECT_TRUE(near_color(image, int(p.x), int(p.y), color_of(i), 0.03f)) << "instance " << i;
-    }
+    auto check = [&](const Image& shot, std::initializer_list<int> instances) {
+        for (int i : instances) {
+            Vec2 p = camera->unproject_position(centre_of(i)) * (float(SIZE) / camera->screen_size().x);
+            EXPECT_TRUE(near_color(shot, int(p.x), int(p.y), color_of(i), 0.03f)) << "instance " << i;
+        }
+    };
+    check(image, {0, 39, 420, 999, 517});
+    // Seen from close by, only the instances in view are drawn, still in one call.
+    camera->set_position(Vec3(0, 0, 6));
+    Image close = draw(root, "multimesh_1000_close");
+    EXPECT_EQ(renderer->stats().draw_calls, 1);
+    EXPECT_GT(renderer->stats().primitives, 0);
+    EXPECT_LT(renderer->stats().primitives, 3000);
+    check(close, {499, 500, 540, 459});
+    camera->set_position(Vec3(0, 0, 30));
     // Changing one instance shows on the next frame.
     multi->set_instance_color(517, Color{1, 1, 1, 1});
     Image again = draw(root, "multimesh_1000_changed");
@@ -344,7 +358,8 @@ TEST_F(RendererTest, RenderSizeFollowsContentScaling) {
     };
     const Case cases[] = {
         {false, 1.0f, {1920, 1080}, {1920, 1080}}, {true, 1.0f, {1920, 1080}, {1280, 720}},
-        {true, 1.0f, {2560, 1080}, {1707, 720}},   {true, 1.0f, {1080, 1920}, {1280, 2276}},
+        {true, 1.0f, {2560, 1080}, {1707, 720}},   {true, 1.0f, {1080, 1920}, {1080, 1920}},
+        {true, 1.0f, {1440, 2560}, {1280, 2276}},  {true, 1.0f, {640, 360}, {640, 360}},
         {false, 0.5f, {1920, 1080}, {960, 540}},
     };
     for (const Case& c : cases) {
@@ -391,6 +406,16 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBones) {
     node->set_material_override(kit::material(Color{1, 1, 1, 1}));
     skeleton->set_bone_pose_position(upper, Vec3(1.0f, 0, 0));
     skeleton->update();
+    // A second figure on the same mesh, posed the other way: each draws with its own joints.
+    auto* twin = root.add_child(std::make_unique<Skeleton3D>());
+    twin->add_bone("lower");
+    twin->set_bone_pose_position(twin->add_bone("upper"), Vec3(-1.0f, 0, 0));
+    twin->set_position(Vec3(0, -1.2f, 0));
+    twin->update();
+    auto* twin_node = twin->add_child(std::make_unique<SkinnedMeshInstance3D>());
+    twin_node->set_mesh(mesh);
+    twin_node->set_skin(skin);
+    twin_node->set_material_override(node->material_override());
     for (bool cast : {false, true}) {
         // With a shadowed light the depth pass skins the same way.
         if (cast) kit::add_light(root, Vec3(0, -1, -1), true);
@@ -402,6 +427,8 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBones) {
         EXPECT_GT(luma(at({1.0f, 0.5f, 0})), 0.5f) << "the upper half moved right";
         EXPECT_LT(luma(at({-0.2f, 0.5f, 0})), 0.05f) << "and left its old place";
         EXPECT_GT(luma(at({0.0f, -0.5f, 0})), 0.5f) << "the lower half stayed";
+        EXPECT_GT(luma(at({-1.0f, -0.7f, 0})), 0.5f) << "the twin's upper half moved left";
+        EXPECT_LT(luma(at({0.8f, -0.7f, 0})), 0.05f);
     }
 }
 
@@ -432,4 +459,45 @@ TEST_F(RendererTest, TexturedQuadSamplesItsImageInSrgb) {
         Vec2 p = camera->unproject_position(at[i]) * (float(SIZE) / camera->screen_size().x);
         EXPECT_TRUE(near_color(shot, int(p.x), int(p.y), texels[i])) << "texel " << i;
     }
+}
+
+TEST_F(RendererTest, PriorityAndDepthTestOrderTransparentObjects) {
+    const Color grey = Color::hex("808080");
+    Node root;
+    kit::add_environment(root, grey);
+    kit::add_camera(root, Vec3(0, 0, 5), Vec3(0, 0, 0), 50.0f);
+    auto alpha = [](Color c, int priority, bool depth_test) {
+        auto m = kit::material(Color{c.r, c.g, c.b, 0.5f});
+        m->transparency = Material::Transparency::ALPHA;
+        m->render_priority = priority;
+        m->depth_test = depth_test;
+        return m;
+    };
+    const Color blue = Color::hex("2040ff");
+    // Left: the far red quad has the higher priority, so it draws last, over the near blue one.
+    kit::add_mesh(root, kit::wall_mesh(1.2f, 1.2f), alpha(blue, 0, true), Vec3(-1.0f, 0, 0.5f));
+    kit::add_mesh(root, kit::wall_mesh(1.2f, 1.2f), alpha(RED, 1, true), Vec3(-1.0f, 0, 0));
+    // Right: a quad behind an opaque wall shows through it when it ignores depth.
+    kit::add_mesh(root, kit::wall_mesh(1.2f, 1.2f), kit::material(Color::hex("000000")), Vec3(1.0f, 0, 0.5f));
+    kit::add_mesh(root, kit::wall_mesh(1.2f, 1.2f), alpha(RED, 0, false), Vec3(1.0f, 0, -0.5f));
+    Image image = draw(root, "priority_no_depth");
+    EXPECT_TRUE(near_color(image, SIZE / 2 - 50, SIZE / 2, blend(RED, 0.5f, blend(blue, 0.5f, grey))));
+    EXPECT_TRUE(near_color(image, SIZE / 2 + 50, SIZE / 2, blend(RED, 0.5f, Color{0, 0, 0, 1})));
+}
+
+TEST_F(RendererTest, GpuCopyGoesWithTheLastReference) {
+    Node root;
+    kit::add_camera(root, Vec3(0, 0, 3), Vec3(0, 0, 0));
+    auto* node = kit::add_mesh(root, kit::box_mesh(), kit::material(RED));
+    draw(root, "gpu_freeing");
+    const auto* gpu = node->mesh()->gpu_slot().get_as<GpuMesh>();
+    ASSERT_NE(gpu, nullptr);
+    ASSERT_EQ(gpu->surfaces().size(), 1u);
+    const unsigned buffer = gpu->surfaces()[0].vertices.id();
+    const unsigned vertex_array = gpu->surfaces()[0].vertex_array.id();
+    EXPECT_TRUE(glIsBuffer(buffer));
+    // The node held the only reference: the buffers are deleted with the mesh.
+    root.remove_child(node).reset();
+    EXPECT_FALSE(glIsBuffer(buffer));
+    EXPECT_FALSE(glIsVertexArray(vertex_array));
 }
