@@ -23,6 +23,7 @@ class Egg;
 class Level;
 class Outpost;
 class Pickup;
+class Projectile;
 class TeamState;
 class Unit;
 
@@ -144,6 +145,12 @@ public:
     // Melee blows that hit no fighter, shots meeting structures, bomb blasts: the structures come later,
     // so these answer "nothing there" and a blast hurts only combatants.
     bool strike_structures(Unit* u, Vec3 point, float reach, float damage);
+    bool projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos);
+    // The mage's frost on an enemy fire rune and the priest's dispel of decoys (eggs come later).
+    void frost_area(int team, Vec3 pos, float radius);
+    void dispel_illusions(int team, Vec3 pos, float radius);
+    // A melee blow kicks the ball within reach (the ball comes later).
+    void kick_ball(Unit* u, Vec3 dir, float reach, float damage);
     void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult);
 
     // Interactions (the structures that answer them come later).
