@@ -1,5 +1,8 @@
 #include "units/kits/kit_world.h"
 
+#include "platform/scene/cpu_particles_3d.h"
+#include "platform/scene/mesh_instance_3d.h"
+
 #include <numbers>
 
 namespace kit_test {
@@ -330,6 +333,46 @@ TEST_F(Shots, OwnTeamAndTheDeadAreNotHit) {
     EXPECT_TRUE(mate->blows.empty());
     EXPECT_TRUE(dead->blows.empty());
     EXPECT_EQ(enemy->blows.size(), 1u);
+}
+
+} // namespace
+} // namespace kit_test
+
+namespace kit_test {
+namespace {
+
+void collect(plat::Node* n, int& meshes, int& shadows, int& trails) {
+    if (dynamic_cast<plat::CpuParticles3D*>(n))
+        ++trails;
+    else if (auto* mi = dynamic_cast<plat::MeshInstance3D*>(n)) {
+        ++meshes;
+        if (mi->cast_shadow()) ++shadows;
+    }
+    for (plat::Node* c : n->children()) collect(c, meshes, shadows, trails);
+}
+
+TEST(ProjectileVisual, EveryKindHasAShadowlessLookAndFireAndIceTrail) {
+    struct Row {
+        Projectile::Kind kind;
+        int meshes;
+        int trails;
+    };
+    const Row rows[] = {{Projectile::Kind::ARROW, 3, 0}, {Projectile::Kind::BOLT, 3, 0},
+                        {Projectile::Kind::POWER, 4, 0}, {Projectile::Kind::FIREBALL, 2, 1},
+                        {Projectile::Kind::ICE, 1, 1},   {Projectile::Kind::BOMB, 2, 0}};
+    for (const Row& r : rows) {
+        Projectile p;
+        p.size = 1.5f;
+        if (r.kind == Projectile::Kind::BOMB)
+            p.setup_bomb(nullptr, Vec3(0), Vec3(0, 0, 5), 40.0f);
+        else
+            p.setup(r.kind, nullptr, Vec3(0), Vec3(0, 0, 10), 10.0f, 1.0f);
+        int meshes = 0, shadows = 0, trails = 0;
+        collect(&p, meshes, shadows, trails);
+        EXPECT_EQ(meshes, r.meshes) << int(r.kind);
+        EXPECT_EQ(shadows, 0) << int(r.kind);
+        EXPECT_EQ(trails, r.trails) << int(r.kind);
+    }
 }
 
 } // namespace
