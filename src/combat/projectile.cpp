@@ -9,6 +9,8 @@
 #include "platform/scene/mesh_instance_3d.h"
 #include "units/combatant.h"
 #include "units/unit.h"
+#include "world/gate.h"
+#include "world/level.h"
 #include "world/map_data.h"
 
 #include <algorithm>
@@ -203,7 +205,9 @@ void Projectile::_cosmetic_step(float delta) {
     const MapData* md = map();
     Vec3 p = position();
     if (life <= 0.0f || (md && md->is_shot_blocked_at(p))) return _finish(false);
-    // Closed gates stop the copy too once the level has them (left to the gates' own work).
+    if (const Level* level = Match::instance->level)
+        for (const Gate* g : level->gates)
+            if (g && g->is_blocking() && g->contains(p)) return _finish(false);
     for (Combatant* c : Match::instance->combatants()) {
         if (!c || !c->alive || c->team == team) continue;
         if (Defs::flat_dist(c->global_position(), p) <= c->hit_radius + HIT_SLACK) return _finish(false);

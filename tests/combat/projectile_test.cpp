@@ -2,6 +2,8 @@
 
 #include "platform/scene/cpu_particles_3d.h"
 #include "platform/scene/mesh_instance_3d.h"
+#include "world/gate.h"
+#include "world/level.h"
 
 #include <numbers>
 
@@ -285,6 +287,32 @@ TEST_F(Shots, CosmeticCopyShowsTheFlightAndDealsNothing) {
     EXPECT_TRUE(second->blows.empty());
     EXPECT_TRUE(services.sounds.empty());
     EXPECT_TRUE(services.effects.empty());
+}
+
+TEST_F(Shots, CosmeticCopyStopsAtAClosedGateOnly) {
+    match->level = match->add_child(std::make_unique<Level>());
+    auto g = std::make_unique<Gate>();
+    g->setup(1, {plat::Vec2i(5, 7), plat::Vec2i(5, 8)}); // x 10 to 12, z 14 to 18
+    Gate* gate = match->level->add_child(std::move(g));
+    match->level->gates.push_back(gate);
+    for (bool closed : {true, false}) {
+        SCOPED_TRACE(closed);
+        if (!closed) gate->open_for_good();
+        Projectile host;
+        host.setup(Kind::ARROW, shooter, Vec3(11, 0, 10), Vec3(0, 0, 20), 10.0f, 1.0f);
+        auto copy = std::make_unique<Projectile>();
+        ASSERT_TRUE(copy->setup_cosmetic(host.proj_event()));
+        plat::Weak<Projectile> c(match->add_actor(std::move(copy)));
+        float last_z = 0.0f;
+        for (int i = 0; i < 60 && c; ++i) {
+            last_z = c->position().z;
+            step();
+        }
+        if (closed)
+            EXPECT_LT(last_z, 14.0f);
+        else
+            EXPECT_GT(last_z, 25.0f);
+    }
 }
 
 TEST_F(Shots, MalformedProjEventsAreRefused) {
