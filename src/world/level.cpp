@@ -1,6 +1,7 @@
 #include "world/level.h"
 
 #include "platform/core/string_hash.h"
+#include "world/resource_field.h"
 
 #include <optional>
 
@@ -26,8 +27,12 @@ void Level::build(std::shared_ptr<const MapData> md) {
     _water = color("water", "3d8fd1");
 
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
+    // The chunk pass registers every tree and ore rock; the field draws them once it is attached.
+    auto field = std::make_unique<ResourceField>();
+    resources = field.get();
     for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
         for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
+    add_child(std::move(field));
     _build_collision();
     _build_nav();
     actors = add_child(std::move(actor_parent));
