@@ -2,6 +2,7 @@
 
 #include "platform/core/string_hash.h"
 #include "world/resource_field.h"
+#include "world/shrine.h"
 
 #include <optional>
 
@@ -35,6 +36,11 @@ void Level::build(std::shared_ptr<const MapData> md) {
     add_child(std::move(field));
     _build_collision();
     _build_nav();
+    for (Vec2i cell : map->shrines) {
+        auto shrine = std::make_unique<Shrine>();
+        shrine->setup(MapData::to_world(cell));
+        shrines.push_back(add_child(std::move(shrine)));
+    }
     actors = add_child(std::move(actor_parent));
 }
 
