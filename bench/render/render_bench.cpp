@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +30,15 @@
 using namespace plat;
 
 namespace {
+
+// CPU time of every thread of the process (the software rasteriser's workers too), in milliseconds: the
+// work a frame takes, whatever else the machine is doing.
+double process_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
 
 constexpr int CELLS_X = 67;
 constexpr int CELLS_Z = 36;
@@ -213,6 +224,7 @@ void run_frames(benchmark::State& state, View view, const char* name) {
         renderer.draw_frame(scene.root, window->size());
         glFinish();
         std::vector<double> frames;
+        const double cpu_start = process_cpu_ms();
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
             renderer.draw_frame(scene.root, window->size());
@@ -221,15 +233,20 @@ void run_frames(benchmark::State& state, View view, const char* name) {
             frames.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+        const double cpu_per_frame =
+            frames.empty() ? 0.0 : (process_cpu_ms() - cpu_start) / double(frames.size());
         std::sort(frames.begin(), frames.end());
         const RenderStats& stats = renderer.stats();
         state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+        state.counters["cpu_ms"] = cpu_per_frame;
         state.counters["draw_calls"] = stats.draw_calls;
         state.counters["primitives"] = stats.primitives;
         state.counters["objects"] = stats.objects;
-        std::printf("%s at 1280x720: median %.2f ms a frame, %d draw calls, %d triangles, %d objects\n", name,
-                    frames.empty() ? 0.0 : frames[frames.size() / 2], stats.draw_calls, stats.primitives,
-                    stats.objects);
+        std::printf(
+            "%s at 1280x720: median %.2f ms a frame (%.1f ms CPU over all threads), %d draw calls, %d "
+            "triangles, %d objects\n",
+            name, frames.empty() ? 0.0 : frames[frames.size() / 2], cpu_per_frame, stats.draw_calls,
+            stats.primitives, stats.objects);
     }
 }
 void BM_MatchFrame(benchmark::State& state) {

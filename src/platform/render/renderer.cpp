@@ -109,18 +109,14 @@ struct Renderer::Frame {
     RenderStats stats;
 };
 
-Renderer::Renderer() : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY) {
-    // Attributes a mesh does not carry read these constants.
-    glVertexAttrib4f(ShaderLibrary::ATTRIB_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
-    glVertexAttrib3f(ShaderLibrary::ATTRIB_NORMAL, 0.0f, 0.0f, 0.0f);
-    glVertexAttrib2f(ShaderLibrary::ATTRIB_UV, 0.0f, 0.0f);
-}
+Renderer::Renderer() : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY) {}
 
 Renderer::~Renderer() = default;
 
 Vec2i Renderer::render_size(Vec2i window_size) const {
     Vec2 size = Vec2(std::max(window_size.x, 1), std::max(window_size.y, 1));
-    if (_settings.base_size) size = Camera3D::ui_size_for(size);
+    // The base size only ever scales up: a window smaller than it is drawn at its own size.
+    if (_settings.base_size) size = glm::min(size, Camera3D::ui_size_for(size));
     size *= std::clamp(_settings.render_scale, 0.05f, 4.0f);
     return Vec2i(std::max(1, int(std::lround(size.x))), std::max(1, int(std::lround(size.y))));
 }
@@ -170,6 +166,10 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
     }
     _current_program = nullptr;
     _current_material = nullptr;
+    // Attributes a mesh does not carry read these constants (context state other drawing may change).
+    glVertexAttrib4f(ShaderLibrary::ATTRIB_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib3f(ShaderLibrary::ATTRIB_NORMAL, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib2f(ShaderLibrary::ATTRIB_UV, 0.0f, 0.0f);
 
     Frame frame;
     if (world.camera) {
@@ -436,13 +436,9 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, _stream.id());
     const size_t bytes = std::max<size_t>(_instances.size(), 1) * sizeof(InstanceData);
-    if (bytes > _stream_capacity) {
-        _stream_capacity = std::max(bytes, _stream_capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream_capacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // A fresh store each world, so the driver need not wait for the last draws that read it.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream_capacity), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > _stream_capacity) _stream_capacity = std::max(bytes, _stream_capacity * 2);
+    // A fresh store each world, so the driver need not wait for the last draws that read the old one.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_stream_capacity), nullptr, GL_STREAM_DRAW);
     if (!_instances.empty()) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_instances.size() * sizeof(InstanceData)),
                         _instances.data());
@@ -536,28 +532,26 @@ void Renderer::_shadow_pass(Frame& frame) {
         programs[skinned]->set("u_projection", frame.light_clip);
     }
     const ShaderProgram* bound = nullptr;
-    {
-        for (const Batch& batch : frame.casters) {
-            const ShaderProgram* program = programs[batch.entry->joints >= 0 ? 1 : 0];
-            if (!program) continue;
-            if (program != bound) {
-                program->use();
-                bound = program;
-            }
-            if (batch.entry->joints >= 0) _set_joints(frame, *batch.entry, *program);
-            // Casters draw the faces turned away from the light: a closed shape throws the same shadow,
-            // surfaces facing the light (the ground) fill no texels, and lit faces do not shadow
-            // themselves. Two-sided materials draw both.
-            const Material::Cull cull = batch.entry->material->cull;
-            if (cull == Material::Cull::NONE) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-                glCullFace(cull == Material::Cull::BACK ? GL_FRONT : GL_BACK);
-            }
-            program->set("u_model", batch.entry->model);
-            _draw_call(*batch.entry, batch.first, batch.count, frame.stats);
+    for (const Batch& batch : frame.casters) {
+        const ShaderProgram* program = programs[batch.entry->joints >= 0 ? 1 : 0];
+        if (!program) continue;
+        if (program != bound) {
+            program->use();
+            bound = program;
         }
+        if (batch.entry->joints >= 0) _set_joints(frame, *batch.entry, *program);
+        // Casters draw the faces turned away from the light: a closed shape throws the same shadow,
+        // surfaces facing the light (the ground) fill no texels, and lit faces do not shadow
+        // themselves. Two-sided materials draw both.
+        const Material::Cull cull = batch.entry->material->cull;
+        if (cull == Material::Cull::NONE) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cull == Material::Cull::BACK ? GL_FRONT : GL_BACK);
+        }
+        program->set("u_model", batch.entry->model);
+        _draw_call(*batch.entry, batch.first, batch.count, frame.stats);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -1,7 +1,10 @@
+#include <epoxy/gl.h>
+
 #include <cmath>
 
 #include "offscreen_fixture.h"
 #include "platform/image/texture_2d.h"
+#include "platform/render/gpu_mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/multi_mesh_instance_3d.h"
 #include "platform/scene/shader_material.h"
@@ -355,7 +358,8 @@ TEST_F(RendererTest, RenderSizeFollowsContentScaling) {
     };
     const Case cases[] = {
         {false, 1.0f, {1920, 1080}, {1920, 1080}}, {true, 1.0f, {1920, 1080}, {1280, 720}},
-        {true, 1.0f, {2560, 1080}, {1707, 720}},   {true, 1.0f, {1080, 1920}, {1280, 2276}},
+        {true, 1.0f, {2560, 1080}, {1707, 720}},   {true, 1.0f, {1080, 1920}, {1080, 1920}},
+        {true, 1.0f, {1440, 2560}, {1280, 2276}},  {true, 1.0f, {640, 360}, {640, 360}},
         {false, 0.5f, {1920, 1080}, {960, 540}},
     };
     for (const Case& c : cases) {
@@ -455,4 +459,45 @@ TEST_F(RendererTest, TexturedQuadSamplesItsImageInSrgb) {
         Vec2 p = camera->unproject_position(at[i]) * (float(SIZE) / camera->screen_size().x);
         EXPECT_TRUE(near_color(shot, int(p.x), int(p.y), texels[i])) << "texel " << i;
     }
+}
+
+TEST_F(RendererTest, PriorityAndDepthTestOrderTransparentObjects) {
+    const Color grey = Color::hex("808080");
+    Node root;
+    kit::add_environment(root, grey);
+    kit::add_camera(root, Vec3(0, 0, 5), Vec3(0, 0, 0), 50.0f);
+    auto alpha = [](Color c, int priority, bool depth_test) {
+        auto m = kit::material(Color{c.r, c.g, c.b, 0.5f});
+        m->transparency = Material::Transparency::ALPHA;
+        m->render_priority = priority;
+        m->depth_test = depth_test;
+        return m;
+    };
+    const Color blue = Color::hex("2040ff");
+    // Left: the far red quad has the higher priority, so it draws last, over the near blue one.
+    kit::add_mesh(root, kit::wall_mesh(1.2f, 1.2f), alpha(blue, 0, true), Vec3(-1.0f, 0, 0.5f));
+    kit::add_mesh(root, kit::wall_mesh(1.2f, 1.2f), alpha(RED, 1, true), Vec3(-1.0f, 0, 0));
+    // Right: a quad behind an opaque wall shows through it when it ignores depth.
+    kit::add_mesh(root, kit::wall_mesh(1.2f, 1.2f), kit::material(Color::hex("000000")), Vec3(1.0f, 0, 0.5f));
+    kit::add_mesh(root, kit::wall_mesh(1.2f, 1.2f), alpha(RED, 0, false), Vec3(1.0f, 0, -0.5f));
+    Image image = draw(root, "priority_no_depth");
+    EXPECT_TRUE(near_color(image, SIZE / 2 - 50, SIZE / 2, blend(RED, 0.5f, blend(blue, 0.5f, grey))));
+    EXPECT_TRUE(near_color(image, SIZE / 2 + 50, SIZE / 2, blend(RED, 0.5f, Color{0, 0, 0, 1})));
+}
+
+TEST_F(RendererTest, GpuCopyGoesWithTheLastReference) {
+    Node root;
+    kit::add_camera(root, Vec3(0, 0, 3), Vec3(0, 0, 0));
+    auto* node = kit::add_mesh(root, kit::box_mesh(), kit::material(RED));
+    draw(root, "gpu_freeing");
+    const auto* gpu = node->mesh()->gpu_slot().get_as<GpuMesh>();
+    ASSERT_NE(gpu, nullptr);
+    ASSERT_EQ(gpu->surfaces().size(), 1u);
+    const unsigned buffer = gpu->surfaces()[0].vertices.id();
+    const unsigned vertex_array = gpu->surfaces()[0].vertex_array.id();
+    EXPECT_TRUE(glIsBuffer(buffer));
+    // The node held the only reference: the buffers are deleted with the mesh.
+    root.remove_child(node).reset();
+    EXPECT_FALSE(glIsBuffer(buffer));
+    EXPECT_FALSE(glIsVertexArray(vertex_array));
 }
