@@ -216,6 +216,23 @@ bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
     return false;
 }
 
+bool Match::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
+    (void)p, (void)prev, (void)pos; // barricades, gates, eggs and decoys come later
+    return false;
+}
+
+void Match::frost_area(int team, Vec3 pos, float radius) {
+    (void)team, (void)pos, (void)radius;
+}
+
+void Match::dispel_illusions(int team, Vec3 pos, float radius) {
+    (void)team, (void)pos, (void)radius;
+}
+
+void Match::kick_ball(Unit* u, Vec3 dir, float reach, float damage) {
+    (void)u, (void)dir, (void)reach, (void)damage;
+}
+
 void Match::interact(Unit* u) {
     (void)u; // the interactions come with the structures they act on
 }

@@ -23,6 +23,7 @@ class Egg;
 class Level;
 class Outpost;
 class Pickup;
+class Projectile;
 class TeamState;
 class Unit;
 
@@ -50,6 +51,9 @@ public:
     static constexpr float GATE_DOWN_DELAY = 4.0f; // extra respawn delay while the own gate is down
     static constexpr float COMEBACK_FACTOR = 0.7f;
     static constexpr uint64_t LAN_SPAWN_SEED = 1234;
+    // A countdown this close to zero has run out, so float steps never leave a whole number of ticks one
+    // short.
+    static constexpr double TIME_EPS = 1e-4;
     static constexpr std::array<std::array<const char*, 9>, Defs::MAX_TEAMS> NAMES = {{
         {N_("Frieda"), N_("Bodo"), N_("Ilse"), N_("Kuno"), N_("Mila"), N_("Theo"), N_("Greta"), N_("Anselm"),
          N_("Wiebke")},
@@ -79,9 +83,10 @@ public:
     int player_team = 0;
     CameraRig* camera = nullptr;
     State state = State::INTRO;
-    float intro_t = INTRO_TIME;
-    float time_left = 0.0f;
-    float elapsed = 0.0f; // seconds spent PLAYING
+    // The clock runs in double precision so that hours of ticks do not drift it.
+    double intro_t = INTRO_TIME;
+    double time_left = 0.0;
+    double elapsed = 0.0; // seconds spent PLAYING
     bool overtime = false;
     int winner = -1;
     float energy_rate = 1.0f;
@@ -140,6 +145,12 @@ public:
     // Melee blows that hit no fighter, shots meeting structures, bomb blasts: the structures come later,
     // so these answer "nothing there" and a blast hurts only combatants.
     bool strike_structures(Unit* u, Vec3 point, float reach, float damage);
+    bool projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos);
+    // The mage's frost on an enemy fire rune and the priest's dispel of decoys (eggs come later).
+    void frost_area(int team, Vec3 pos, float radius);
+    void dispel_illusions(int team, Vec3 pos, float radius);
+    // A melee blow kicks the ball within reach (the ball comes later).
+    void kick_ball(Unit* u, Vec3 dir, float reach, float damage);
     void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult);
 
     // Interactions (the structures that answer them come later).
@@ -159,8 +170,8 @@ private:
     void _spawn_units();
     void _spawn_roster();
     void _rebuild_combatants();
-    void _tick_intro(float delta);
-    void _tick_clock(float delta);
+    void _tick_intro(double delta);
+    void _tick_clock(double delta);
     void _respawn(Unit* u);
     void _auto_actions(Unit* u);
     void _on_time_up();
@@ -175,7 +186,7 @@ private:
     void _countdown_beep();
     void _on_team_changed(int t);
     bool _gate_down(int team) const;
-    float _real_time_scale() const;
+    double _real_time_scale() const;
 
     bool _built = false;
     std::vector<Combatant*> _combatants;
@@ -186,7 +197,7 @@ private:
     bool _minute_called = false;
     float _director_t = 0.0f;
     bool _first_blood = false;
-    float _hitstop_t = 0.0f;
+    double _hitstop_t = 0.0;
     std::array<float, Defs::MAX_TEAMS> _gate_alert_t{};
     std::array<bool, Defs::MAX_TEAMS> _comeback_told{};
 };

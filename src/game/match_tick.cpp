@@ -18,13 +18,13 @@ const char* const YELLOW = "ffe27a";
 }
 
 void Match::on_tick(double delta) {
-    float d = float(delta);
+    double d = delta;
     if (net_client) return; // a client only sends its input; everything else arrives from the host
     // Snapshots to the clients come with the match replication.
-    if (_hitstop_t > 0.0f) {
-        _hitstop_t -= d / std::max(_real_time_scale(), 0.01f);
-        if (_hitstop_t <= 0.0f) {
-            _hitstop_t = 0.0f;
+    if (_hitstop_t > 0.0) {
+        _hitstop_t -= d / std::max(_real_time_scale(), 0.01);
+        if (_hitstop_t <= TIME_EPS) {
+            _hitstop_t = 0.0;
             if (tree()) tree()->set_time_scale(1.0);
         }
     }
@@ -39,29 +39,29 @@ void Match::on_tick(double delta) {
     // the eggs exist; until then the battle music started at the build plays on.
     _music_check -= d;
     if (_music_check <= 0.0f && !demo && !eggs.empty()) _music_check = 0.5f;
-    for (float& t : _gate_alert_t) t = std::max(0.0f, t - d);
+    for (float& t : _gate_alert_t) t = std::max(0.0f, t - float(d));
     _tick_clock(d);
 
     // Fighters never leave the list, so walking it by index is safe.
     for (size_t i = 0; i < units.size(); ++i) {
         Unit* u = units[i];
         if (!u->alive) {
-            u->respawn_t -= d;
-            if (u->respawn_t <= 0.0f) _respawn(u);
+            u->respawn_t -= float(d);
+            if (u->respawn_t <= float(TIME_EPS)) _respawn(u);
         } else {
             _auto_actions(u);
         }
     }
 
-    _director_t -= d;
+    _director_t -= float(d);
     if (_director_t <= 0.0f) _director_t = 1.0f; // the team directors tick here once they exist
 }
 
-float Match::_real_time_scale() const {
-    return tree() ? float(tree()->time_scale()) : 1.0f;
+double Match::_real_time_scale() const {
+    return tree() ? tree()->time_scale() : 1.0;
 }
 
-void Match::_tick_intro(float d) {
+void Match::_tick_intro(double d) {
     if (!_intro_announced) {
         _intro_announced = true;
         announce(
@@ -69,12 +69,13 @@ void Match::_tick_intro(float d) {
             Color::hex(YELLOW), true);
     }
     intro_t -= d;
-    int n = int(std::ceil(intro_t));
+    int n = int(std::ceil(intro_t - TIME_EPS));
     if (n != _last_count && n > 0) {
         _last_count = n;
         _countdown_beep();
     }
-    if (intro_t <= 0.0f) {
+    if (intro_t <= TIME_EPS) {
+        intro_t = 0.0;
         state = State::PLAYING;
         GameServices::get().play("beep_go");
         announce(Defs::t("Los geht's!"), Color::hex(YELLOW), true);
@@ -85,15 +86,15 @@ void Match::_countdown_beep() {
     GameServices::get().play("beep");
 }
 
-void Match::_tick_clock(float d) {
+void Match::_tick_clock(double d) {
     if (!(config->time_limit > 0.0f)) return;
     time_left -= d;
-    if (time_left <= 60.0f && !_minute_called && config->time_limit > 150.0f && !overtime) {
+    if (time_left <= 60.0 + TIME_EPS && !_minute_called && config->time_limit > 150.0f && !overtime) {
         _minute_called = true;
         announce(Announcer::line("minute"), Color::hex(YELLOW), true);
         GameServices::get().play("alarm");
     }
-    if (time_left <= 0.0f) _on_time_up();
+    if (time_left <= TIME_EPS) _on_time_up();
 }
 
 void Match::_respawn(Unit* u) {
@@ -187,7 +188,7 @@ float Match::_siege_elapsed() const {
 }
 
 void Match::_on_time_up() {
-    time_left = 0.0f;
+    time_left = 0.0;
     if (is_siege()) {
         int def = siege_defender();
         announce(plat::format(Defs::t("Die Burg hält! %s verteidigt erfolgreich."), Defs::team_name(def)),
@@ -254,7 +255,7 @@ void Match::_end(int winner_team) {
     if (state == State::ENDED) return;
     state = State::ENDED;
     winner = winner_team;
-    _hitstop_t = 0.0f;
+    _hitstop_t = 0.0;
     if (tree()) tree()->set_time_scale(1.0);
     if (demo) return;
     GameServices& sv = GameServices::get();

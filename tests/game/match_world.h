@@ -8,6 +8,8 @@
 #include "units/unit.h"
 #include "world/level.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,23 @@ struct MatchWorld {
         int n = 0;
         for (const Said& s : said) n += s.text == text ? 1 : 0;
         return n;
+    }
+    // The centre of the first cell (row by row) whose 7 × 7 block is walkable dry ground on one level.
+    static plat::Vec3 open_spot(const MapData& map) {
+        for (int y = 3; y < map.height - 3; ++y)
+            for (int x = 3; x < map.width - 3; ++x) {
+                bool ok = true;
+                for (int dy = -3; dy <= 3 && ok; ++dy)
+                    for (int dx = -3; dx <= 3 && ok; ++dx) {
+                        plat::Vec2i c(x + dx, y + dy);
+                        Defs::Tile t = map.get_tile(c);
+                        ok = !map.is_walk_blocked(c) && t != Defs::Tile::FORD && t != Defs::Tile::LEDGE &&
+                             t != Defs::Tile::RAMP && map.get_elev(c) == map.get_elev({x, y});
+                    }
+                if (ok) return MapData::to_world({x, y});
+            }
+        ADD_FAILURE() << "no open spot on " << map.id;
+        return plat::Vec3(0.0f);
     }
     // A fighter moved to a point, at rest.
     static void place(Unit* u, plat::Vec3 p) {

@@ -29,9 +29,12 @@ const char* FRAGMENT_SOURCE = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+uniform bool u_straight; // the texture holds straight alpha (a viewport's picture)
 out vec4 frag_color;
 void main() {
-    frag_color = texture(u_texture, v_uv) * v_color;
+    vec4 t = texture(u_texture, v_uv);
+    if (u_straight) t.rgb *= t.a;
+    frag_color = t * v_color;
 }
 )";
 
@@ -56,6 +59,7 @@ bool CanvasRenderer::init(std::string* error) {
     if (!_program) return false;
     _loc_ui_size = _program->location("u_ui_size");
     _loc_texture = _program->location("u_texture");
+    _loc_straight = _program->location("u_straight");
     _vao = GlHandle(GlHandle::Kind::VERTEX_ARRAY);
     _vbo = GlHandle(GlHandle::Kind::BUFFER);
     _ibo = GlHandle(GlHandle::Kind::BUFFER);
@@ -119,7 +123,12 @@ size_t CanvasRenderer::texture_count() {
 
 void CanvasRenderer::draw(const CanvasDrawList& list, Vec2 ui_size, Vec2i px) {
     _draw_calls = 0;
-    if (!_program || GlHandle::context_generation() != _generation) return;
+    if (GlHandle::context_generation() == 0) return;
+    if (!_program || GlHandle::context_generation() != _generation) {
+        // A new context (the window was made again): its objects are built anew.
+        std::string error;
+        if (!init(&error)) return;
+    }
     _prune();
     if (list.empty() || px.x <= 0 || px.y <= 0 || ui_size.x <= 0 || ui_size.y <= 0) return;
 
@@ -146,6 +155,8 @@ void CanvasRenderer::draw(const CanvasDrawList& list, Vec2 ui_size, Vec2i px) {
 
     Vec2 scale(float(px.x) / ui_size.x, float(px.y) / ui_size.y);
     bool scissor_on = false;
+    bool straight_on = false;
+    _program->set(_loc_straight, 0);
     for (const CanvasDrawList::Batch* b : list.ordered_batches()) {
         if (b->clipped) {
             // Whole pixels covering the clip; OpenGL counts rows from the bottom.
@@ -163,6 +174,11 @@ void CanvasRenderer::draw(const CanvasDrawList& list, Vec2 ui_size, Vec2i px) {
         unsigned tex = _texture_for(b->texture);
         if (tex == 0) continue;
         glBindTexture(GL_TEXTURE_2D, tex);
+        bool straight = b->texture.viewport != nullptr;
+        if (straight != straight_on) {
+            _program->set(_loc_straight, straight ? 1 : 0);
+            straight_on = straight;
+        }
         glDrawElements(GL_TRIANGLES, GLsizei(b->index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(b->first_index) * sizeof(uint32_t)));
         ++_draw_calls;

@@ -56,7 +56,10 @@ void Control::set_offset(Side side, float value) {
     _offset[size_t(side)] = value;
 }
 
-void Control::set_anchors_preset(LayoutPreset p) {
+namespace {
+
+std::array<float, 4> preset_anchors(Control::LayoutPreset p) {
+    using LayoutPreset = Control::LayoutPreset;
     float l = 0, t = 0, r = 0, b = 0;
     switch (p) {
     case LayoutPreset::TOP_LEFT:
@@ -107,7 +110,13 @@ void Control::set_anchors_preset(LayoutPreset p) {
         r = b = 1;
         break;
     }
-    _anchor = {l, t, r, b};
+    return {l, t, r, b};
+}
+
+} // namespace
+
+void Control::set_anchors_preset(LayoutPreset p) {
+    _anchor = preset_anchors(p);
 }
 
 void Control::set_offsets_preset(LayoutPreset p, float margin) {
@@ -119,8 +128,9 @@ void Control::set_offsets_preset(LayoutPreset p, float margin) {
         if (a0 == 1) return {-margin - s[i], -margin};
         return {-s[i] * 0.5f, s[i] * 0.5f}; // centred
     };
-    auto [l, r] = axis(_anchor[0], _anchor[2], 0);
-    auto [t, b] = axis(_anchor[1], _anchor[3], 1);
+    std::array<float, 4> a = preset_anchors(p);
+    auto [l, r] = axis(a[0], a[2], 0);
+    auto [t, b] = axis(a[1], a[3], 1);
     _offset = {l, t, r, b};
 }
 

@@ -381,7 +381,7 @@ void Gui::_compose_item(CanvasItem* item, CanvasDrawList& list, const Transform2
 // Picking
 // ----------------------------------------------------------------------------------------------------
 
-Control* Gui::_pick(Node* node, Vec2 point, bool clipped_out) const {
+Control* Gui::_pick(Node* node, Vec2 point) const {
     // Children in reverse order: the last drawn is on top. Canvas layers on higher numbers are above.
     auto kids = node->children();
     std::vector<Node*> order(kids.rbegin(), kids.rend());
@@ -394,19 +394,19 @@ Control* Gui::_pick(Node* node, Vec2 point, bool clipped_out) const {
         if (n->is_queued_for_deletion()) continue;
         if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
             if (!cl->is_visible()) continue;
-            if (Control* c = _pick(cl, point, false)) return c;
+            if (Control* c = _pick(cl, point)) return c;
             continue;
         }
         auto* c = dynamic_cast<Control*>(n);
         if (!c) {
             if (dynamic_cast<CanvasItem*>(n)) continue;
-            if (Control* r = _pick(n, point, clipped_out)) return r;
+            if (Control* r = _pick(n, point)) return r;
             continue;
         }
         if (!c->is_visible() || c->is_top_level()) continue;
         bool inside = c->has_global_point(point);
         if (c->clip_contents() && !inside) continue;
-        if (Control* r = _pick(c, point, clipped_out)) return r;
+        if (Control* r = _pick(c, point)) return r;
         if (inside && c->mouse_filter() != Control::MouseFilter::IGNORE) return c;
     }
     return nullptr;
@@ -415,12 +415,12 @@ Control* Gui::_pick(Node* node, Vec2 point, bool clipped_out) const {
 Control* Gui::control_at(Vec2 point) const {
     if (Control* popup = top_popup()) {
         if (!popup->has_global_point(point) && popup->clip_contents()) return nullptr;
-        if (Control* c = _pick(popup, point, false)) return c;
+        if (Control* c = _pick(popup, point)) return c;
         if (popup->has_global_point(point) && popup->mouse_filter() != Control::MouseFilter::IGNORE)
             return popup;
         return nullptr;
     }
-    return _pick(const_cast<Gui*>(this), point, false);
+    return _pick(const_cast<Gui*>(this), point);
 }
 
 void Gui::_update_hover(Vec2 point) {
@@ -490,7 +490,9 @@ void Gui::_pointer_event(const InputEvent& event) {
     switch (event.type) {
     case T::MOUSE_MOTION: {
         _update_hover(event.position);
-        if (_tooltip_shown) _hide_tooltip();
+        // Moving hides the tooltip; it shows again once the pointer rests for the delay.
+        _hide_tooltip();
+        _hover_time = 0.0;
         Control* target = _mouse_capture ? _mouse_capture.get() : _hovered.get();
         if (target) _deliver(target, event, true);
         break;
@@ -612,7 +614,7 @@ Control* Gui::find_focus_neighbor(Control* from, Side direction) const {
     Vec2 dir = dirs[int(direction)];
     Rect2 fr = from->global_rect();
     Vec2 fc = fr.center();
-    int axis = dir.x != 0.0f ? 0 : 1, other = 1 - axis;
+    int other = dir.x != 0.0f ? 1 : 0; // the axis across the direction
     Control* best = nullptr;
     float best_score = 1e30f;
     for (Control* c : candidates) {
@@ -626,7 +628,6 @@ Control* Gui::find_focus_neighbor(Control* from, Side direction) const {
         float hi = std::min(fr.end()[other], r.end()[other]);
         float gap = lo < hi ? 0.0f : lo - hi;
         float score = along + gap * 10.0f + std::abs(cc[other] - fc[other]) * 0.1f;
-        (void)axis;
         if (score < best_score) {
             best_score = score;
             best = c;

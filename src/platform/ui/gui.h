@@ -27,6 +27,10 @@ class PanelContainer;
 // PASS controls to their parents; the focused control and its parents for keys and buttons, then focus
 // navigation), then the unhandled handlers (the game). A STOP control under the pointer ends a pointer
 // event even when it does nothing with it; the mouse wheel passes on until a control uses it.
+//
+// In the frame: the input stage hands every event of Input::take_events() to push_input and calls
+// process(real_dt); the draw stage, after the 3D renderer's draw_frame, fills a CanvasDrawList with draw()
+// and gives it to CanvasRenderer::draw.
 class Gui : public Node {
 public:
     static constexpr float BASE_WIDTH = 1280.0f;
@@ -128,7 +132,7 @@ private:
     bool _deliver(Control* target, const InputEvent& event, bool pointer);
     void _update_hover(Vec2 point);
     void _collect_focusable(Node* node, std::vector<Control*>& out) const;
-    Control* _pick(Node* node, Vec2 point, bool clipped_out) const;
+    Control* _pick(Node* node, Vec2 point) const;
     void _compose(Node* node, CanvasDrawList& list, const Transform2D& parent_xform, const Color& modulate,
                   int layer, bool clipped, const Rect2& clip);
     void _compose_item(CanvasItem* item, CanvasDrawList& list, const Transform2D& parent_xform,

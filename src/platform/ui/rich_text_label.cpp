@@ -38,7 +38,7 @@ std::vector<RichTextLabel::Span> RichTextLabel::parse(std::string_view s) {
     bool break_pending = false;
     auto add = [&](std::string_view t) {
         if (t.empty()) return;
-        if (break_pending && t[0] != '\n') text += '\n';
+        if (break_pending && t[0] != '\n') text.push_back('\n');
         break_pending = false;
         text.append(t);
     };
@@ -100,7 +100,8 @@ std::vector<RichTextLabel::Span> RichTextLabel::parse(std::string_view s) {
             if (known) {
                 flush();
                 // [center] starts a paragraph of its own.
-                if (name == "center" && !spans.empty() && !spans.back().text.ends_with('\n')) text = "\n";
+                if (name == "center" && !spans.empty() && !spans.back().text.ends_with('\n'))
+                    text.push_back('\n');
                 flush();
                 stack.push_back({name, cur});
                 cur = next;

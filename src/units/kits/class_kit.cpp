@@ -21,6 +21,8 @@ void ClassKit::tick(float delta) {
     cd = std::max(0.0f, cd - delta);
     special_cd = std::max(0.0f, special_cd - delta);
     if (charges()) _tick_charge(delta);
+    // An attack that changed the fighter's class has replaced this kit: the new one takes over next tick.
+    if (unit && unit->kit.get() != this) return;
     _update(delta);
 }
 
