@@ -1,7 +1,9 @@
 #include "world/level.h"
 
 #include "platform/core/string_hash.h"
+#include "world/castle_builder.h"
 
+#include <algorithm>
 #include <optional>
 
 using plat::Vec2i;
@@ -28,8 +30,11 @@ void Level::build(std::shared_ptr<const MapData> md) {
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
     for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
         for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
+    const int teams = std::clamp(map->teams, 0, Defs::MAX_TEAMS);
+    for (int t = 0; t < teams; ++t) CastleBuilder::build_castle(*this, t);
     _build_collision();
     _build_nav();
+    for (int t = 0; t < teams; ++t) CastleBuilder::build_structures(*this, t);
     actors = add_child(std::move(actor_parent));
 }
 
