@@ -15,6 +15,9 @@ using plat::Vec3;
 
 namespace {
 
+// A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
+constexpr float TIME_EPS = 1e-4f;
+
 const Color WOOD = Color::hex("9a6a3c");
 
 bool lan_client() {
@@ -68,7 +71,7 @@ void Barricade::on_tick(double delta) {
             _plank_mats[i]->albedo = WOOD.darkened(0.08f * float(i) + (1.0f - hp_ratio()) * 0.45f);
     if (lan_client()) return;
     life -= dt;
-    if (life <= 0.0f) remove();
+    if (life <= TIME_EPS) remove();
 }
 
 void Barricade::_build() {
