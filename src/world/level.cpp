@@ -2,6 +2,8 @@
 
 #include "platform/core/string_hash.h"
 #include "world/castle_builder.h"
+#include "world/landmarks.h"
+#include "world/scenery.h"
 
 #include <algorithm>
 #include <optional>
@@ -30,6 +32,8 @@ void Level::build(std::shared_ptr<const MapData> md) {
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
     for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
         for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
+    Scenery::build(*this);
+    Landmarks::build(*this);
     const int teams = std::clamp(map->teams, 0, Defs::MAX_TEAMS);
     for (int t = 0; t < teams; ++t) CastleBuilder::build_castle(*this, t);
     _build_collision();

@@ -5,6 +5,7 @@
 #include "art/meshes.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/shader_material.h"
+#include "world/castle_props.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,6 +241,7 @@ void Level::_build_cell(Chunk& chunk, Vec2i cell) {
     }
     if (t == Tile::FLOOR || t == Tile::GATE || (t == Tile::MACHINE && !outpost)) {
         _floor_tile(chunk, cell);
+        if (t == Tile::FLOOR) CastleProps::castle_prop(chunk.props, *map, cell);
         return;
     }
     if (t == Tile::LEDGE) {
