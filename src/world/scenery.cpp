@@ -8,6 +8,7 @@
 #include "world/castle_props.h"
 #include "world/level.h"
 #include "world/map_data.h"
+#include "world/resource_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,8 +77,8 @@ Scenery::Placements Scenery::collect(const Level& level) {
 void Scenery::build(Level& level) {
     for (const auto& [kind, list] : collect(level)) {
         auto mm = std::make_unique<plat::MultiMeshInstance3D>("Scenery_" + kind);
-        mm->set_mesh(nature_mesh(kind, kind_height(kind)));
-        mm->set_material_override(Mats::vertex(false));
+        mm->set_mesh(nature_mesh(kind));
+        mm->set_material_override(ResourceField::_nature_material());
         mm->set_instance_count(int(list.size()));
         for (size_t i = 0; i < list.size(); ++i) {
             plat::Transform3D t;
@@ -95,37 +96,40 @@ float Scenery::kind_height(std::string_view kind) {
     return 1.0f;
 }
 
-std::shared_ptr<const plat::Mesh> Scenery::nature_mesh(std::string_view kind, float height) {
+std::string_view Scenery::kind_model(std::string_view kind) {
+    // The pine and the rock of the scenery are other models than the gatherable ones.
+    if (kind == "pine") return "pine_scenery";
+    if (kind == "rock") return "rock_scenery";
+    return kind == "dead" ? "dead" : "bush";
+}
+
+std::shared_ptr<const plat::Mesh> Scenery::nature_mesh(std::string_view kind) {
+    const float height = kind_height(kind);
+    if (std::shared_ptr<const plat::Mesh> m =
+            ResourceField::_nature_mesh(std::string(kind_model(kind)), height))
+        return m;
+    return _stand_in(kind, height);
+}
+
+std::shared_ptr<const plat::Mesh> Scenery::_stand_in(std::string_view kind, float height) {
     // Drawn once to measure, then again scaled to the height with its foot at the origin.
     auto draw = [kind](plat::SurfaceBuilder& s, float k, float lift) {
         auto piece = [&](const std::shared_ptr<const plat::Mesh>& mesh, Vec3 c, Vec3 scale, Color color,
                          Vec3 rot = Vec3(0.0f)) {
             CastleProps::piece(s, mesh, c * k + Vec3(0.0f, lift, 0.0f), scale * k, rot, color);
         };
-        const Color bark = Color::hex("6e4a2c");
         if (kind == "pine") {
-            piece(Meshes::cylinder(6), Vec3(0.0f, 0.1f, 0.0f), Vec3(0.09f, 0.2f, 0.09f), bark);
+            piece(Meshes::cylinder(6), Vec3(0.0f, 0.1f, 0.0f), Vec3(0.09f, 0.2f, 0.09f),
+                  Color::hex("6e4a2c"));
             for (int i = 0; i < 3; ++i) {
                 const float w = 0.5f - 0.1f * float(i);
                 piece(Meshes::cone(7), Vec3(0.0f, 0.32f + 0.22f * float(i), 0.0f), Vec3(w, 0.36f, w),
                       Color::hex("2f6e45").lightened(0.06f * float(i)));
             }
-        } else if (kind == "rock") {
+        } else {
             piece(Meshes::sphere(7, 4), Vec3(0.0f, 0.5f, 0.0f), Vec3(1.3f, 1.0f, 1.1f), Color::hex("8d8478"));
             piece(Meshes::sphere(6, 4), Vec3(0.45f, 0.25f, 0.3f), Vec3(0.6f, 0.5f, 0.5f),
                   Color::hex("9e958a"));
-        } else if (kind == "dead") {
-            piece(Meshes::cylinder(6, 0.3f, 0.5f), Vec3(0.0f, 0.35f, 0.0f), Vec3(0.1f, 0.7f, 0.1f), bark);
-            for (int i = 0; i < 3; ++i) {
-                const float a = TAU * float(i) / 3.0f;
-                piece(Meshes::cylinder(5, 0.3f, 0.5f), Vec3(0.12f * std::sin(a), 0.78f, 0.12f * std::cos(a)),
-                      Vec3(0.05f, 0.4f, 0.05f), bark.lightened(0.08f), Vec3(0.6f, a, 0.0f));
-            }
-        } else {
-            piece(Meshes::sphere(7, 4), Vec3(0.0f, 0.45f, 0.0f), Vec3(1.0f, 0.9f, 1.0f),
-                  Color::hex("4f9a3e"));
-            piece(Meshes::sphere(6, 4), Vec3(0.35f, 0.35f, 0.2f), Vec3(0.6f), Color::hex("5fae49"));
-            piece(Meshes::sphere(6, 4), Vec3(-0.3f, 0.3f, -0.2f), Vec3(0.55f), Color::hex("468c37"));
         }
     };
     plat::SurfaceBuilder unit;

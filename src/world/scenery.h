@@ -34,8 +34,12 @@ struct Scenery {
     // Adds the multi-instance meshes to the level.
     static void build(Level& level);
 
-    // Stand-in for the model pack's nature model of the kind, its foot at the origin and `height` tall.
-    static std::shared_ptr<const plat::Mesh> nature_mesh(std::string_view kind, float height);
-    // The height the kind is drawn at.
+    // The nature pack's model of the kind at the kind's height, from the resource field's models; a
+    // stand-in from the geometry kit while the pack lacks it.
+    static std::shared_ptr<const plat::Mesh> nature_mesh(std::string_view kind);
     static float kind_height(std::string_view kind);
+    static std::string_view kind_model(std::string_view kind);
+
+    // The stand-in pine or rock, its foot at the origin and `height` tall.
+    static std::shared_ptr<const plat::Mesh> _stand_in(std::string_view kind, float height);
 };

@@ -127,11 +127,13 @@ TEST(CastleScenery, ScatterSkipsDecoratedAndImportantCellsAndIsTheSameEveryTime)
     EXPECT_TRUE(Scenery::collect(*f.build_catalog("arena")).empty()) << "the arena has no scenery";
 }
 
-TEST(CastleScenery, NatureStandInsStandOnTheGroundAtTheirHeight) {
+TEST(CastleScenery, EveryKindHasAModelStandingOnTheGroundAtItsHeight) {
     for (const char* kind : {"bush", "pine", "rock", "dead"}) {
-        plat::AABB box = Scenery::nature_mesh(kind, Scenery::kind_height(kind))->aabb();
-        EXPECT_NEAR(box.position.y, 0.0f, 1e-4f) << kind;
-        EXPECT_NEAR(box.size.y, Scenery::kind_height(kind), 1e-4f) << kind;
+        std::shared_ptr<const plat::Mesh> mesh = Scenery::nature_mesh(kind);
+        ASSERT_NE(mesh, nullptr) << kind;
+        plat::AABB box = mesh->aabb();
+        EXPECT_NEAR(box.position.y, 0.0f, 0.05f) << kind << ": on the ground or just sunk into it";
+        EXPECT_NEAR(box.size.y, Scenery::kind_height(kind), 1e-3f) << kind;
     }
 }
 
