@@ -5,9 +5,12 @@
 #include "game/game_services.h"
 #include "game/match.h"
 #include "platform/core/node_snapshot.h"
+#include "platform/scene/cpu_particles_3d.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "units/combatant.h"
 #include "units/unit.h"
+#include "world/gate.h"
+#include "world/level.h"
 #include "world/map_data.h"
 
 #include <algorithm>
@@ -40,6 +43,23 @@ bool bounded(Vec3 v, float limit) {
 
 const MapData* map() {
     return MapData::current().get();
+}
+
+// Sparks trailing a fireball or ice shard, attached to the shot itself and not scaled with it.
+void add_trail(plat::Node* parent, Color tint) {
+    auto trail = std::make_unique<plat::CpuParticles3D>("Trail");
+    trail->set_amount(14);
+    trail->set_lifetime(0.35f);
+    trail->set_mesh(Meshes::sphere());
+    trail->set_material_override(Mats::particle(true));
+    trail->set_scale_range(0.12f, 0.22f);
+    trail->set_spread(PI);
+    trail->set_initial_velocity(0.0f, 0.6f);
+    trail->set_gravity(Vec3(0.0f, 0.8f, 0.0f));
+    trail->set_color(tint);
+    trail->set_color_ramp(
+        plat::Gradient::linear(Color{1.0f, 1.0f, 1.0f, 0.9f}, Color{1.0f, 1.0f, 1.0f, 0.0f}));
+    parent->add_child(std::move(trail));
 }
 
 void no_shadows(plat::Node* n) {
@@ -185,7 +205,9 @@ void Projectile::_cosmetic_step(float delta) {
     const MapData* md = map();
     Vec3 p = position();
     if (life <= 0.0f || (md && md->is_shot_blocked_at(p))) return _finish(false);
-    // Closed gates stop the copy too once the level has them (left to the gates' own work).
+    if (const Level* level = Match::instance->level)
+        for (const Gate* g : level->gates)
+            if (g && g->is_blocking() && g->contains(p)) return _finish(false);
     for (Combatant* c : Match::instance->combatants()) {
         if (!c || !c->alive || c->team == team) continue;
         if (Defs::flat_dist(c->global_position(), p) <= c->hit_radius + HIT_SLACK) return _finish(false);
@@ -280,10 +302,12 @@ void Projectile::_build_visual() {
         Meshes::part(body, Meshes::sphere(), Mats::glow(Color::hex("ff7a1f"), 1.8f), Vec3(0.0f), Vec3(0.38f));
         Meshes::part(body, Meshes::sphere(), Mats::glow(Color::hex("ffd36a"), 2.0f, 0.6f), Vec3(0.0f),
                      Vec3(0.55f));
+        add_trail(_visual, Color{1.0f, 0.5f, 0.15f, 1.0f});
         break;
     case Kind::ICE:
         Meshes::part(body, Meshes::cone(4), Mats::glow(Color::hex("a9ecff"), 1.5f), Vec3(0.0f),
                      Vec3(0.18f, 0.55f, 0.18f), Vec3(PI * 0.5f, 0.0f, 0.0f));
+        add_trail(_visual, Color{0.75f, 0.95f, 1.0f, 1.0f});
         break;
     case Kind::BOMB:
         Meshes::part(body, Meshes::sphere(), Mats::solid(Color::hex("2a2a30"), true), Vec3(0.0f), Vec3(0.4f));

@@ -3,8 +3,10 @@
 #include "platform/core/string_hash.h"
 #include "world/castle_builder.h"
 #include "world/catapult.h"
+#include "world/landmarks.h"
 #include "world/outpost.h"
 #include "world/resource_field.h"
+#include "world/scenery.h"
 #include "world/shrine.h"
 
 #include <algorithm>
@@ -38,6 +40,8 @@ void Level::build(std::shared_ptr<const MapData> md) {
     for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
         for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
     add_child(std::move(field));
+    Scenery::build(*this);
+    Landmarks::build(*this);
     const int teams = std::clamp(map->teams, 0, Defs::MAX_TEAMS);
     for (int t = 0; t < teams; ++t) CastleBuilder::build_castle(*this, t);
     _build_collision();

@@ -1,5 +1,10 @@
 #include "units/kits/kit_world.h"
 
+#include "platform/scene/cpu_particles_3d.h"
+#include "platform/scene/mesh_instance_3d.h"
+#include "world/gate.h"
+#include "world/level.h"
+
 #include <numbers>
 
 namespace kit_test {
@@ -284,6 +289,32 @@ TEST_F(Shots, CosmeticCopyShowsTheFlightAndDealsNothing) {
     EXPECT_TRUE(services.effects.empty());
 }
 
+TEST_F(Shots, CosmeticCopyStopsAtAClosedGateOnly) {
+    match->level = match->add_child(std::make_unique<Level>());
+    auto g = std::make_unique<Gate>();
+    g->setup(1, {plat::Vec2i(5, 7), plat::Vec2i(5, 8)}); // x 10 to 12, z 14 to 18
+    Gate* gate = match->level->add_child(std::move(g));
+    match->level->gates.push_back(gate);
+    for (bool closed : {true, false}) {
+        SCOPED_TRACE(closed);
+        if (!closed) gate->open_for_good();
+        Projectile host;
+        host.setup(Kind::ARROW, shooter, Vec3(11, 0, 10), Vec3(0, 0, 20), 10.0f, 1.0f);
+        auto copy = std::make_unique<Projectile>();
+        ASSERT_TRUE(copy->setup_cosmetic(host.proj_event()));
+        plat::Weak<Projectile> c(match->add_actor(std::move(copy)));
+        float last_z = 0.0f;
+        for (int i = 0; i < 60 && c; ++i) {
+            last_z = c->position().z;
+            step();
+        }
+        if (closed)
+            EXPECT_LT(last_z, 14.0f);
+        else
+            EXPECT_GT(last_z, 25.0f);
+    }
+}
+
 TEST_F(Shots, MalformedProjEventsAreRefused) {
     Projectile host;
     host.setup(Kind::ARROW, shooter, Vec3(10, 0, 10), Vec3(0, 0, 20), 10.0f, 0.6f);
@@ -330,6 +361,46 @@ TEST_F(Shots, OwnTeamAndTheDeadAreNotHit) {
     EXPECT_TRUE(mate->blows.empty());
     EXPECT_TRUE(dead->blows.empty());
     EXPECT_EQ(enemy->blows.size(), 1u);
+}
+
+} // namespace
+} // namespace kit_test
+
+namespace kit_test {
+namespace {
+
+void collect(plat::Node* n, int& meshes, int& shadows, int& trails) {
+    if (dynamic_cast<plat::CpuParticles3D*>(n))
+        ++trails;
+    else if (auto* mi = dynamic_cast<plat::MeshInstance3D*>(n)) {
+        ++meshes;
+        if (mi->cast_shadow()) ++shadows;
+    }
+    for (plat::Node* c : n->children()) collect(c, meshes, shadows, trails);
+}
+
+TEST(ProjectileVisual, EveryKindHasAShadowlessLookAndFireAndIceTrail) {
+    struct Row {
+        Projectile::Kind kind;
+        int meshes;
+        int trails;
+    };
+    const Row rows[] = {{Projectile::Kind::ARROW, 3, 0}, {Projectile::Kind::BOLT, 3, 0},
+                        {Projectile::Kind::POWER, 4, 0}, {Projectile::Kind::FIREBALL, 2, 1},
+                        {Projectile::Kind::ICE, 1, 1},   {Projectile::Kind::BOMB, 2, 0}};
+    for (const Row& r : rows) {
+        Projectile p;
+        p.size = 1.5f;
+        if (r.kind == Projectile::Kind::BOMB)
+            p.setup_bomb(nullptr, Vec3(0), Vec3(0, 0, 5), 40.0f);
+        else
+            p.setup(r.kind, nullptr, Vec3(0), Vec3(0, 0, 10), 10.0f, 1.0f);
+        int meshes = 0, shadows = 0, trails = 0;
+        collect(&p, meshes, shadows, trails);
+        EXPECT_EQ(meshes, r.meshes) << int(r.kind);
+        EXPECT_EQ(shadows, 0) << int(r.kind);
+        EXPECT_EQ(trails, r.trails) << int(r.kind);
+    }
 }
 
 } // namespace

@@ -86,13 +86,11 @@ public:
         return 1.0f;
     }
 
-    // Shared attacks of the subclasses, public for the bots and tests that probe them.
+    // Shared attacks of the subclasses.
     // A sweep in front of the fighter; returns the number of combatants hit, or 1 when it hit none but
     // struck a structure.
     int melee(float reach, float arc_deg, float damage, float knock, Rune element = Rune::NONE,
               float stun = 0.0f);
-    // How far a human's sweep steps toward the nearest enemy just beyond its reach; 0 for none.
-    float _step_in(Vec3 origin, Vec3 fwd, float reach, float arc_deg) const;
     // A straight shot from the fighter along dir, already handed to the match.
     Projectile* shoot(Projectile::Kind kind, Vec3 dir, float speed, float damage, float life,
                       Rune element = Rune::NONE, int pierce = 0, float knock = 2.0f, float size = 1.0f);
@@ -103,6 +101,8 @@ public:
 
 protected:
     virtual void _init_kit() {}
+    // How far a human's sweep steps toward the nearest enemy just beyond its reach; 0 for none.
+    float _step_in(Vec3 origin, Vec3 fwd, float reach, float arc_deg) const;
     virtual void _update(float delta) { (void)delta; }
     void _tick_charge(float delta);
     // The running charge's power 0..1 (the charge's progress from HOLD to charge_max).

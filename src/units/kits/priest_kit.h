@@ -28,15 +28,14 @@ public:
         (void)power;
         return BEAM_RANGE;
     }
-    // The combatant the beam would take now: the best-placed live one in the cone, allies at full health
-    // passed over; null for none.
-    Combatant* _pick_target() const;
-
 protected:
     void _init_kit() override;
     void _update(float delta) override;
 
 private:
+    // The combatant the beam takes now: the best-placed live one in the cone, allies at full health
+    // passed over; null for none.
+    Combatant* _pick_target() const;
     void _beam(Combatant* target, float delta);
     void _blessing();
     void _shadow_pulse();

@@ -228,14 +228,16 @@ TEST_F(Ranged, PriestBeamChoosesItsTarget) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        Unit* priest = add(0, Vec3(10, 0, 10), Cls::PRIEST);
+        Unit* priest = fighter(0, Vec3(10, 0, 10), Cls::PRIEST);
         // Both 5 m out, 10 degrees either side of the aim.
         float a = plat::deg_to_rad(10.0f);
         Dummy* ally = dummy(0, Vec3(10 + 5 * std::sin(a), 0, 10 + 5 * std::cos(a)));
         ally->hp = r.ally_hp;
         Dummy* enemy =
             dummy(1, r.enemy ? Vec3(10 - 5 * std::sin(a), 0, 10 + 5 * std::cos(a)) : Vec3(35, 0, 35));
-        Combatant* got = static_cast<PriestKit*>(priest->kit.get())->_pick_target();
+        hands->primary = true;
+        step();
+        Combatant* got = kit<PriestKit>(priest)->beam_target.get();
         Combatant* want = std::string(r.want) == "ally"    ? static_cast<Combatant*>(ally)
                           : std::string(r.want) == "enemy" ? enemy
                                                            : nullptr;
