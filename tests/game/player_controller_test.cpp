@@ -235,21 +235,26 @@ TEST(PlayerController, AimAssistPicksByDistanceAngleAndCarry) {
         std::vector<Foe> foes;
         int want; // index into foes, -1 for none
     };
+    ControlWorld w;
+    w.play();
+    PlayerController* c = w.give_player_controller();
+    Unit& u = *w.me;
+    // The distances of the examples fit any melee range from 1.2 to 2.0 m.
+    const float range = u.kit->attack_range();
+    ASSERT_GE(range, 1.2f);
+    ASSERT_LE(range, 2.0f);
+    const float close = range + 0.9f, reach = range + 2.5f;
     const Row rows[] = {
         {{{3.0f, 20.0f, false}, {2.0f, 60.0f, false}}, 1}, // scores 4.0 and 2.72
         {{{3.0f, 20.0f, false}}, 0},
         {{{3.0f, 80.0f, false}}, -1}, // beyond close range only 75 degrees count
         {{{2.0f, 80.0f, false}}, 0},  // within close range any angle does
         {{{2.0f, 170.0f, false}}, 0},
-        {{{2.6f, 10.0f, false}, {4.0f, -10.0f, true}}, 1}, // an egg carrier counts 2.5 m nearer
-        {{{2.6f, 10.0f, false}, {4.0f, -10.0f, false}}, 0},
-        {{{4.2f, 0.0f, false}}, -1}, // beyond reach
+        {{{close + 0.1f, 10.0f, false}, {close + 1.5f, -10.0f, true}},
+         1}, // an egg carrier counts 2.5 m nearer
+        {{{close + 0.1f, 10.0f, false}, {close + 1.5f, -10.0f, false}}, 0},
+        {{{reach + 0.1f, 0.0f, false}}, -1},
     };
-    ControlWorld w;
-    w.play();
-    PlayerController* c = w.give_player_controller();
-    Unit& u = *w.me;
-    ASSERT_NEAR(u.kit->attack_range(), 1.6f, 1e-6f); // reach 4.1, close 2.5
     std::vector<Unit*> enemies;
     for (Unit* e : w.match->units)
         if (e->team != u.team) enemies.push_back(e);
