@@ -2,7 +2,9 @@
 
 #include "platform/core/string_hash.h"
 #include "world/castle_builder.h"
+#include "world/landmarks.h"
 #include "world/resource_field.h"
+#include "world/scenery.h"
 #include "world/shrine.h"
 
 #include <algorithm>
@@ -36,6 +38,8 @@ void Level::build(std::shared_ptr<const MapData> md) {
     for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
         for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
     add_child(std::move(field));
+    Scenery::build(*this);
+    Landmarks::build(*this);
     const int teams = std::clamp(map->teams, 0, Defs::MAX_TEAMS);
     for (int t = 0; t < teams; ++t) CastleBuilder::build_castle(*this, t);
     _build_collision();
