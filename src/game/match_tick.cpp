@@ -5,7 +5,11 @@
 #include "platform/core/format.h"
 #include "platform/core/scene_tree.h"
 #include "units/unit.h"
+#include "world/altar.h"
 #include "world/level.h"
+#include "world/nest.h"
+#include "world/pickup.h"
+#include "world/stockpile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,8 +102,38 @@ void Match::_tick_clock(double d) {
 }
 
 void Match::_respawn(Unit* u) {
-    // The fighter's soul pickups go, and an owned outpost keeps its class, once those exist.
+    _remove_soul_of(u);
+    // An owned outpost near by keeps the fighter's class once outposts exist; until then it is home.
     u->respawn(_spawn_spot(u->team, nullptr), false);
+}
+
+void Match::_remove_soul_of(Unit* u) {
+    int index = unit_index(u);
+    std::vector<Pickup*> souls;
+    for (Pickup* p : pickups)
+        if (p->kind == Pickup::Kind::SOUL && p->cls == index) souls.push_back(p);
+    for (Pickup* p : souls) remove_pickup(p);
+}
+
+void Match::revive(Pickup* soul, Unit* priest) {
+    if (!soul || !priest) return;
+    int index = soul->cls;
+    if (index < 0 || index >= int(units.size())) return;
+    Unit* fallen = units[size_t(index)];
+    Vec3 at = soul->global_position();
+    remove_pickup(soul);
+    if (fallen->alive) return;
+    GameServices& sv = GameServices::get();
+    fallen->respawn(MapData::on_ground(at), true);
+    fallen->hp = 0.6f * fallen->max_hp;
+    priest->revive_cd = 8.0f;
+    priest->healing_done += 0.6f * fallen->max_hp;
+    sv.fx_ring(at, 2.4f, Color{1.0f, 0.95f, 0.7f, 0.9f}, 0.5f);
+    sv.fx_magic(fallen->center(), Color{1.0f, 0.95f, 0.7f, 1.0f});
+    sv.play_at("upgrade", at, -2.0f);
+    announce(plat::format(Announcer::line("revive"), Announcer::who(priest), Announcer::who(fallen)),
+             Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
+    if (priest == player) sv.unlock("revive");
 }
 
 Outpost* Match::respawn_outpost(Unit* u) const {
@@ -126,11 +160,21 @@ void Match::_auto_actions(Unit* u) {
     size_t t = size_t(u->team);
     GameServices& sv = GameServices::get();
     Vec3 p = u->global_position();
-    // The castle fixtures stand on the map's cells for them.
+    if (is_reaper() && u->carry == Defs::Carry::NONE) {
+        for (Pickup* soul : pickups) {
+            if (soul->kind != Pickup::Kind::SOUL || plat::flat_dist(soul->global_position(), p) >= 1.5f)
+                continue;
+            remove_pickup(soul);
+            u->set_carry(Defs::Carry::SHARD);
+            sv.play_at("soul", p);
+            sv.fx_magic(u->center(), Color::hex("aef9ff"));
+            break;
+        }
+    }
     switch (u->carry) {
     case Defs::Carry::LOG:
     case Defs::Carry::ORE: {
-        Vec3 pile = MapData::to_world(map->stockpile[t]);
+        Vec3 pile = _stockpile_at(u->team);
         if (plat::flat_dist(p, pile) >= 2.4f) break;
         bool log = u->carry == Defs::Carry::LOG;
         teams[t]->add(log ? 1 : 0, log ? 0 : 1);
@@ -142,11 +186,11 @@ void Match::_auto_actions(Unit* u) {
     }
     case Defs::Carry::SHARD:
         if (is_reaper()) {
-            if (plat::flat_dist(p, MapData::to_world(map->altar[t])) < 2.8f) {
+            if (plat::flat_dist(p, _altar_at(u->team)) < 2.8f) {
                 u->set_carry(Defs::Carry::NONE);
                 deliver_soul(u->team, u);
             }
-        } else if (plat::flat_dist(p, MapData::to_world(map->nest[t])) < 2.6f) {
+        } else if (plat::flat_dist(p, _nest_at(u->team)) < 2.6f) {
             u->set_carry(Defs::Carry::NONE);
             u->shards += 1;
             // The egg takes the shard's energy once eggs exist.
@@ -162,7 +206,7 @@ void Match::deliver_soul(int team, Unit* u) {
     GameServices& sv = GameServices::get();
     teams[size_t(team)]->score += 1;
     u->shards += 1;
-    Vec3 altar = MapData::to_world(map->altar[size_t(team)]);
+    Vec3 altar = _altar_at(team);
     Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
     sv.fx_confetti(altar + Vec3(0.0f, 1.5f, 0.0f));
     sv.fx_ring(altar, 3.0f, light);
@@ -173,7 +217,24 @@ void Match::deliver_soul(int team, Unit* u) {
 }
 
 void Match::_on_team_changed(int t) {
-    (void)t; // the stockpile shows the team's stock once the castle fixtures exist
+    if (t < 0 || t >= int(teams.size()) || !level || t >= int(level->stockpiles.size())) return;
+    level->stockpiles[size_t(t)]->refresh(teams[size_t(t)]->wood, teams[size_t(t)]->ore);
+}
+
+Vec3 Match::_stockpile_at(int team) const {
+    if (level && team < int(level->stockpiles.size()))
+        return level->stockpiles[size_t(team)]->global_position();
+    return MapData::to_world(map->stockpile[size_t(team)]);
+}
+
+Vec3 Match::_nest_at(int team) const {
+    if (level && team < int(level->nests.size())) return level->nests[size_t(team)]->global_position();
+    return MapData::to_world(map->nest[size_t(team)]);
+}
+
+Vec3 Match::_altar_at(int team) const {
+    if (level && team < int(level->altars.size())) return level->altars[size_t(team)]->global_position();
+    return MapData::to_world(map->altar[size_t(team)]);
 }
 
 int Match::_best_other_score(int team) const {

@@ -88,6 +88,8 @@ public:
     static float _h(int x, int y);
 
 private:
+    friend struct Scenery; // scatters by the biome
+
     // The three surfaces of one chunk being built.
     struct Chunk {
         plat::SurfaceBuilder ground;
@@ -125,6 +127,7 @@ private:
     void _build_collision();
     void _add_box_shape(plat::StaticBody3D* body, int x0, int x1, int y);
     void _build_nav();
+    void _build_catapult(int team);
 
     // Drawn only by the chunk pass (ledges, cliffs, trees and ore rocks), so that their positions are the
     // same on every peer.

@@ -5,6 +5,7 @@
 #include "art/meshes.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/shader_material.h"
+#include "world/castle_props.h"
 #include "world/resource_field.h"
 
 #include <algorithm>
@@ -241,6 +242,7 @@ void Level::_build_cell(Chunk& chunk, Vec2i cell) {
     }
     if (t == Tile::FLOOR || t == Tile::GATE || (t == Tile::MACHINE && !outpost)) {
         _floor_tile(chunk, cell);
+        if (t == Tile::FLOOR) CastleProps::castle_prop(chunk.props, *map, cell);
         return;
     }
     if (t == Tile::LEDGE) {

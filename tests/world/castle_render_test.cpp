@@ -42,7 +42,7 @@ TEST(CastleRender, MeadowCastleWithItsStructures) {
                 (float(r.position.y) + float(r.size.y) * 0.5f) * Defs::TILE);
     auto* camera = root.add_child(std::make_unique<Camera3D>());
     const float out = float(level->map->gate_dir[0]);
-    camera->set_position(centre + Vec3(out * 14.0f, 24.0f, 22.0f));
+    camera->set_position(centre + Vec3(out * 26.0f, 20.0f, 14.0f));
     camera->look_at(centre);
     camera->set_fov(50.0f);
     camera->set_far(500.0f);
