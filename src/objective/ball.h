@@ -20,7 +20,7 @@ public:
     static constexpr float MAX_SPEED = 24.0f;
     static constexpr float KICKOFF_PAUSE = 2.2f;
     static constexpr float GOAL_MOUTH = 2.4f;
-    static constexpr float TIME_EPS = 1e-4f;
+    static constexpr float TIME_EPS = 1.0f / 240.0f;
     static constexpr int ROW_SIZE = 3;
 
     Ball() : plat::Node3D("Ball") {}

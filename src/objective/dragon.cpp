@@ -260,7 +260,7 @@ void Dragon::_host_step(float dt) {
     tg = target.get();
     if (tg && _breath_cd <= TIME_EPS &&
         Defs::flat_dist(tg->global_position(), p) < BREATH_RANGE + tg->hit_radius)
-        _breathe();
+        breathe();
     if (!alive || is_queued_for_deletion()) return;
 
     _reveal_t -= dt;
@@ -321,7 +321,7 @@ void Dragon::_choose() {
     intent = Defs::t("sucht Gegner");
 }
 
-void Dragon::_breathe() {
+void Dragon::breathe() {
     _breath_cd = BREATH_CD;
     GameServices& sv = GameServices::get();
     const Vec3 base = global_position();

@@ -39,7 +39,7 @@ public:
     static constexpr float THINK_EVERY = 0.35f;
     static constexpr float REVEAL_EVERY = 0.5f;
     static constexpr float FLASH_TIME = 0.08f;
-    static constexpr float TIME_EPS = 1e-4f;
+    static constexpr float TIME_EPS = 1.0f / 240.0f;
     static constexpr int ROW_SIZE = 9;
     static constexpr size_t MAX_INTENT = 64;
 
@@ -67,6 +67,8 @@ public:
     bool is_flying() const override { return true; }
     void take_damage(float amount, Combatant* src, Vec3 dir = Vec3(0.0f), float knock = 0.0f,
                      Rune elem = Rune::NONE) override;
+    // A cone of its element along its facing: 16 damage to every enemy within reach and half the arc.
+    void breathe();
     // Leaves with a puff and sparks and frees itself at the next safe point.
     void vanish();
     static Color element_color(Rune r);
@@ -89,7 +91,6 @@ private:
     void _host_step(float dt);
     void _client_step(float dt);
     void _choose();
-    void _breathe();
     void _reveal();
     void _move_parts();
     void _hover(float factor);

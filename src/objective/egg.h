@@ -52,7 +52,7 @@ public:
     static constexpr uint64_t CRACK_SEED = 7;    // ember cracks: the same on every peer
     static constexpr uint64_t LUMP_SEED = 5;     // stone shell lumps: the same on every peer
     // A countdown this close to its end has run out, so whole numbers of ticks are never one short.
-    static constexpr float TIME_EPS = 1e-4f;
+    static constexpr float TIME_EPS = 1.0f / 240.0f;
     static constexpr int ROW_SIZE = 10;
     static constexpr size_t MAX_ROW_DECOYS = 4;
 
