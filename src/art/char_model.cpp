@@ -230,7 +230,9 @@ std::unique_ptr<plat::Node3D> CharModel::build_weapon(Defs::Cls cls, bool upgrad
 
 void CharModel::start_death(plat::Node& copy) {
     if (plat::Node* upper = copy.find_child("Upper")) upper->parent()->remove_child(upper);
-    while (CarryArms* arms = copy.find_child_of_type<CarryArms>()) arms->parent()->remove_child(arms);
+    // A copy keeps the modifier's name but not its type.
+    while (plat::Node* arms = copy.find_child_of_type<CarryArms>()) arms->parent()->remove_child(arms);
+    while (plat::Node* arms = copy.find_child("CarryArms")) arms->parent()->remove_child(arms);
     auto* lower = dynamic_cast<plat::AnimationPlayer*>(copy.find_child("AnimationPlayer"));
     if (!lower) return;
     lower->set_active(true);

@@ -70,7 +70,8 @@ public:
     static std::unique_ptr<plat::Node3D> build_weapon(Defs::Cls cls, bool upgraded, int team_id);
 
     // Turns a copy of a figure (duplicate_subtree) into a death body's pose: frees its upper player and
-    // arm modifier and plays "Death_A" whole on its lower player at normal speed.
+    // arm modifier (by type, or by name once copied) and plays "Death_A" whole on its lower player at normal
+    // speed.
     static void start_death(plat::Node& copy);
 
     int team() const { return _team; }
