@@ -40,10 +40,11 @@ test-fuzz: deps
 		$$f -max_total_time=$(FUZZ_TIME) -print_final_stats=1 -artifact_prefix=$(FUZZ)/crashes/$$n- \
 			$(FUZZ)/corpus/$${n#fuzz_} || exit 1; done
 
-test: test-release test-asan test-fuzz
+# The fuzzers run first so that CTest's summary of the sanitizer build closes the output.
+test: test-fuzz test-release test-asan
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

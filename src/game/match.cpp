@@ -8,7 +8,9 @@
 #include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
 #include "units/unit.h"
+#include "world/gate.h"
 #include "world/level.h"
+#include "world/weapon_rack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,8 +143,33 @@ float Match::respawn_delay(Unit* u) {
 }
 
 bool Match::_gate_down(int team) const {
-    (void)team; // gates come later; until then every gate stands, unless the map opens them all
-    return map && map->open_gates;
+    if (!level || team < 0 || team >= int(level->gates.size())) return false;
+    return level->gates[size_t(team)]->destroyed;
+}
+
+void Match::on_gate_damaged(Gate* g) {
+    size_t t = size_t(g->team);
+    if (t >= _gate_alert_t.size() || _gate_alert_t[t] > 0.0f) return;
+    _gate_alert_t[t] = 12.0f;
+    announce(Defs::t("Unser Tor wird angegriffen!"),
+             Color::hex(Defs::TEAM_COLOR[size_t(Defs::other(g->team))]), false, g->team);
+}
+
+void Match::on_gate_destroyed(Gate* g, Combatant* src) {
+    announce(plat::format(Announcer::line("gate"), Defs::team_name(g->team)),
+             Color::hex(Defs::TEAM_COLOR[size_t(Defs::other(g->team))]), true);
+    if (src && src == player) GameServices::get().unlock("gate_breaker");
+    shake(0.3f);
+}
+
+void Match::on_rack_upgraded(WeaponRack* rack, Unit* u) {
+    announce(plat::format(Defs::t("%s: %s verbessert zu %s!"), Defs::team_name(rack->team),
+                          Defs::class_title(rack->cls, false), Defs::class_title(rack->cls, true)),
+             Color::hex(Defs::TEAM_COLOR[size_t(rack->team)]));
+    // The rack has already raised every living fighter of its team and class; this catches any it missed.
+    for (Unit* f : units)
+        if (f->alive && f->team == rack->team && f->cls == rack->cls) f->refresh_upgrade(true);
+    if (u && u == player) GameServices::get().unlock("upgrader");
 }
 
 void Match::on_unit_died(Unit* u, Combatant* killer) {
@@ -216,6 +243,23 @@ bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
     return false;
 }
 
+bool Match::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
+    (void)p, (void)prev, (void)pos; // barricades, gates, eggs and decoys come later
+    return false;
+}
+
+void Match::frost_area(int team, Vec3 pos, float radius) {
+    (void)team, (void)pos, (void)radius;
+}
+
+void Match::dispel_illusions(int team, Vec3 pos, float radius) {
+    (void)team, (void)pos, (void)radius;
+}
+
+void Match::kick_ball(Unit* u, Vec3 dir, float reach, float damage) {
+    (void)u, (void)dir, (void)reach, (void)damage;
+}
+
 void Match::interact(Unit* u) {
     (void)u; // the interactions come with the structures they act on
 }
@@ -228,14 +272,14 @@ void Match::drop_carried_egg(Unit* u, Vec3 at) {
     (void)u, (void)at; // the egg lets go of its carrier once eggs exist
 }
 
-bool Match::team_has_rack(int team, Defs::Cls cls) const {
-    if (!map || team < 0 || team >= Defs::MAX_TEAMS) return false;
-    for (const MapData::Rack& r : map->racks[size_t(team)])
-        if (r.cls == cls) return true;
-    return false;
+WeaponRack* Match::team_rack(int team, Defs::Cls cls) const {
+    if (!level || team < 0 || team >= Defs::MAX_TEAMS) return nullptr;
+    for (const auto& [c, rack] : level->racks[size_t(team)])
+        if (c == cls) return rack;
+    return nullptr;
 }
 
 bool Match::rack_upgraded(int team, Defs::Cls cls) const {
-    (void)team, (void)cls; // the weapon racks keep their upgrade level once they exist
-    return false;
+    const WeaponRack* rack = team_rack(team, cls);
+    return rack && rack->is_upgraded();
 }

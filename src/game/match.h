@@ -20,11 +20,14 @@ class CameraRig;
 class Combatant;
 class Dragon;
 class Egg;
+class Gate;
 class Level;
 class Outpost;
 class Pickup;
+class Projectile;
 class TeamState;
 class Unit;
+class WeaponRack;
 
 // The running match: built from a MatchConfig when it enters the tree (map, level, teams, eggs, ball,
 // fighters), then stepped by its fixed tick (countdown, clock, time limit, respawns, deliveries). It is
@@ -144,6 +147,15 @@ public:
     // Melee blows that hit no fighter, shots meeting structures, bomb blasts: the structures come later,
     // so these answer "nothing there" and a blast hurts only combatants.
     bool strike_structures(Unit* u, Vec3 point, float reach, float damage);
+    void on_gate_damaged(Gate* g);
+    void on_gate_destroyed(Gate* g, Combatant* src);
+    void on_rack_upgraded(WeaponRack* rack, Unit* u);
+    bool projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos);
+    // The mage's frost on an enemy fire rune and the priest's dispel of decoys (eggs come later).
+    void frost_area(int team, Vec3 pos, float radius);
+    void dispel_illusions(int team, Vec3 pos, float radius);
+    // A melee blow kicks the ball within reach (the ball comes later).
+    void kick_ball(Unit* u, Vec3 dir, float reach, float damage);
     void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult);
 
     // Interactions (the structures that answer them come later).
@@ -151,8 +163,9 @@ public:
     void drop_action(Unit* u);
     // Lets go of the egg the fighter carries, at a point (the egg comes later).
     void drop_carried_egg(Unit* u, Vec3 at);
-    // Whether the team's castle has a rack of the class, and whether that rack is upgraded.
-    bool team_has_rack(int team, Defs::Cls cls) const;
+    // The team's rack of the class, or null.
+    WeaponRack* team_rack(int team, Defs::Cls cls) const;
+    bool team_has_rack(int team, Defs::Cls cls) const { return team_rack(team, cls) != nullptr; }
     bool rack_upgraded(int team, Defs::Cls cls) const;
 
     // A free point near the team's spawn point; rng null uses a freshly randomised generator.
@@ -176,6 +189,11 @@ private:
     void _setup_siege_config();
     void _setup_light();
     void _give_controller(Unit* u, int peer);
+    void _setup_structures();
+    // Where a team's castle fixtures stand.
+    Vec3 _stockpile_at(int team) const;
+    Vec3 _nest_at(int team) const;
+    Vec3 _altar_at(int team) const;
     void _countdown_beep();
     void _on_team_changed(int t);
     bool _gate_down(int team) const;

@@ -7,8 +7,11 @@
 #include "platform/scene/environment.h"
 #include "platform/scene/world_environment.h"
 #include "units/unit.h"
+#include "world/gate.h"
 #include "world/level.h"
 #include "world/map_catalog.h"
+#include "world/stockpile.h"
+#include "world/weapon_rack.h"
 
 #include <algorithm>
 
@@ -54,9 +57,15 @@ void Match::_build() {
         ts->changed.connect([this, t] { _on_team_changed(t); }, this);
         teams.push_back(std::move(ts));
         _on_team_changed(t);
-        // Directors, start upgrades of the racks, eggs with their start energy and runes, the siege
-        // gate's armour, open gates and the ball come with their own parts of the game.
+        for (Defs::Cls cls : config->start_upgrades[size_t(t)]) {
+            if (WeaponRack* rack = team_rack(t, cls)) {
+                rack->level = 1;
+                rack->_build_display();
+            }
+        }
+        // Each team's director, and its egg with its start energy and rune, come with the bots and eggs.
     }
+    _setup_structures();
 
     _spawn_units();
 
@@ -71,6 +80,23 @@ void Match::_build() {
     }
     time_left = config->time_limit;
     if (demo) state = State::PLAYING;
+}
+
+void Match::_setup_structures() {
+    for (Gate* g : level->gates) {
+        g->damaged.connect([this](Gate* gate) { on_gate_damaged(gate); }, this);
+        g->broken.connect([this](Gate* gate, Combatant* src) { on_gate_destroyed(gate, src); }, this);
+    }
+    for (const auto& team_racks : level->racks)
+        for (const auto& entry : team_racks)
+            entry.second->upgraded.connect([this](WeaponRack* rack, Unit* u) { on_rack_upgraded(rack, u); },
+                                           this);
+    int defender = siege_defender();
+    if (is_siege() && defender < int(level->gates.size()))
+        level->gates[size_t(defender)]->armor = SIEGE_GATE_ARMOR;
+    if (config->mode == Defs::Mode::BALL || map->open_gates)
+        for (Gate* g : level->gates) g->open_for_good();
+    // The ball comes with its own part of the game.
 }
 
 void Match::_setup_siege_config() {

@@ -5,7 +5,10 @@
 #include "platform/core/format.h"
 #include "platform/core/scene_tree.h"
 #include "units/unit.h"
+#include "world/altar.h"
 #include "world/level.h"
+#include "world/nest.h"
+#include "world/stockpile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,11 +129,10 @@ void Match::_auto_actions(Unit* u) {
     size_t t = size_t(u->team);
     GameServices& sv = GameServices::get();
     Vec3 p = u->global_position();
-    // The castle fixtures stand on the map's cells for them.
     switch (u->carry) {
     case Defs::Carry::LOG:
     case Defs::Carry::ORE: {
-        Vec3 pile = MapData::to_world(map->stockpile[t]);
+        Vec3 pile = _stockpile_at(u->team);
         if (plat::flat_dist(p, pile) >= 2.4f) break;
         bool log = u->carry == Defs::Carry::LOG;
         teams[t]->add(log ? 1 : 0, log ? 0 : 1);
@@ -142,11 +144,11 @@ void Match::_auto_actions(Unit* u) {
     }
     case Defs::Carry::SHARD:
         if (is_reaper()) {
-            if (plat::flat_dist(p, MapData::to_world(map->altar[t])) < 2.8f) {
+            if (plat::flat_dist(p, _altar_at(u->team)) < 2.8f) {
                 u->set_carry(Defs::Carry::NONE);
                 deliver_soul(u->team, u);
             }
-        } else if (plat::flat_dist(p, MapData::to_world(map->nest[t])) < 2.6f) {
+        } else if (plat::flat_dist(p, _nest_at(u->team)) < 2.6f) {
             u->set_carry(Defs::Carry::NONE);
             u->shards += 1;
             // The egg takes the shard's energy once eggs exist.
@@ -162,7 +164,7 @@ void Match::deliver_soul(int team, Unit* u) {
     GameServices& sv = GameServices::get();
     teams[size_t(team)]->score += 1;
     u->shards += 1;
-    Vec3 altar = MapData::to_world(map->altar[size_t(team)]);
+    Vec3 altar = _altar_at(team);
     Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
     sv.fx_confetti(altar + Vec3(0.0f, 1.5f, 0.0f));
     sv.fx_ring(altar, 3.0f, light);
@@ -173,7 +175,24 @@ void Match::deliver_soul(int team, Unit* u) {
 }
 
 void Match::_on_team_changed(int t) {
-    (void)t; // the stockpile shows the team's stock once the castle fixtures exist
+    if (t < 0 || t >= int(teams.size()) || !level || t >= int(level->stockpiles.size())) return;
+    level->stockpiles[size_t(t)]->refresh(teams[size_t(t)]->wood, teams[size_t(t)]->ore);
+}
+
+Vec3 Match::_stockpile_at(int team) const {
+    if (level && team < int(level->stockpiles.size()))
+        return level->stockpiles[size_t(team)]->global_position();
+    return MapData::to_world(map->stockpile[size_t(team)]);
+}
+
+Vec3 Match::_nest_at(int team) const {
+    if (level && team < int(level->nests.size())) return level->nests[size_t(team)]->global_position();
+    return MapData::to_world(map->nest[size_t(team)]);
+}
+
+Vec3 Match::_altar_at(int team) const {
+    if (level && team < int(level->altars.size())) return level->altars[size_t(team)]->global_position();
+    return MapData::to_world(map->altar[size_t(team)]);
 }
 
 int Match::_best_other_score(int team) const {

@@ -1,7 +1,13 @@
 #include "world/level.h"
 
 #include "platform/core/string_hash.h"
+#include "world/castle_builder.h"
+#include "world/landmarks.h"
+#include "world/resource_field.h"
+#include "world/scenery.h"
+#include "world/shrine.h"
 
+#include <algorithm>
 #include <optional>
 
 using plat::Vec2i;
@@ -26,10 +32,24 @@ void Level::build(std::shared_ptr<const MapData> md) {
     _water = color("water", "3d8fd1");
 
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
+    // The chunk pass registers every tree and ore rock; the field draws them once it is attached.
+    auto field = std::make_unique<ResourceField>();
+    resources = field.get();
     for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
         for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
+    add_child(std::move(field));
+    Scenery::build(*this);
+    Landmarks::build(*this);
+    const int teams = std::clamp(map->teams, 0, Defs::MAX_TEAMS);
+    for (int t = 0; t < teams; ++t) CastleBuilder::build_castle(*this, t);
     _build_collision();
     _build_nav();
+    for (int t = 0; t < teams; ++t) CastleBuilder::build_structures(*this, t);
+    for (Vec2i cell : map->shrines) {
+        auto shrine = std::make_unique<Shrine>();
+        shrine->setup(MapData::to_world(cell));
+        shrines.push_back(add_child(std::move(shrine)));
+    }
     actors = add_child(std::move(actor_parent));
 }
 

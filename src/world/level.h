@@ -88,6 +88,8 @@ public:
     static float _h(int x, int y);
 
 private:
+    friend struct Scenery; // scatters by the biome
+
     // The three surfaces of one chunk being built.
     struct Chunk {
         plat::SurfaceBuilder ground;

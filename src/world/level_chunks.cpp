@@ -5,6 +5,8 @@
 #include "art/meshes.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/shader_material.h"
+#include "world/castle_props.h"
+#include "world/resource_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,6 +242,7 @@ void Level::_build_cell(Chunk& chunk, Vec2i cell) {
     }
     if (t == Tile::FLOOR || t == Tile::GATE || (t == Tile::MACHINE && !outpost)) {
         _floor_tile(chunk, cell);
+        if (t == Tile::FLOOR) CastleProps::castle_prop(chunk.props, *map, cell);
         return;
     }
     if (t == Tile::LEDGE) {
@@ -262,6 +265,12 @@ void Level::_build_cell(Chunk& chunk, Vec2i cell) {
             _arena_tile(chunk, cell);
         else
             _pillar_tile(chunk, cell);
+        break;
+    case Tile::TREE:
+        resources->add_tree(cell, _rng);
+        break;
+    case Tile::ROCK:
+        resources->add_ore(cell, _rng);
         break;
     default:
         break;

@@ -194,8 +194,6 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
         glFrontFace(GL_CW);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glActiveTexture(GL_TEXTURE0 + ShaderLibrary::UNIT_SHADOW);
-        glBindTexture(GL_TEXTURE_2D, frame.shadows ? _shadow_map.texture() : 0);
         _draw_batches(frame, frame.opaque, false);
         _draw_batches(frame, frame.opaque, true);
         _draw_sorted(frame, frame.transparent);
@@ -691,8 +689,10 @@ void Renderer::_set_frame_uniforms(const Frame& frame, const ShaderProgram& prog
     program.set("u_light_dir", safe_normalized(frame.light_dir));
     program.set("u_light_color", frame.light_color);
     program.set("u_ambient", frame.ambient);
-    program.set("u_texture", ShaderLibrary::UNIT_ALBEDO);
-    program.set("u_shadow_map", ShaderLibrary::UNIT_SHADOW);
+    if (const int unit = program.texture_unit("u_shadow_map"); unit >= 0) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, frame.shadows ? _shadow_map.texture() : 0);
+    }
 }
 
 void Renderer::_set_material_uniforms(const Material& material, const ShaderProgram& program) {
@@ -703,8 +703,8 @@ void Renderer::_set_material_uniforms(const Material& material, const ShaderProg
         program.set("u_specular", m.specular);
         program.set("u_rim", m.rim);
         program.set("u_grow", m.grow);
-        if (m.albedo_texture) {
-            glActiveTexture(GL_TEXTURE0 + ShaderLibrary::UNIT_ALBEDO);
+        if (const int unit = program.texture_unit("u_texture"); unit >= 0 && m.albedo_texture) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
             glBindTexture(GL_TEXTURE_2D, GpuTexture::fetch(*m.albedo_texture));
         }
     } else {
@@ -714,7 +714,6 @@ void Renderer::_set_material_uniforms(const Material& material, const ShaderProg
 }
 
 void Renderer::_set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program) {
-    int unit = ShaderLibrary::UNIT_CUSTOM;
     for (const auto& [name, value] : uniforms.entries()) {
         const int location = program.location(name);
         if (location < 0) continue;
@@ -723,13 +722,13 @@ void Renderer::_set_custom_uniforms(const UniformSet& uniforms, const ShaderProg
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, Color>) {
                     program.set(location, Vec4(linear_rgb(v), v.a));
-                } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
-                                     std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
+                } else if constexpr (std::is_same_v<T, std::shared_ptr<const Texture2D>>) {
+                    if (const int unit = program.texture_unit(name); unit >= 0) {
+                        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                        glBindTexture(GL_TEXTURE_2D, v ? GpuTexture::fetch(*v) : 0);
+                    }
+                } else {
                     program.set(location, v);
-                } else if (unit < ShaderLibrary::UNIT_CUSTOM + 8) {
-                    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-                    glBindTexture(GL_TEXTURE_2D, v ? GpuTexture::fetch(*v) : 0);
-                    program.set(location, unit++);
                 }
             },
             value);

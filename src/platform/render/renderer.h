@@ -33,16 +33,19 @@ struct RenderSettings {
     // Side of the directional light's square shadow map, in texels.
     int shadow_map_size = 2048;
     // The 3D picture is drawn at the window's size, or with base_size at 1280 x 720 expanded to the
-    // window's aspect, times render_scale; it is scaled to the window when shown.
+    // window's aspect (never larger than the window), times render_scale; it is scaled to the window
+    // when shown.
     bool base_size = false;
     float render_scale = 1.0f;
 };
 
 // Draws the 3D worlds of a node tree with OpenGL 3.3 core. It only reads the scene: meshes, materials and
 // instance buffers are uploaded on first use into their GPU slots and go with them. Per world: a shadow
-// pass for the first directional light, then opaque objects front to back, then their outline passes
-// (each material's next pass), then transparent objects back to front by render priority, then additive
-// ones, all in linear HDR, then tone mapping into the world's 8-bit target. Needs a current context.
+// pass for the first directional light (one orthographic map fitted around what is in view), then opaque
+// objects grouped into instanced draws, nearest first, then their outline passes (each material's next
+// pass), then transparent objects back to front by render priority, then additive ones, all in linear
+// HDR, then tone mapping into the window or a viewport's 8-bit target. Objects whose box lies outside the
+// view are not drawn (multi-mesh instances one by one). Needs a current context.
 class Renderer {
 public:
     Renderer();

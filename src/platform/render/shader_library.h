@@ -28,10 +28,6 @@ public:
     static constexpr int ATTRIB_WEIGHTS = 10;
     // Joint transforms a skinned draw can take (three vec4 rows each).
     static constexpr int MAX_JOINTS = 64;
-    // Texture units.
-    static constexpr int UNIT_ALBEDO = 0;
-    static constexpr int UNIT_SHADOW = 1;
-    static constexpr int UNIT_CUSTOM = 2; // the first of a shader material's textures
 
     // Null when the variant does not compile. Custom programs live with their Shader and go with it.
     const ShaderProgram* scene_program(const ShaderVariant& variant, const Shader* custom = nullptr);

@@ -101,9 +101,24 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(std::string_view name, const
         glGetActiveUniform(id, GLuint(i), sizeof buffer, &length, &size, &type, buffer);
         std::string uniform(buffer, size_t(length));
         if (uniform.size() > 3 && uniform.ends_with("[0]")) uniform.resize(uniform.size() - 3);
-        program->_locations.emplace_back(uniform, glGetUniformLocation(id, buffer));
+        const int location = glGetUniformLocation(id, buffer);
+        program->_locations.emplace_back(uniform, location);
+        if (type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_SHADOW) {
+            const int unit = int(program->_units.size());
+            glUseProgram(id);
+            glUniform1i(location, unit);
+            program->_units.emplace_back(uniform, unit);
+        }
     }
+    glUseProgram(0);
     return program;
+}
+
+int ShaderProgram::texture_unit(std::string_view sampler) const {
+    for (const auto& [name, unit] : _units) {
+        if (name == sampler) return unit;
+    }
+    return -1;
 }
 
 void ShaderProgram::use() const {

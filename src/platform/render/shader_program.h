@@ -29,6 +29,9 @@ public:
 
     // -1 when the program has no active uniform of that name (the driver drops unused ones).
     int location(std::string_view uniform) const;
+    // Each sampler the program uses reads its own texture unit, fixed when it was linked; -1 for a name
+    // that is not an active sampler. Bind the texture to GL_TEXTURE0 + unit.
+    int texture_unit(std::string_view sampler) const;
     void set(int location, float v) const;
     void set(int location, int v) const;
     void set(int location, Vec2 v) const;
@@ -46,6 +49,7 @@ private:
     std::string _name;
     GlHandle _program;
     std::vector<std::pair<std::string, int>> _locations;
+    std::vector<std::pair<std::string, int>> _units;
 };
 
 } // namespace plat

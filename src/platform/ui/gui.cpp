@@ -490,7 +490,9 @@ void Gui::_pointer_event(const InputEvent& event) {
     switch (event.type) {
     case T::MOUSE_MOTION: {
         _update_hover(event.position);
-        if (_tooltip_shown) _hide_tooltip();
+        // Moving hides the tooltip; it shows again once the pointer rests for the delay.
+        _hide_tooltip();
+        _hover_time = 0.0;
         Control* target = _mouse_capture ? _mouse_capture.get() : _hovered.get();
         if (target) _deliver(target, event, true);
         break;

@@ -27,6 +27,10 @@ class PanelContainer;
 // PASS controls to their parents; the focused control and its parents for keys and buttons, then focus
 // navigation), then the unhandled handlers (the game). A STOP control under the pointer ends a pointer
 // event even when it does nothing with it; the mouse wheel passes on until a control uses it.
+//
+// In the frame: the input stage hands every event of Input::take_events() to push_input and calls
+// process(real_dt); the draw stage, after the 3D renderer's draw_frame, fills a CanvasDrawList with draw()
+// and gives it to CanvasRenderer::draw.
 class Gui : public Node {
 public:
     static constexpr float BASE_WIDTH = 1280.0f;

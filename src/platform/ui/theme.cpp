@@ -99,6 +99,7 @@ Theme make_builtin() {
     t.set_constant("bar_width", "ScrollContainer", 10);
 
     t.set_color("default_color", "RichTextLabel", Color{1, 1, 1, 1});
+    t.set_font("bold_font", "RichTextLabel", Font::system({"sans-serif"}, 700));
     t.set_constant("line_separation", "RichTextLabel", 3);
     return t;
 }

@@ -459,6 +459,21 @@ TEST_F(RendererTest, TexturedQuadSamplesItsImageInSrgb) {
         Vec2 p = camera->unproject_position(at[i]) * (float(SIZE) / camera->screen_size().x);
         EXPECT_TRUE(near_color(shot, int(p.x), int(p.y), texels[i])) << "texel " << i;
     }
+
+    // A shader material reads the same texture through a named sampler.
+    auto shader = std::make_shared<Shader>(R"(
+uniform sampler2D picture;
+void fragment() { ALBEDO = texture(picture, UV).rgb; }
+)");
+    auto custom = std::make_shared<ShaderMaterial>(shader);
+    custom->shading = Material::Shading::UNSHADED;
+    custom->uniforms.set("picture", material->albedo_texture);
+    root.find_child_of_type<MeshInstance3D>()->set_material_override(custom);
+    Image again = draw(root, "textured_quad_shader");
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = camera->unproject_position(at[i]) * (float(SIZE) / camera->screen_size().x);
+        EXPECT_TRUE(near_color(again, int(p.x), int(p.y), texels[i])) << "texel " << i;
+    }
 }
 
 TEST_F(RendererTest, PriorityAndDepthTestOrderTransparentObjects) {

@@ -18,6 +18,9 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/label.h"
+#include "platform/ui/line_edit.h"
+#include "platform/ui/popups.h"
+#include "platform/ui/rich_text_label.h"
 #include "platform/ui/simple_widgets.h"
 #include "platform/ui/style_box_flat.h"
 
@@ -270,4 +273,55 @@ TEST_F(CanvasScreenshotTest, InterfaceDrawsOverTheWorldAndShowsAnOffscreenViewpo
     // The viewport's wall across the container's middle; its clear background lets the world through.
     EXPECT_TRUE(near(img, Vec2(500, 160), Color::hex("30c040"), 0.05f));
     EXPECT_TRUE(near(img, Vec2(500, 105), Color::hex("2040a0"), 0.05f));
+}
+
+TEST_F(CanvasScreenshotTest, PlainLookOfTheOtherWidgets) {
+    LineEdit::set_text_input_hook(nullptr);
+    auto* column = gui->add_child(std::make_unique<VBoxContainer>());
+    column->set_position(Vec2(20, 20));
+    column->set_custom_minimum_size(Vec2(300, 0));
+    column->set_separation(10);
+    auto* rich = column->add_child(std::make_unique<RichTextLabel>(
+        "[b]Fett[/b] und [i]schräg[/i], [color=#ffcf3a]gold[/color] und [font_size=26]groß[/font_size] " +
+        RichTextLabel::escape("[b]Spieler[/b]")));
+    rich->set_fit_content(true);
+    auto* check = column->add_child(std::make_unique<CheckBox>("Musik"));
+    check->set_pressed_no_signal(true);
+    column->add_child(std::make_unique<CheckButton>("Vollbild"));
+    auto* option = column->add_child(std::make_unique<OptionButton>());
+    option->add_item("Mittel");
+    auto* bar = column->add_child(std::make_unique<ProgressBar>());
+    bar->set_value(65);
+    bar->set_show_percentage(true);
+    auto* edit = column->add_child(std::make_unique<LineEdit>());
+    edit->set_placeholder("Dein Name");
+    auto round = std::make_shared<StyleBoxFlat>();
+    round->bg_color = Color::hex("c9924a");
+    round->set_corner_radius_all(20);
+    round->set_border_width_all(3);
+    round->border_color = Color::hex("2b1a14");
+    round->shadow_size = 8;
+    round->shadow_offset = Vec2(4, 6);
+    round->shadow_color = Color{0, 0, 0, 0.5f};
+    auto* panel = gui->add_child(std::make_unique<Panel>());
+    panel->add_theme_stylebox_override("panel", round);
+    panel->set_position(Vec2(380, 40));
+    panel->set_size(Vec2(200, 120));
+    gui->update_layout();
+    Image img = render(Color::hex("303030"));
+    save(img, "ui_widgets_plain");
+    EXPECT_TRUE(near(img, Vec2(480, 100), Color::hex("c9924a")));
+    EXPECT_TRUE(near(img, Vec2(381, 41), Color::hex("303030"), 0.08f));   // the rounded corner is cut away
+    EXPECT_TRUE(near(img, Vec2(480, 41.5f), Color::hex("2b1a14"), 0.1f)); // the border
+    Color shadow = img.get_pixel(480, 164);
+    EXPECT_LT(shadow.r, 0.15f); // the shadow below the box darkens the background
+    // The gold word of the rich text is drawn in gold somewhere on its first line.
+    int gold = 0;
+    Rect2 rr = rich->global_rect();
+    for (int y = int(rr.position.y); y < int(rr.end().y); ++y)
+        for (int x = int(rr.position.x); x < int(rr.end().x); ++x) {
+            Color c = img.get_pixel(x, y);
+            if (c.r > 0.9f && c.g > 0.7f && c.b < 0.35f) ++gold;
+        }
+    EXPECT_GT(gold, 20);
 }

@@ -1,0 +1,114 @@
+#include "game/service_bridge.h"
+
+#include "services/audio.h"
+#include "services/fx.h"
+#include "services/net.h"
+#include "services/profile.h"
+#include "services/settings.h"
+
+void ServiceBridge::play(const std::string& name, float db, float pitch_var) {
+    if (Audio* a = Audio::instance()) a->play(name, db, pitch_var);
+}
+void ServiceBridge::play_at(const std::string& name, Vec3 pos, float db, float pitch_var, float pitch) {
+    if (Audio* a = Audio::instance()) a->play_at(name, pos, db, pitch_var, pitch);
+}
+void ServiceBridge::play_music(const std::string& track, float fade) {
+    if (Audio* a = Audio::instance()) a->play_music(track, fade);
+}
+void ServiceBridge::stop_music(float fade) {
+    if (Audio* a = Audio::instance()) a->stop_music(fade);
+}
+void ServiceBridge::set_world_muted(bool muted) {
+    if (Audio* a = Audio::instance()) a->world_muted = muted;
+}
+
+void ServiceBridge::fx_burst(Vec3 pos, Color color, int amount, float speed, Vec3 dir) {
+    if (Fx* f = Fx::instance()) f->burst(pos, color, amount, speed, dir);
+}
+void ServiceBridge::fx_puff(Vec3 pos, Color color) {
+    if (Fx* f = Fx::instance()) f->puff(pos, color);
+}
+void ServiceBridge::fx_splash(Vec3 pos) {
+    if (Fx* f = Fx::instance()) f->splash(pos);
+}
+void ServiceBridge::fx_fire(Vec3 pos) {
+    if (Fx* f = Fx::instance()) f->fire(pos);
+}
+void ServiceBridge::fx_frost(Vec3 pos) {
+    if (Fx* f = Fx::instance()) f->frost(pos);
+}
+void ServiceBridge::fx_heal(Vec3 pos, Color color) {
+    if (Fx* f = Fx::instance()) f->heal(pos, color);
+}
+void ServiceBridge::fx_magic(Vec3 pos, Color color) {
+    if (Fx* f = Fx::instance()) f->magic(pos, color);
+}
+void ServiceBridge::fx_confetti(Vec3 pos) {
+    if (Fx* f = Fx::instance()) f->confetti(pos);
+}
+void ServiceBridge::fx_hit(Vec3 pos, Color team_color, Vec3 dir) {
+    if (Fx* f = Fx::instance()) f->hit(pos, team_color, dir);
+}
+void ServiceBridge::fx_explosion(Vec3 pos, float radius) {
+    if (Fx* f = Fx::instance()) f->explosion(pos, radius);
+}
+void ServiceBridge::fx_ring(Vec3 pos, float radius, Color color, float duration) {
+    if (Fx* f = Fx::instance()) f->ring(pos, radius, color, duration);
+}
+void ServiceBridge::fx_text(Vec3 pos, const std::string& message, Color color, float size) {
+    if (Fx* f = Fx::instance()) f->text(pos, message, color, size);
+}
+void ServiceBridge::fx_clear() {
+    if (Fx* f = Fx::instance()) f->clear();
+}
+
+void ServiceBridge::buzz(int msec) {
+    if (Settings* s = Settings::instance()) s->buzz(msec);
+}
+bool ServiceBridge::damage_numbers() const {
+    const Settings* s = Settings::instance();
+    return s ? s->damage_numbers : true;
+}
+bool ServiceBridge::is_light() const {
+    const Settings* s = Settings::instance();
+    return s && s->is_light();
+}
+bool ServiceBridge::shadows() const {
+    const Settings* s = Settings::instance();
+    return s ? s->shadows : true;
+}
+std::string ServiceBridge::player_name() const {
+    const Settings* s = Settings::instance();
+    return s ? s->player_name : std::string();
+}
+
+void ServiceBridge::unlock(const std::string& achievement) {
+    if (Profile* p = Profile::instance()) p->unlock(achievement);
+}
+void ServiceBridge::note_class(Defs::Cls cls) {
+    if (Profile* p = Profile::instance()) p->note_class(cls);
+}
+int ServiceBridge::skin() const {
+    const Profile* p = Profile::instance();
+    return p ? p->skin : 0;
+}
+
+bool ServiceBridge::net_in_match() const {
+    const Net* n = Net::instance();
+    return n && n->in_match();
+}
+bool ServiceBridge::net_is_host() const {
+    const Net* n = Net::instance();
+    return n && n->is_host();
+}
+bool ServiceBridge::net_is_client() const {
+    const Net* n = Net::instance();
+    return n && n->is_client();
+}
+int ServiceBridge::net_my_id() const {
+    const Net* n = Net::instance();
+    return n ? n->my_id() : 1;
+}
+void ServiceBridge::net_capture(const plat::Array& event) {
+    if (Net* n = Net::instance()) n->capture(event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/game_services.h"
+
+// The game's services as the match sees them: each call goes to the running service (Audio, Fx,
+// Settings, Profile, Net) and does nothing while that service does not exist. The start-up code installs
+// one for the whole run, telling it whether there is a display.
+class ServiceBridge : public GameServices {
+public:
+    explicit ServiceBridge(bool headless) : _headless(headless) {}
+
+    void play(const std::string& name, float db, float pitch_var) override;
+    void play_at(const std::string& name, Vec3 pos, float db, float pitch_var, float pitch) override;
+    void play_music(const std::string& track, float fade) override;
+    void stop_music(float fade) override;
+    void set_world_muted(bool muted) override;
+
+    void fx_burst(Vec3 pos, Color color, int amount, float speed, Vec3 dir) override;
+    void fx_puff(Vec3 pos, Color color) override;
+    void fx_splash(Vec3 pos) override;
+    void fx_fire(Vec3 pos) override;
+    void fx_frost(Vec3 pos) override;
+    void fx_heal(Vec3 pos, Color color) override;
+    void fx_magic(Vec3 pos, Color color) override;
+    void fx_confetti(Vec3 pos) override;
+    void fx_hit(Vec3 pos, Color team_color, Vec3 dir) override;
+    void fx_explosion(Vec3 pos, float radius) override;
+    void fx_ring(Vec3 pos, float radius, Color color, float duration) override;
+    void fx_text(Vec3 pos, const std::string& message, Color color, float size) override;
+    void fx_clear() override;
+
+    void buzz(int msec) override;
+    bool damage_numbers() const override;
+    bool is_light() const override;
+    bool shadows() const override;
+    std::string player_name() const override;
+
+    void unlock(const std::string& achievement) override;
+    void note_class(Defs::Cls cls) override;
+    int skin() const override;
+
+    bool net_in_match() const override;
+    bool net_is_host() const override;
+    bool net_is_client() const override;
+    int net_my_id() const override;
+    void net_capture(const plat::Array& event) override;
+
+    bool headless() const override { return _headless; }
+
+private:
+    bool _headless;
+};

@@ -1,0 +1,271 @@
+#include "world/weapon_rack.h"
+
+#include "art/mats.h"
+#include "art/meshes.h"
+#include "game/game_services.h"
+#include "game/match.h"
+#include "game/team_state.h"
+#include "platform/core/node_snapshot.h"
+#include "units/unit.h"
+
+#include <algorithm>
+#include <cmath>
+
+using plat::Color;
+using plat::Vec3;
+using Cls = Defs::Cls;
+
+namespace {
+
+using Mat = std::shared_ptr<const plat::StandardMaterial>;
+
+void piece(plat::Node* parent, Meshes::MeshPtr mesh, Color color, Vec3 pos, Vec3 scale,
+           Vec3 rot = Vec3(0.0f)) {
+    Meshes::part(parent, std::move(mesh), Mats::solid(color, true), pos, scale, rot);
+}
+
+// The class headgear on a display head (its point at the origin), trimmed in gold once upgraded.
+void build_hat(plat::Node* head, Cls cls, bool upgraded, int team) {
+    const Color paint = Color::hex(Defs::TEAM_COLOR[size_t(team)]);
+    const Color dark = Color::hex(Defs::TEAM_DARK[size_t(team)]);
+    const Color trim = upgraded ? Color::hex(Defs::GOLD) : dark;
+    switch (cls) {
+    case Cls::TINKER:
+        piece(head, Meshes::cylinder(8), paint, Vec3(0.0f, 0.12f, 0.0f), Vec3(0.52f, 0.12f, 0.52f));
+        piece(head, Meshes::box(), trim, Vec3(0.0f, 0.02f, 0.22f), Vec3(0.36f, 0.08f, 0.08f));
+        break;
+    case Cls::KNIGHT:
+        piece(head, Meshes::sphere(8, 4), Color::hex("a8aab4"), Vec3(0.0f, 0.08f, 0.0f),
+              Vec3(0.58f, 0.5f, 0.58f));
+        piece(head, Meshes::box(), trim, Vec3(0.0f, 0.36f, 0.0f), Vec3(0.06f, 0.22f, 0.34f));
+        break;
+    case Cls::SCOUT:
+        piece(head, Meshes::cone(6), paint, Vec3(0.0f, 0.2f, -0.04f), Vec3(0.56f, 0.42f, 0.56f));
+        if (upgraded) piece(head, Meshes::box(), trim, Vec3(0.16f, 0.3f, -0.1f), Vec3(0.04f, 0.3f, 0.1f));
+        break;
+    case Cls::MAGE:
+        piece(head, Meshes::cylinder(8), trim, Vec3(0.0f, 0.1f, 0.0f), Vec3(0.7f, 0.05f, 0.7f));
+        piece(head, Meshes::cone(8), paint, Vec3(0.0f, 0.42f, 0.0f), Vec3(0.46f, 0.64f, 0.46f));
+        break;
+    case Cls::PRIEST:
+        piece(head, Meshes::box(), Color::hex("ece2cc"), Vec3(0.0f, 0.28f, 0.0f), Vec3(0.3f, 0.4f, 0.3f));
+        piece(head, Meshes::box(), trim, Vec3(0.0f, 0.28f, 0.16f), Vec3(0.08f, 0.3f, 0.02f));
+        break;
+    case Cls::ROGUE:
+        piece(head, Meshes::sphere(8, 4), dark, Vec3(0.0f, 0.06f, -0.04f), Vec3(0.6f, 0.56f, 0.6f));
+        piece(head, Meshes::box(), trim, Vec3(0.0f, -0.02f, 0.24f), Vec3(0.4f, 0.08f, 0.04f));
+        break;
+    case Cls::SQUIRE:
+        break;
+    }
+}
+
+// The class weapon, hanging from its grip at the origin; none for a class that has none.
+void build_weapon(plat::Node* parent, Cls cls, bool upgraded, int team) {
+    const Color wood = Color::hex("8a5a34");
+    const Color metal = upgraded ? Color::hex(Defs::GOLD) : Color::hex("b8bcc6");
+    const Color glow = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
+    switch (cls) {
+    case Cls::TINKER:
+        piece(parent, Meshes::box(), wood, Vec3(0.0f, 0.25f, 0.0f), Vec3(0.06f, 0.6f, 0.06f));
+        piece(parent, Meshes::box(), metal, Vec3(0.0f, 0.58f, 0.0f), Vec3(0.3f, 0.16f, 0.16f));
+        break;
+    case Cls::KNIGHT:
+        piece(parent, Meshes::box(), metal, Vec3(0.0f, 0.45f, 0.0f), Vec3(0.1f, 0.8f, 0.03f));
+        piece(parent, Meshes::box(), wood, Vec3(0.0f, 0.02f, 0.0f), Vec3(0.3f, 0.06f, 0.06f));
+        break;
+    case Cls::SCOUT:
+        piece(parent, Meshes::torus(12, 4, 0.44f), wood, Vec3(0.0f, 0.35f, 0.0f), Vec3(0.8f, 0.8f, 0.8f),
+              Vec3(plat::deg_to_rad(90.0f), 0.0f, 0.0f));
+        break;
+    case Cls::MAGE:
+    case Cls::PRIEST:
+        piece(parent, Meshes::box(), wood, Vec3(0.0f, 0.3f, 0.0f), Vec3(0.06f, 1.0f, 0.06f));
+        Meshes::part(parent, Meshes::sphere(6, 4), Mats::glow(cls == Cls::MAGE ? metal : glow, 1.6f),
+                     Vec3(0.0f, 0.86f, 0.0f), Vec3(0.18f));
+        break;
+    case Cls::ROGUE:
+        piece(parent, Meshes::box(), metal, Vec3(0.0f, 0.22f, 0.0f), Vec3(0.07f, 0.36f, 0.02f));
+        piece(parent, Meshes::box(), wood, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.18f, 0.05f, 0.05f));
+        break;
+    case Cls::SQUIRE:
+        break;
+    }
+}
+
+bool rules_run_here() {
+    const Match* m = Match::instance;
+    return !m || !m->net_client;
+}
+
+} // namespace
+
+void WeaponRack::setup(int team_id, Cls rack_cls, Vec3 position) {
+    team = std::clamp(team_id, 0, Defs::MAX_TEAMS - 1);
+    cls = rack_cls;
+    set_position(position);
+    Meshes::part(this, Meshes::box(), Mats::solid(Color::hex("9c958c")), Vec3(0.0f, 0.15f, 0.0f),
+                 Vec3(1.7f, 0.3f, 1.3f));
+    const std::shared_ptr<const plat::StandardMaterial> wood = Mats::solid(Color::hex("8a5a34"), true);
+    for (float x : {-0.7f, 0.7f})
+        Meshes::part(this, Meshes::box(), wood, Vec3(x, 0.95f, -0.35f), Vec3(0.14f, 1.6f, 0.14f));
+    Meshes::part(this, Meshes::box(), wood, Vec3(0.0f, 1.7f, -0.35f), Vec3(1.6f, 0.12f, 0.12f));
+    Meshes::part(this, Meshes::box(), Mats::solid(Color::hex(Defs::TEAM_COLOR[size_t(team)])),
+                 Vec3(0.0f, 1.3f, -0.4f), Vec3(0.9f, 0.7f, 0.04f))
+        ->set_cast_shadow(false);
+    const std::shared_ptr<const plat::StandardMaterial> pip =
+        Mats::glow(Color::hex(Defs::TEAM_LIGHT[size_t(team)]), 1.2f);
+    for (int i = 0; i < MAX_STOCK; ++i)
+        _pips[size_t(i)] = Meshes::part(this, Meshes::sphere(), pip,
+                                        Vec3(-0.35f + 0.35f * float(i), 0.36f, 0.62f), Vec3(0.16f));
+    _star = Meshes::part(this, Meshes::sphere(4, 1), Mats::glow(Color::hex(Defs::GOLD), 1.8f),
+                         Vec3(0.0f, 2.05f, -0.35f), Vec3(0.3f, 0.4f, 0.3f));
+    _build_display();
+}
+
+std::array<int, 2> WeaponRack::cost() const {
+    const size_t c = size_t(std::clamp(int(cls), 0, Defs::CLASS_COUNT - 1));
+    return {Defs::UPGRADE_COST[c][0], Defs::UPGRADE_COST[c][1]};
+}
+
+float WeaponRack::progress() const {
+    const std::array<int, 2> c = cost();
+    const int total = c[0] + c[1];
+    if (total <= 0) return 1.0f;
+    return plat::clamp(float(invested[0] + invested[1]) / float(total), 0.0f, 1.0f);
+}
+
+bool WeaponRack::take() {
+    if (stock <= 0) return false;
+    --stock;
+    _refresh();
+    return true;
+}
+
+void WeaponRack::give_back() {
+    stock = std::min(MAX_STOCK, stock + 1);
+    _refresh();
+}
+
+bool WeaponRack::on_struck(Unit* u, float damage) {
+    (void)damage;
+    if (!u || u->team != team || u->cls != Cls::TINKER) return false;
+    if (is_upgraded()) {
+        GameServices::get().fx_text(global_position() + Vec3(0.0f, 2.4f, 0.0f), Defs::t("bereits verbessert"),
+                                    Color{1.0f, 0.9f, 0.6f});
+        return true;
+    }
+    invest(u);
+    return true;
+}
+
+bool WeaponRack::invest(Unit* u) {
+    if (is_upgraded()) return false;
+    const Match* m = Match::instance;
+    TeamState* ts = m && team < int(m->teams.size()) ? m->teams[size_t(team)].get() : nullptr;
+    const std::array<int, 2> c = cost();
+    GameServices& sv = GameServices::get();
+    const Vec3 at = global_position();
+    bool went_in = false;
+    // Wood and ore alternate while both are at hand, a tie going to wood; a missing one lets the other fill.
+    if (ts && invested[0] < c[0] && ts->wood > 0 &&
+        (invested[0] <= invested[1] || ts->ore <= 0 || invested[1] >= c[1])) {
+        ts->spend(1, 0);
+        ++invested[0];
+        went_in = true;
+    } else if (ts && invested[1] < c[1] && ts->ore > 0) {
+        ts->spend(0, 1);
+        ++invested[1];
+        went_in = true;
+    }
+    if (!went_in) {
+        sv.fx_text(at + Vec3(0.0f, 2.4f, 0.0f), Defs::t("Rohstoffe fehlen"), Color{1.0f, 0.6f, 0.5f});
+        return false;
+    }
+    sv.play_at("repair", at);
+    sv.fx_burst(at + Vec3(0.0f, 1.2f, 0.0f), Color::hex(Defs::GOLD));
+    if (invested[0] >= c[0] && invested[1] >= c[1]) _complete(u);
+    return true;
+}
+
+void WeaponRack::_complete(Unit* u) {
+    level = 1;
+    stock = MAX_STOCK;
+    _build_display();
+    GameServices& sv = GameServices::get();
+    const Vec3 at = global_position();
+    sv.play_at("upgrade", at);
+    sv.fx_confetti(at + Vec3(0.0f, 1.5f, 0.0f));
+    // Every living fighter of the class gets the upgraded kit now, the striking tinker too: the fighter
+    // keeps its running kit alive until the blow that replaced it has returned.
+    if (const Match* m = Match::instance)
+        plat::for_each_alive(m->units, [this](Unit* f) {
+            if (f->alive && f->team == team && f->cls == cls) f->refresh_upgrade(true);
+        });
+    upgraded.emit(this, u);
+}
+
+void WeaponRack::_build_display() {
+    if (_display) _display->queue_free();
+    auto display = std::make_unique<plat::Node3D>("Display");
+    display->set_position(Vec3(0.0f, 0.9f, 0.1f));
+    _display = add_child(std::move(display));
+    auto head = std::make_unique<plat::Node3D>("Head");
+    head->set_position(Vec3(0.0f, 0.35f, 0.0f));
+    head->set_scale(Vec3(0.8f));
+    plat::Node3D* h = _display->add_child(std::move(head));
+    Meshes::part(h, Meshes::sphere(), Mats::solid(Color::hex("c8a77a"), true), Vec3(0.0f, -0.15f, 0.0f),
+                 Vec3(0.5f));
+    build_hat(h, cls, is_upgraded(), team);
+    auto weapon = std::make_unique<plat::Node3D>("Weapon");
+    weapon->set_position(Vec3(0.45f, -0.35f, 0.0f));
+    weapon->set_rotation(Vec3(0.0f, 0.0f, 0.25f));
+    build_weapon(h->add_child(std::move(weapon)), cls, is_upgraded(), team);
+    _refresh();
+}
+
+void WeaponRack::net_apply(int row_stock, int row_level, int row_wood, int row_ore) {
+    const std::array<int, 2> c = cost();
+    invested = {std::clamp(row_wood, 0, c[0]), std::clamp(row_ore, 0, c[1])};
+    const int new_level = std::clamp(row_level, 0, 1);
+    const int new_stock = std::clamp(row_stock, 0, MAX_STOCK);
+    const bool level_changed = new_level != level;
+    stock = new_stock;
+    level = new_level;
+    if (level_changed)
+        _build_display();
+    else
+        _refresh();
+}
+
+bool WeaponRack::pip_shown(int i) const {
+    return i >= 0 && i < MAX_STOCK && _pips[size_t(i)] && _pips[size_t(i)]->is_visible();
+}
+
+bool WeaponRack::star_shown() const {
+    return _star && _star->is_visible();
+}
+
+void WeaponRack::_refresh() {
+    for (int i = 0; i < MAX_STOCK; ++i)
+        if (_pips[size_t(i)]) _pips[size_t(i)]->set_visible(i < stock);
+    if (_star) _star->set_visible(level > 0);
+}
+
+void WeaponRack::on_frame(double delta) {
+    const float d = float(delta);
+    _spin_t += d;
+    if (_display) {
+        _display->set_rotation(Vec3(0.0f, std::sin(_spin_t * 0.8f) * 0.5f, 0.0f));
+        _display->set_position(Vec3(0.0f, 0.9f + std::sin(_spin_t * 2.0f) * 0.05f, 0.1f));
+    }
+    if (_star) _star->set_rotation(Vec3(0.0f, _spin_t * 2.0f, 0.0f));
+    if (!rules_run_here()) return;
+    if (stock >= MAX_STOCK) return;
+    _restock_t += d;
+    if (_restock_t >= RESTOCK_TIME - 1e-4f) {
+        _restock_t = 0.0f;
+        ++stock;
+        _refresh();
+    }
+}

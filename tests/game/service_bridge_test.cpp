@@ -1,0 +1,39 @@
+#include "game/match.h"
+#include "game/service_bridge.h"
+#include "services/net.h"
+
+#include <gtest/gtest.h>
+
+TEST(ServiceBridge, WithoutServicesEveryCallIsHarmlessAndQueriesGiveDefaults) {
+    ServiceBridge bridge(true);
+    EXPECT_EQ(&GameServices::get(), &bridge);
+    bridge.play("hit", 0, 0);
+    bridge.play_at("hit", plat::Vec3(0), 0, 0, 1);
+    bridge.fx_text(plat::Vec3(0), "x", plat::Color{1, 1, 1, 1}, 1);
+    bridge.buzz(40);
+    EXPECT_TRUE(bridge.damage_numbers());
+    EXPECT_FALSE(bridge.net_in_match());
+    EXPECT_EQ(bridge.net_my_id(), 1);
+    EXPECT_EQ(bridge.skin(), 0);
+    EXPECT_TRUE(bridge.headless());
+}
+
+TEST(ServiceBridge, AnnouncementsReachTheHostsCaptureQueue) {
+    ServiceBridge bridge(true);
+    Net net;
+    Match match; // not in a tree: only its hooks are used
+    match.announce("hello", plat::Color{1, 1, 1, 1}, true, 1);
+    EXPECT_EQ(net.events().size(), 0u) << "offline nothing is kept";
+    net.set_role(Net::Role::HOST);
+    net.set_in_match(true);
+    EXPECT_TRUE(bridge.net_in_match());
+    EXPECT_TRUE(bridge.net_is_host());
+    match.announce("hello", plat::Color{1, 1, 1, 1}, true, 1);
+    ASSERT_EQ(net.events().size(), 1u);
+    const plat::Array& ev = net.events()[0].as_array();
+    ASSERT_EQ(ev.size(), 5u);
+    EXPECT_EQ(ev[0].as_string(), "ann");
+    EXPECT_EQ(ev[1].as_string(), "hello");
+    EXPECT_TRUE(ev[3].as_bool());
+    EXPECT_EQ(ev[4].as_int(), 1);
+}
