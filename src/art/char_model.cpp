@@ -208,13 +208,15 @@ void CharModel::set_carry_prop(Defs::Carry kind) {
     _prop.reset();
     _carry = kind;
     if (!_body) return;
+    // Beside the body rather than in it: a squash or a roll leaves the carried item level.
     if (std::unique_ptr<plat::Node3D> prop = FigureProps::carried(kind)) {
         prop->set_position(Vec3(0, HEIGHT + 0.12f, 0));
-        _prop = _body->add_child(std::move(prop));
+        _prop = add_child(std::move(prop));
     }
 }
 
 void CharModel::set_ghost(float fade) {
+    fade = std::clamp(fade, 0.0f, 1.0f);
     if (std::abs(fade - _ghost) < 1e-4f) return;
     _ghost = fade;
     _tracked.set_transparency(fade);

@@ -24,7 +24,8 @@
 //
 // Nodes: the figure node holds `body` (everything that squashes, rolls and wobbles) and the ice block;
 // `body` holds the figure instance (with its skeleton, the CarryArms modifier, the gear and flair
-// attachments, and the players "Upper" and "AnimationPlayer"), the chicken and the carried prop.
+// attachments, and the players "Upper" and "AnimationPlayer") and the chicken; the carried prop hangs
+// beside `body`.
 class CharModel : public plat::Node3D {
 public:
     using Pose = PoseTable::Pose;
