@@ -1,5 +1,6 @@
 #include "game/match.h"
 
+#include "combat/projectile.h"
 #include "game/announcer.h"
 #include "game/game_services.h"
 #include "game/team_state.h"
@@ -10,6 +11,8 @@
 #include "units/unit.h"
 #include "world/gate.h"
 #include "world/level.h"
+#include "world/pickup.h"
+#include "world/resource_field.h"
 #include "world/weapon_rack.h"
 
 #include <algorithm>
@@ -175,8 +178,23 @@ void Match::on_rack_upgraded(WeaponRack* rack, Unit* u) {
 void Match::on_unit_died(Unit* u, Combatant* killer) {
     GameServices& sv = GameServices::get();
     Vec3 at = u->global_position();
-    if (u->carry == Defs::Carry::EGG) drop_carried_egg(u, at);
-    // Shard, kit and soul pickups come with the pickups.
+    if (u->carry == Defs::Carry::EGG)
+        drop_carried_egg(u, at);
+    else if (u->carry == Defs::Carry::SHARD)
+        _spawn_pickup_shard(at);
+    if (u->cls != Defs::Cls::SQUIRE) {
+        plat::Rng& rng = plat::Rng::global();
+        float dx = rng.randf_range(-1.4f, 1.4f);
+        float dz = rng.randf_range(-1.4f, 1.4f);
+        auto kit = std::make_unique<Pickup>();
+        kit->setup_kit(u->cls, u->team, MapData::on_ground(at + Vec3(dx, 0.0f, dz)));
+        _add_pickup(std::move(kit))->launch(at);
+    }
+    if (!demo || is_reaper()) {
+        auto soul = std::make_unique<Pickup>();
+        soul->setup_soul(unit_index(u), u->team, at);
+        _add_pickup(std::move(soul));
+    }
     u->respawn_t = respawn_delay(u);
 
     std::string killer_name = Defs::t("Umgebung");
@@ -222,7 +240,6 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
 }
 
 void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult) {
-    (void)structure_mult; // gates and eggs take their share once they exist
     if (!std::isfinite(radius) || !std::isfinite(damage) || radius <= 0.0f) return;
     GameServices& sv = GameServices::get();
     sv.fx_explosion(pos, radius);
@@ -235,16 +252,68 @@ void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float 
         if (d > radius + c->hit_radius) return;
         c->take_damage(damage * (1.0f - d / (2.0f * radius)), src, plat::safe_normalized(off), 8.0f);
     });
+    // Only the gate this team raids takes the blast; the egg's shell takes its share once eggs exist.
+    if (src && level) {
+        size_t target = size_t(Defs::other(src->team));
+        if (target < level->gates.size() && level->gates[target]->contains(pos, radius))
+            level->gates[target]->take_hit(damage * structure_mult, src);
+    }
+}
+
+Pickup* Match::_add_pickup(std::unique_ptr<Pickup> p) {
+    p->net_id = _new_net_id();
+    Pickup* raw = add_actor(std::move(p));
+    pickups.push_back(raw);
+    return raw;
+}
+
+Pickup* Match::_spawn_pickup_shard(Vec3 pos) {
+    auto p = std::make_unique<Pickup>();
+    p->setup_shard(pos);
+    return _add_pickup(std::move(p));
+}
+
+void Match::remove_pickup(Pickup* p) {
+    std::erase(pickups, p);
+    if (p) p->remove();
 }
 
 bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
-    (void)u, (void)point, (void)reach,
-        (void)damage; // barricades, gates, eggs, racks and resources come later
+    if (!u || !level) return false;
+    // Barricades and the enemy egg with its decoys take blows once they exist.
+    for (Gate* g : level->gates) {
+        if (!g->contains(point, reach * 0.6f) || !g->on_struck(u, damage)) continue;
+        if (g->destroyed && g->team != u->team && u == player) GameServices::get().unlock("gate_breaker");
+        return true;
+    }
+    if (u->team >= 0 && u->team < Defs::MAX_TEAMS)
+        for (const auto& entry : level->racks[size_t(u->team)]) {
+            WeaponRack* rack = entry.second;
+            if (plat::flat_dist(rack->global_position(), point) < reach + 0.7f && rack->on_struck(u, damage))
+                return true;
+        }
+    if (level->resources) {
+        if (ResourceField::Node_* n = level->resources->nearest(point, reach + 0.8f)) {
+            Defs::Carry got = level->resources->strike(n, u);
+            if (got != Defs::Carry::NONE) {
+                u->set_carry(got);
+                GameServices::get().play_at("pop", u->global_position());
+            }
+            return true;
+        }
+    }
     return false;
 }
 
 bool Match::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
-    (void)p, (void)prev, (void)pos; // barricades, gates, eggs and decoys come later
+    (void)prev;
+    if (!p || !level) return false;
+    // Barricades, and the enemy egg with its decoys, stop shots once they exist.
+    for (Gate* g : level->gates) {
+        if (!g->is_blocking() || !g->contains(pos)) continue;
+        if (g->team != p->team) g->take_hit(0.8f * p->damage, p->shooter.get());
+        return true;
+    }
     return false;
 }
 

@@ -133,6 +133,8 @@ public:
     // The respawn delay a fighter of this team gets when it dies now (with the comeback announcement).
     float respawn_delay(Unit* u);
     void deliver_soul(int team, Unit* u);
+    // A priest brings back the fighter whose soul this is.
+    void revive(Pickup* soul, Unit* priest);
 
     // Combat hooks.
     float damage_scale(Combatant* src, Combatant* dst) const;
@@ -147,6 +149,8 @@ public:
     // Melee blows that hit no fighter, shots meeting structures, bomb blasts: the structures come later,
     // so these answer "nothing there" and a blast hurts only combatants.
     bool strike_structures(Unit* u, Vec3 point, float reach, float damage);
+    Pickup* _spawn_pickup_shard(Vec3 pos);
+    void remove_pickup(Pickup* p);
     void on_gate_damaged(Gate* g);
     void on_gate_destroyed(Gate* g, Combatant* src);
     void on_rack_upgraded(WeaponRack* rack, Unit* u);
@@ -179,6 +183,8 @@ private:
     void _tick_intro(double delta);
     void _tick_clock(double delta);
     void _respawn(Unit* u);
+    void _remove_soul_of(Unit* u);
+    Pickup* _add_pickup(std::unique_ptr<Pickup> p);
     void _auto_actions(Unit* u);
     void _on_time_up();
     void _check_win();

@@ -8,6 +8,7 @@
 #include "world/altar.h"
 #include "world/level.h"
 #include "world/nest.h"
+#include "world/pickup.h"
 #include "world/stockpile.h"
 
 #include <algorithm>
@@ -101,8 +102,38 @@ void Match::_tick_clock(double d) {
 }
 
 void Match::_respawn(Unit* u) {
-    // The fighter's soul pickups go, and an owned outpost keeps its class, once those exist.
+    _remove_soul_of(u);
+    // An owned outpost near by keeps the fighter's class once outposts exist; until then it is home.
     u->respawn(_spawn_spot(u->team, nullptr), false);
+}
+
+void Match::_remove_soul_of(Unit* u) {
+    int index = unit_index(u);
+    std::vector<Pickup*> souls;
+    for (Pickup* p : pickups)
+        if (p->kind == Pickup::Kind::SOUL && p->cls == index) souls.push_back(p);
+    for (Pickup* p : souls) remove_pickup(p);
+}
+
+void Match::revive(Pickup* soul, Unit* priest) {
+    if (!soul || !priest) return;
+    int index = soul->cls;
+    if (index < 0 || index >= int(units.size())) return;
+    Unit* fallen = units[size_t(index)];
+    Vec3 at = soul->global_position();
+    remove_pickup(soul);
+    if (fallen->alive) return;
+    GameServices& sv = GameServices::get();
+    fallen->respawn(MapData::on_ground(at), true);
+    fallen->hp = 0.6f * fallen->max_hp;
+    priest->revive_cd = 8.0f;
+    priest->healing_done += 0.6f * fallen->max_hp;
+    sv.fx_ring(at, 2.4f, Color{1.0f, 0.95f, 0.7f, 0.9f}, 0.5f);
+    sv.fx_magic(fallen->center(), Color{1.0f, 0.95f, 0.7f, 1.0f});
+    sv.play_at("upgrade", at, -2.0f);
+    announce(plat::format(Announcer::line("revive"), Announcer::who(priest), Announcer::who(fallen)),
+             Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
+    if (priest == player) sv.unlock("revive");
 }
 
 Outpost* Match::respawn_outpost(Unit* u) const {
@@ -129,6 +160,17 @@ void Match::_auto_actions(Unit* u) {
     size_t t = size_t(u->team);
     GameServices& sv = GameServices::get();
     Vec3 p = u->global_position();
+    if (is_reaper() && u->carry == Defs::Carry::NONE) {
+        for (Pickup* soul : pickups) {
+            if (soul->kind != Pickup::Kind::SOUL || plat::flat_dist(soul->global_position(), p) >= 1.5f)
+                continue;
+            remove_pickup(soul);
+            u->set_carry(Defs::Carry::SHARD);
+            sv.play_at("soul", p);
+            sv.fx_magic(u->center(), Color::hex("aef9ff"));
+            break;
+        }
+    }
     switch (u->carry) {
     case Defs::Carry::LOG:
     case Defs::Carry::ORE: {

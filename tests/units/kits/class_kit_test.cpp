@@ -7,6 +7,7 @@
 #include "units/kits/scout_kit.h"
 #include "units/kits/squire_kit.h"
 #include "units/kits/tinker_kit.h"
+#include "world/weapon_rack.h"
 
 namespace kit_test {
 namespace {
@@ -262,6 +263,43 @@ TEST_F(KitTiming, KitReplacedByItsOwnAttackFinishesSafely) {
     EXPECT_NE(dynamic_cast<SquireKit*>(u->kit.get()), nullptr);
     hands->primary = false;
     step(5);
+}
+
+// Stands for the rack the hammer lands on: taking the blow invests in the real rack, which completes the
+// upgrade and gives the striking tinker its new kit while the old kit's sweep is still walking the list.
+class RackInTheWay : public Dummy {
+public:
+    WeaponRack* rack = nullptr;
+    void take_damage(float amount, Combatant* src, Vec3 dir = Vec3(0.0f), float knock = 0.0f,
+                     Rune element = Rune::NONE) override {
+        Dummy::take_damage(amount, src, dir, knock, element);
+        rack->on_struck(dynamic_cast<Unit*>(src), amount);
+    }
+};
+
+TEST_F(KitWorld, HammerBlowThatCompletesTheRackUpgradeReplacesTheTinkersKitMidSwing) {
+    Unit* tinker = fighter(0, Vec3(10, 0, 10), Cls::TINKER);
+    auto r = std::make_unique<WeaponRack>();
+    r->setup(0, Cls::TINKER, Vec3(20, 0, 20));
+    WeaponRack* rack = match->add_child(std::move(r));
+    rack->invested = {4, 3};
+    match->teams[0]->add(0, 1);
+    RackInTheWay* first = add<RackInTheWay>(1, Vec3(10, 0, 11.2f), Cls::KNIGHT);
+    first->rack = rack;
+    Dummy* second = dummy(1, Vec3(10.4f, 0, 11.2f));
+    std::weak_ptr<ClassKit> old = tinker->kit;
+    press();
+    EXPECT_TRUE(rack->is_upgraded());
+    EXPECT_TRUE(tinker->upgraded);
+    EXPECT_TRUE(old.expired());
+    ASSERT_NE(kit<TinkerKit>(tinker), nullptr);
+    EXPECT_TRUE(tinker->kit->has_special); // the upgraded tinker throws bombs
+    // The old kit's sweep went on to the next combatant.
+    EXPECT_EQ(first->blows.size(), 1u);
+    EXPECT_EQ(second->blows.size(), 1u);
+    step(ticks(1.0f));
+    press();
+    EXPECT_EQ(second->blows.size(), 2u);
 }
 
 } // namespace

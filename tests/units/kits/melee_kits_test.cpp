@@ -205,6 +205,19 @@ TEST_F(KitWorld, RogueVanishEndsOnlyWithAHitOnACombatant) {
     EXPECT_FLOAT_EQ(rogue->cloak_t, 0.0f);
 }
 
+TEST_F(KitWorld, RogueLeapStab) {
+    // Full power: a 5 m leap, swept at once with reach 1.5 + 5 × 0.7 = 5.0 within 35 degrees either side.
+    fighter(0, Vec3(10, 0, 10), Cls::ROGUE);
+    Dummy* ahead = dummy(1, Vec3(10, 0, 15.3f), Vec3(0, 0, -1));
+    Dummy* wide = dummy(1, Vec3(13, 0, 13), Vec3(0, 0, -1)); // 45 degrees off
+    press(held_for(1.0f, 0.8f));
+    ASSERT_EQ(ahead->blows.size(), 1u);
+    EXPECT_FLOAT_EQ(ahead->blows[0].amount, 30.0f);
+    EXPECT_FLOAT_EQ(ahead->blows[0].knock, 7.0f);
+    EXPECT_TRUE(wide->blows.empty());
+    EXPECT_GT(services.count_sound("swing_heavy"), 0);
+}
+
 TEST_F(KitWorld, SquirePunchKnocksLooseAndKickStuns) {
     Unit* squire = fighter(0, Vec3(10, 0, 10), Cls::SQUIRE);
     Dummy* carrier = dummy(1, Vec3(10, 0, 11.2f));
