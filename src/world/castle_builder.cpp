@@ -2,8 +2,10 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
+#include "art/model_pack.h"
 #include "core/defs.h"
 #include "platform/core/format.h"
+#include "platform/scene/gltf_import.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/standard_material.h"
 #include "world/altar.h"
@@ -42,20 +44,27 @@ void block_at(plat::SurfaceBuilder& s, Vec3 center, Vec3 size, Color color, Colo
                     size, color, top);
 }
 
-// Stand-in for the model pack's castle tower, in model units with its foot at y = -0.5: a round stone
-// body with a door, a cap and a cone roof, red or blue. Every part is an ordinary lit material.
-std::unique_ptr<plat::Node3D> tower_model(bool red) {
-    auto model = std::make_unique<plat::Node3D>("TowerModel");
+// Stand-in for the model pack's castle tower while the pack lacks it: one vertex-coloured mesh, a round
+// stone body with a door, a cap and a cone roof in red or blue, its foot at the origin.
+std::unique_ptr<plat::Node3D> tower_stand_in(bool red) {
+    plat::SurfaceBuilder s;
+    auto piece = [&](const Meshes::MeshPtr& mesh, Vec3 center, Vec3 scale, Color color) {
+        plat::Transform3D t;
+        t.basis = plat::Basis::from_scale(scale);
+        t.origin = center;
+        Meshes::append(s, *mesh, t, color);
+    };
     const Color stone = Color::hex("b9b0a4");
-    const Color roof = Color::hex(red ? "c8463a" : "3f6fc8");
-    Meshes::part(model.get(), Meshes::cylinder(10), Mats::solid(stone, true), Vec3(0.0f, 0.6f, 0.0f),
-                 Vec3(0.86f, 2.2f, 0.86f));
-    Meshes::part(model.get(), Meshes::cylinder(10), Mats::solid(stone.lightened(0.1f), true),
-                 Vec3(0.0f, 1.8f, 0.0f), Vec3(1.0f, 0.2f, 1.0f));
-    Meshes::part(model.get(), Meshes::cone(10), Mats::solid(roof, true), Vec3(0.0f, 2.35f, 0.0f),
-                 Vec3(0.96f, 0.9f, 0.96f));
-    Meshes::part(model.get(), Meshes::box(), Mats::solid(Color::hex("4a3424")), Vec3(0.0f, -0.25f, 0.42f),
-                 Vec3(0.22f, 0.42f, 0.06f));
+    piece(Meshes::cylinder(10), Vec3(0.0f, 2.2f, 0.0f), Vec3(3.0f, 4.4f, 3.0f), stone);
+    piece(Meshes::cylinder(10), Vec3(0.0f, 4.6f, 0.0f), Vec3(3.4f, 0.4f, 3.4f), stone.lightened(0.1f));
+    piece(Meshes::cone(10), Vec3(0.0f, 5.9f, 0.0f), Vec3(3.2f, 2.2f, 3.2f),
+          Color::hex(red ? "c8463a" : "3f6fc8"));
+    piece(Meshes::box(), Vec3(0.0f, 0.75f, 1.5f), Vec3(0.8f, 1.5f, 0.1f), Color::hex("4a3424"));
+    auto model = std::make_unique<plat::Node3D>("TowerStandIn");
+    auto mesh = std::make_unique<plat::MeshInstance3D>("Tower");
+    mesh->set_mesh(s.commit());
+    mesh->set_material_override(Mats::vertex(false));
+    model->add_child(std::move(mesh));
     return model;
 }
 
@@ -222,7 +231,9 @@ void CastleBuilder::_banner(plat::SurfaceBuilder& s, Vec3 p, int team, int dir) 
 }
 
 plat::Node3D* CastleBuilder::castle_tower(Level& level, int team, Vec3 position) {
-    std::unique_ptr<plat::Node3D> model = tower_model(team == int(Defs::Team::EMBER));
+    const bool red = team == int(Defs::Team::EMBER);
+    std::unique_ptr<plat::Node3D> model = plat::GltfImport::instantiate(ModelPack::tower(red));
+    if (!model) model = tower_stand_in(red);
     plat::AABB bounds;
     bool any = false;
     model_bounds(model.get(), bounds, any);

@@ -96,19 +96,12 @@ float Scenery::kind_height(std::string_view kind) {
     return 1.0f;
 }
 
-std::string_view Scenery::kind_model(std::string_view kind) {
-    // The pine and the rock of the scenery are other models than the gatherable ones.
-    if (kind == "pine") return "pine_scenery";
-    if (kind == "rock") return "rock_scenery";
-    return kind == "dead" ? "dead" : "bush";
-}
-
 std::shared_ptr<const plat::Mesh> Scenery::nature_mesh(std::string_view kind) {
     const float height = kind_height(kind);
-    if (std::shared_ptr<const plat::Mesh> m =
-            ResourceField::_nature_mesh(std::string(kind_model(kind)), height))
-        return m;
-    return _stand_in(kind, height);
+    // The scenery's pine and rock are other models than the gatherable ones, which the pack does not
+    // have yet; the bush and the bare tree are the resource field's.
+    if (kind == "pine" || kind == "rock") return _stand_in(kind, height);
+    return ResourceField::_nature_mesh(kind == "dead" ? "dead" : "bush", height);
 }
 
 std::shared_ptr<const plat::Mesh> Scenery::_stand_in(std::string_view kind, float height) {

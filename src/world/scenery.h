@@ -34,11 +34,10 @@ struct Scenery {
     // Adds the multi-instance meshes to the level.
     static void build(Level& level);
 
-    // The nature pack's model of the kind at the kind's height, from the resource field's models; a
-    // stand-in from the geometry kit while the pack lacks it.
+    // The nature model of the kind at the kind's height: the resource field's bush and bare tree, and
+    // geometry-kit stand-ins for the pine and the rock until the pack has models of their own.
     static std::shared_ptr<const plat::Mesh> nature_mesh(std::string_view kind);
     static float kind_height(std::string_view kind);
-    static std::string_view kind_model(std::string_view kind);
 
     // The stand-in pine or rock, its foot at the origin and `height` tall.
     static std::shared_ptr<const plat::Mesh> _stand_in(std::string_view kind, float height);

@@ -36,6 +36,24 @@ bool vertex_near(const plat::MeshSurface& s, Vec3 p, float r = 0.05f) {
     return false;
 }
 
+std::vector<MeshInstance3D*> meshes_of(plat::Node* node) {
+    std::vector<MeshInstance3D*> out;
+    if (auto* m = dynamic_cast<MeshInstance3D*>(node); m && m->mesh()) out.push_back(m);
+    for (plat::Node* c : node->children())
+        for (MeshInstance3D* m : meshes_of(c)) out.push_back(m);
+    return out;
+}
+
+// How much redder than blue a model's vertex colours are on average.
+float redness(plat::Node* model) {
+    float sum = 0.0f;
+    int n = 0;
+    for (MeshInstance3D* m : meshes_of(model))
+        for (int s = 0; s < m->mesh()->surface_count(); ++s)
+            for (plat::Color c : m->mesh()->surface(s).colors) sum += c.r - c.b, ++n;
+    return n ? sum / float(n) : 0.0f;
+}
+
 Vec3 cell_center(Vec2i c) {
     return Vec3(2.0f * float(c.x) + 1.0f, 0.0f, 2.0f * float(c.y) + 1.0f);
 }
@@ -53,22 +71,26 @@ TEST(CastleBuilder, OneBakedCastleAndFourTowersPerTeam) {
         EXPECT_EQ(MapData::to_cell(ts[0]->position()), r.position - Vec2i(1)) << "north-west first";
         EXPECT_EQ(MapData::to_cell(ts[3]->position()), r.position + r.size) << "south-east last";
         for (plat::Node3D* tower : ts) {
-            // Every part's own bounds span one model unit, so the model is scaled to the tower width and
-            // raised until the foot of those bounds stands on the ground.
-            EXPECT_NEAR(tower->scale().x, Level::TOWER_WIDTH, 1e-4f);
-            EXPECT_NEAR(tower->position().y, 0.5f * Level::TOWER_WIDTH, 1e-4f);
+            std::vector<MeshInstance3D*> parts = meshes_of(tower);
+            ASSERT_FALSE(parts.empty());
+            plat::AABB box = parts[0]->global_aabb();
+            for (MeshInstance3D* m : parts) box = box.merged(m->global_aabb());
+            EXPECT_NEAR(std::max(box.size.x, box.size.z), Level::TOWER_WIDTH, 1e-3f)
+                << "scaled to the tower width";
+            EXPECT_NEAR(box.position.y, 0.0f, 1e-3f) << "its foot on the ground";
         }
     }
-    // The third team's towers are the blue model tinted green; the first team's keep the blue.
-    auto roof_color = [&](int t) {
-        auto* roof = dynamic_cast<MeshInstance3D*>(towers(*level, t)[0]->get_child(2));
-        return static_cast<const plat::StandardMaterial*>(roof->active_material(0))->albedo;
+    // The third team's towers are the blue model tinted green; the ember castle has the red model.
+    const MeshInstance3D* blue = meshes_of(towers(*level, 0)[0])[0];
+    const MeshInstance3D* green = meshes_of(towers(*level, 2)[0])[0];
+    auto albedo = [](const MeshInstance3D* m) {
+        return static_cast<const plat::StandardMaterial*>(m->active_material(0))->albedo;
     };
-    plat::Color blue = roof_color(0), green = roof_color(2), red = roof_color(1);
-    EXPECT_NEAR(green.r, blue.r * 0.45f, 1e-4f);
-    EXPECT_NEAR(green.g, blue.g, 1e-4f);
-    EXPECT_NEAR(green.b, blue.b * 0.55f, 1e-4f);
-    EXPECT_GT(red.r, red.b) << "the ember castle has the red model";
+    EXPECT_NEAR(albedo(green).r, albedo(blue).r * 0.45f, 1e-4f);
+    EXPECT_NEAR(albedo(green).g, albedo(blue).g, 1e-4f);
+    EXPECT_NEAR(albedo(green).b, albedo(blue).b * 0.55f, 1e-4f);
+    EXPECT_NE(albedo(blue), albedo(green)) << "the tint is a copy; the shared blue stays blue";
+    EXPECT_GT(redness(towers(*level, 1)[0]), redness(towers(*level, 0)[0]) + 0.05f);
 }
 
 TEST(CastleBuilder, MerlonsCrownOnlyTheOutwardFacesAndTheSameMapBuildsTheSameCastle) {

@@ -340,6 +340,18 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             if (casts && light_frustum->intersects(b)) shadow_instances.push_back(i);
         }
         const int view_count = int(_instances.size() - view_first);
+        // Opaque instances nearest first, so nearer ones hide what is behind before it is shaded;
+        // transparent ones farthest first, so they blend in order.
+        auto instance_depth = [&](const InstanceData& d) { return -(frame.view * d.transform[3]).z; };
+        const Material* first_material = node->active_material(0);
+        const bool far_first = first_material && first_material->is_transparent();
+        std::sort(_instances.begin() + std::ptrdiff_t(view_first), _instances.end(),
+                  [&](const InstanceData& a, const InstanceData& b) {
+                      return far_first ? instance_depth(a) > instance_depth(b)
+                                       : instance_depth(a) < instance_depth(b);
+                  });
+        const float view_depth =
+            view_count > 0 && !far_first ? instance_depth(_instances[view_first]) : depth_of(box);
         const size_t shadow_first = _instances.size();
         for (int i : shadow_instances) {
             const Color c = node->instance_color(i);
@@ -355,7 +367,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             };
         };
         if (view_count > 0) {
-            add_entries(*gpu, depth_of(box), true, false, material_of, range(view_first, view_count, false));
+            add_entries(*gpu, view_depth, true, false, material_of, range(view_first, view_count, false));
             ++frame.stats.objects;
         }
         if (!shadow_instances.empty()) {
