@@ -2,7 +2,9 @@
 
 #include "platform/core/string_hash.h"
 #include "world/castle_builder.h"
+#include "world/catapult.h"
 #include "world/landmarks.h"
+#include "world/outpost.h"
 #include "world/resource_field.h"
 #include "world/scenery.h"
 #include "world/shrine.h"
@@ -45,6 +47,12 @@ void Level::build(std::shared_ptr<const MapData> md) {
     _build_collision();
     _build_nav();
     for (int t = 0; t < teams; ++t) CastleBuilder::build_structures(*this, t);
+    for (int t = 0; t < teams; ++t) _build_catapult(t);
+    for (size_t i = 0; i < map->outposts.size(); ++i) {
+        Outpost* outpost = add_child(std::make_unique<Outpost>());
+        outpost->setup(*map, map->outposts[i], int(i));
+        outposts.push_back(outpost);
+    }
     for (Vec2i cell : map->shrines) {
         auto shrine = std::make_unique<Shrine>();
         shrine->setup(MapData::to_world(cell));
@@ -65,6 +73,14 @@ std::vector<Vec3> Level::find_path(int team, Vec3 from, Vec3 to) const {
     if (!out.empty() && b == goal_cell && !map->is_walk_blocked(goal_cell))
         out.back() = Vec3(to.x, 0.0f, to.z);
     return out;
+}
+
+void Level::_build_catapult(int team) {
+    CatapultSpot spot = catapult_spot(team);
+    Catapult* catapult = add_child(std::make_unique<Catapult>());
+    catapult->setup(team, int(catapults.size()), MapData::to_world(spot.cell),
+                    Vec3(float(-spot.inward.x), 0.0f, float(-spot.inward.y)));
+    catapults.push_back(catapult);
 }
 
 Vec3 Level::spawn_point(int team) const {

@@ -127,6 +127,7 @@ private:
     void _build_collision();
     void _add_box_shape(plat::StaticBody3D* body, int x0, int x1, int y);
     void _build_nav();
+    void _build_catapult(int team);
 
     // Drawn only by the chunk pass (ledges, cliffs, trees and ore rocks), so that their positions are the
     // same on every peer.
