@@ -1,195 +1,244 @@
 #include "art/char_model.h"
 
-#include "art/mats.h"
-#include "art/meshes.h"
-
 #include <cmath>
 
-using plat::Color;
+#include "art/carry_arms.h"
+#include "art/class_props.h"
+#include "art/figure_library.h"
+#include "art/figure_paint.h"
+#include "art/figure_props.h"
+#include "art/mats.h"
+#include "art/meshes.h"
+#include "art/model_pack.h"
+#include "platform/core/clock.h"
+
 using plat::Vec3;
 
 namespace {
 
-// A colour per class for the stand-in's chest badge and weapon.
-constexpr std::array<const char*, Defs::CLASS_COUNT> CLASS_TINT = {"b8a27a", "c08a3e", "b9c2cc", "6fae4a",
-                                                                   "d2553a", "e8e0ff", "5a4a6e"};
+constexpr float PI = 3.14159265f;
+
+plat::Skeleton3D* find_skeleton(plat::Node* n) {
+    if (auto* sk = dynamic_cast<plat::Skeleton3D*>(n)) return sk;
+    for (plat::Node* c : n->children())
+        if (plat::Skeleton3D* sk = find_skeleton(c)) return sk;
+    return nullptr;
+}
+
+void paint_tree(plat::Node* n, const std::shared_ptr<const plat::StandardMaterial>& m,
+                TrackedParts& tracked) {
+    if (auto* mi = dynamic_cast<plat::MeshInstance3D*>(n)) {
+        mi->set_material_override(m);
+        tracked.track(mi);
+    }
+    for (plat::Node* c : n->children()) paint_tree(c, m, tracked);
+}
+
+plat::AnimationPlayer* make_player(plat::Node3D* figure, const char* name) {
+    auto* p = figure->add_child(std::make_unique<plat::AnimationPlayer>(name));
+    p->set_library(FigureLibrary::library());
+    p->set_default_blend_time(0.12f);
+    p->set_process(plat::AnimationPlayer::Process::MANUAL);
+    return p;
+}
 
 } // namespace
 
-plat::MeshInstance3D* CharModel::_part(plat::Node3D* parent, std::shared_ptr<const plat::Mesh> mesh,
-                                       Color color, Vec3 pos, Vec3 scale) {
-    plat::MeshInstance3D* m = Meshes::part(parent, std::move(mesh), Mats::solid(color, true), pos, scale);
-    _painted.push_back({m, color});
-    return m;
+const char* CharModel::palette_of(const std::string& figure) {
+    if (figure == "Engineer") return "engineer";
+    if (figure == "Knight") return "knight";
+    if (figure == "Ranger") return "ranger";
+    if (figure == "Mage") return "mage";
+    if (figure == "Druid") return "druid";
+    return "rogue";
 }
 
 void CharModel::build(int team_id, uint32_t seed, int skin_id) {
     (void)seed;
-    if (_built) return;
-    _built = true;
-    _team = team_id >= 0 && team_id < Defs::MAX_TEAMS ? team_id : 0;
-    _skin = skin_id;
+    if (_body) return;
+    _team = std::clamp(team_id, 0, Defs::MAX_TEAMS - 1);
+    _skin = std::clamp(skin_id, 0, 5);
     _body = add_child(std::make_unique<plat::Node3D>("Body"));
-    _ice = Meshes::part(this, Meshes::box(), Mats::ice(), Vec3(0.0f, 0.75f, 0.0f), Vec3(1.0f, 1.6f, 1.0f));
+    _ice = Meshes::part(this, Meshes::box(), Mats::ice(), Vec3(0, HEIGHT * 0.5f, 0),
+                        Vec3(1.1f, HEIGHT + 0.2f, 1.1f));
+    _ice->set_name("Ice");
+    _ice->set_cast_shadow(false);
     _ice->hide();
-    _rebuild_class();
+}
+
+void CharModel::_swap_figure(const std::string& name) {
+    if (plat::Node3D* old = _figure.get()) {
+        _tracked.untrack_tree(old);
+        _body->remove_child(old);
+    }
+    _figure_name = name;
+    std::unique_ptr<plat::Node3D> inst = FigureLibrary::instantiate(ModelPack::figure(name));
+    if (!inst) inst = std::make_unique<plat::Node3D>(name);
+    inst->set_scale(Vec3(FigureLibrary::fit_scale(name)));
+    plat::Node3D* fig = _body->add_child(std::move(inst));
+    _figure = fig;
+    plat::Skeleton3D* sk = find_skeleton(fig);
+    _skeleton = sk;
+    paint_tree(fig, FigurePaint::material(palette_of(name), _skin, _team), _tracked);
+    plat::AnimationPlayer* upper = make_player(fig, "Upper");
+    plat::AnimationPlayer* lower = make_player(fig, "AnimationPlayer");
+    if (sk) {
+        upper->set_skeleton(sk);
+        lower->set_skeleton(sk);
+        _arms = sk->add_child(std::make_unique<CarryArms>());
+    }
+    _animator.set_players(upper, lower);
+    if (plat::Node3D* prop = _prop.get()) prop->set_position(Vec3(0, HEIGHT + 0.12f, 0));
 }
 
 void CharModel::set_class(Defs::Cls cls, bool upgraded) {
-    if (!_built) build(_team, 0);
-    if (cls == _cls && upgraded == _upgraded && _class_parts) return;
+    if (!_body) build(_team, 0, _skin);
     _cls = cls;
     _upgraded = upgraded;
-    _rebuild_class();
+    const char* wanted = FIGURE[size_t(cls)];
+    if (!_figure || _figure_name != wanted) _swap_figure(wanted);
+    plat::Skeleton3D* sk = _skeleton.get();
+    _gear.clear(_tracked);
+    _gear.attach_class(sk, cls, upgraded, _team, _skin, _tracked);
+    if (reaper) _gear.replace_right_with_scythe(sk, _team, _tracked);
+    _flair.build(sk, cls, upgraded, _team, _tracked);
+    if (_chicken && _figure) {
+        _figure->hide();
+        _flair.set_visible(false);
+    }
+    _animator.forget();
 }
 
-void CharModel::_rebuild_class() {
-    if (_class_parts) _body->remove_child(_class_parts);
-    _painted.clear();
-    _class_parts = _body->add_child(std::make_unique<plat::Node3D>("Figure"));
-    Color team = Color::hex(Defs::TEAM_COLOR[size_t(_team)]);
-    Color dark = Color::hex(Defs::TEAM_DARK[size_t(_team)]);
-    Color skin = Color::hex(Defs::SKIN).darkened(0.06f * float(((_skin % 6) + 6) % 6));
-    Color tint = Color::hex(CLASS_TINT[size_t(_cls)]);
-    _part(_class_parts, Meshes::cylinder(8, 0.34f, 0.42f), team, Vec3(0.0f, 0.62f, 0.0f),
-          Vec3(1.0f, 0.8f, 1.0f));
-    _part(_class_parts, Meshes::cylinder(6), dark, Vec3(0.0f, 0.16f, 0.0f), Vec3(0.7f, 0.32f, 0.55f));
-    _part(_class_parts, Meshes::sphere(), skin, Vec3(0.0f, 1.2f, 0.0f), Vec3(0.46f));
-    _part(_class_parts, Meshes::box(), tint, Vec3(0.0f, 0.72f, 0.36f), Vec3(0.22f, 0.22f, 0.06f));
-    if (_cls != Defs::Cls::SQUIRE)
-        _part(_class_parts, Meshes::box(), _upgraded ? tint.lightened(0.3f) : tint, Vec3(0.42f, 0.7f, 0.2f),
-              Vec3(0.08f, reaper ? 1.3f : 0.9f, 0.08f));
-    if (_chicken_node) {
-        _body->remove_child(_chicken_node);
-        _chicken_node = nullptr;
-    }
-    if (_chicken) {
-        _chicken = false;
-        set_chicken(true);
-    }
-    _apply_materials();
+float CharModel::ease_out(float x) {
+    float c = std::clamp(x, 0.0f, 1.0f);
+    return 1.0f - (1.0f - c) * (1.0f - c) * (1.0f - c);
 }
 
 void CharModel::animate(float delta, float speed01, Pose pose, float anim, bool frozen, float amount,
                         float dur) {
-    (void)amount, (void)dur;
     _pose = pose;
-    if (_ice) _ice->set_visible(frozen);
     if (_flash_t > 0.0f) {
         _flash_t -= delta;
-        if (_flash_t <= 0.0f) clear_flash();
+        if (_flash_t <= 0.0f) _end_flash();
     }
-    _react_t = std::max(0.0f, _react_t - delta);
-    if (frozen || !_body) return;
-    _squash *= std::exp(-12.0f * delta);
-    if (std::fabs(_squash) < 0.001f) _squash = 0.0f;
-    _body->set_scale(Vec3(1.0f + _squash, 1.0f - _squash, 1.0f + _squash));
-    _walk_phase = std::fmod(_walk_phase + delta * (4.0f + 8.0f * speed01), 6.2831853f);
-    float bob = 0.06f * speed01 * std::fabs(std::sin(_walk_phase));
-    float lean = 0.0f;
-    switch (pose) {
-    case Pose::SWING:
-    case Pose::SMASH:
-    case Pose::LUNGE:
-        lean = 0.35f * std::sin(plat::clamp(anim, 0.0f, 1.0f) * 3.1415927f);
-        break;
-    case Pose::WINDUP:
-        lean = -0.25f;
-        break;
-    case Pose::STUNNED:
-        lean = 0.2f * std::sin(_walk_phase * 2.0f);
-        break;
-    default:
-        break;
+    if (_ice) _ice->set_visible(frozen);
+    if (!frozen) _flair.turn_wisps(2.4f * delta);
+    const float t = float(plat::ticks_msec()) / 1000.0f;
+    if (plat::Node3D* chick = _chicken_node.get(); chick && _chicken) {
+        bool moving = speed01 > 0.1f;
+        float f = moving ? 14.0f : 4.0f, h = moving ? 0.18f : 0.04f;
+        chick->set_position(Vec3(0, std::abs(std::sin(t * f)) * h, 0));
+        chick->set_rotation(Vec3(0, 0, std::sin(14.0f * t) * 0.12f * speed01));
+        if (chick->child_count() > 0)
+            if (auto* head = dynamic_cast<plat::Node3D*>(chick->get_child(0)))
+                head->set_rotation(Vec3(std::sin(9.0f * t) * 0.25f, 0, 0));
     }
-    if (_react_t > 0.0f) lean -= 0.15f * (_react_t / HIT_REACT_TIME);
-    _body->set_position(Vec3(0.0f, bob, 0.0f));
-    _body->set_rotation(
-        Vec3(lean, pose == Pose::SPIN || pose == Pose::ROLL ? anim * 6.2831853f : 0.0f, 0.0f));
+    if (!_animator.lower()) return;
+    if (frozen) {
+        _animator.freeze();
+        return;
+    }
+    float k = 1.0f - std::exp(-14.0f * delta);
+    _body->set_scale(plat::lerp(_body->scale(), Vec3(1.0f), k));
+    _body->set_position(Vec3(0.0f));
+    _body->set_rotation(Vec3(0.0f));
+    if (pose == Pose::STUNNED) _body->set_rotation(Vec3(0, std::sin(12.0f * t) * 0.35f, 0));
+    if (pose == Pose::ROLL) {
+        _body->set_rotation(Vec3(anim * 2.0f * PI, 0, 0));
+        _body->set_position(Vec3(0, std::sin(anim * PI) * 0.3f, 0));
+    }
+    if (CarryArms* arms = _arms.get()) arms->lifting = pose == Pose::CARRY;
+    _gear.update_aim(delta, pose, amount, *_body);
+    _gear.set_visible(pose != Pose::CARRY && !_chicken);
+    _animator.step(delta, speed01, pose, anim, amount, dur, _cls, _upgraded, global_position());
 }
 
 void CharModel::flash() {
     _flash_t = FLASH_TIME;
-    _react_t = HIT_REACT_TIME;
-    _apply_materials();
+    _animator.hit_react();
+    _tracked.wear(Mats::flash());
 }
 
 void CharModel::clear_flash() {
+    if (_flash_t <= 0.0f) return;
     _flash_t = 0.0f;
-    _apply_materials();
+    _end_flash();
+}
+
+void CharModel::_end_flash() {
+    _flash_t = 0.0f;
+    _tracked.wear(nullptr);
 }
 
 void CharModel::squash(float amount) {
-    _squash = amount;
+    if (_body) _body->set_scale(Vec3(1.0f + amount, 1.0f - amount, 1.0f + amount));
 }
 
-void CharModel::set_chicken(bool on) {
-    if (on == _chicken) return;
-    _chicken = on;
-    if (_class_parts) _class_parts->set_visible(!on);
-    if (on) {
-        _chicken_node = _body->add_child(std::make_unique<plat::Node3D>("Chicken"));
-        Color white = Color::hex("f4f0e6");
-        _part(_chicken_node, Meshes::sphere(), white, Vec3(0.0f, 0.35f, 0.0f), Vec3(0.55f, 0.45f, 0.65f));
-        _part(_chicken_node, Meshes::sphere(), white, Vec3(0.0f, 0.7f, 0.22f), Vec3(0.3f));
-        _part(_chicken_node, Meshes::cone(), Color::hex("f2a33a"), Vec3(0.0f, 0.7f, 0.4f),
-              Vec3(0.1f, 0.14f, 0.1f));
-        _part(_chicken_node, Meshes::cylinder(8), Color::hex(Defs::TEAM_COLOR[size_t(_team)]),
-              Vec3(0.0f, 0.52f, 0.12f), Vec3(0.36f, 0.06f, 0.36f));
-        _apply_materials();
-    } else if (_chicken_node) {
-        std::erase_if(_painted, [this](const Painted& p) { return p.mesh->parent() == _chicken_node; });
-        _body->remove_child(_chicken_node);
-        _chicken_node = nullptr;
-    }
-}
-
-void CharModel::set_carry_prop(Defs::Carry kind) {
-    if (_prop) {
-        remove_child(_prop);
-        _prop = nullptr;
-    }
-    _carry = kind;
-    if (kind == Defs::Carry::NONE || kind == Defs::Carry::EGG) return;
-    _prop = add_child(std::make_unique<plat::Node3D>("CarryProp"));
-    Vec3 above(0.0f, 1.75f, 0.0f);
-    switch (kind) {
-    case Defs::Carry::LOG:
-        Meshes::part(_prop, Meshes::cylinder(6), Mats::solid(Color::hex("8a5a2b"), true), above,
-                     Vec3(0.25f, 0.9f, 0.25f), Vec3(0.0f, 0.0f, 1.5707964f));
-        break;
-    case Defs::Carry::ORE:
-        Meshes::part(_prop, Meshes::sphere(6, 4), Mats::solid(Color::hex("8c8f99"), true), above,
-                     Vec3(0.45f));
-        break;
-    default:
-        Meshes::part(_prop, Meshes::sphere(6, 4), Mats::glow(Color::hex("aef9ff")), above,
-                     Vec3(0.3f, 0.5f, 0.3f));
-        break;
-    }
-}
-
-void CharModel::set_ghost(float fade) {
-    fade = plat::clamp(fade, 0.0f, 1.0f);
-    if (fade == _ghost) return;
-    _ghost = fade;
-    _apply_materials();
+float CharModel::squash_amount() const {
+    return _body ? _body->scale().x - 1.0f : 0.0f;
 }
 
 bool CharModel::shows_ice() const {
     return _ice && _ice->is_visible();
 }
 
-void CharModel::_apply_materials() {
-    for (const Painted& p : _painted) {
-        if (_flash_t > 0.0f) {
-            p.mesh->set_material_override(Mats::flash());
-        } else if (_ghost > 0.0f) {
-            Color c = p.color;
-            c.a = 1.0f - _ghost;
-            p.mesh->set_material_override(Mats::ghost(c));
-        } else {
-            p.mesh->set_material_override(Mats::solid(p.color, true));
-        }
+CarryArms* CharModel::carry_arms() const {
+    return _arms.get();
+}
+
+void CharModel::set_chicken(bool on) {
+    if (on == _chicken) return;
+    _chicken = on;
+    if (plat::Node3D* fig = _figure.get()) fig->set_visible(!on);
+    _flair.set_visible(!on);
+    _gear.set_visible(!on);
+    if (on && !_chicken_node && _body) {
+        plat::Node3D* chick = _body->add_child(FigureProps::chicken(_team));
+        _tracked.track_tree(chick);
+        _chicken_node = chick;
     }
+    if (plat::Node3D* chick = _chicken_node.get()) {
+        chick->set_visible(on);
+        chick->set_scale(Vec3(1.1f));
+    }
+}
+
+void CharModel::set_carry_prop(Defs::Carry kind) {
+    if (plat::Node3D* old = _prop.get()) old->parent()->remove_child(old);
+    _prop.reset();
+    _carry = kind;
+    if (!_body) return;
+    // Beside the body rather than in it: a squash or a roll leaves the carried item level.
+    if (std::unique_ptr<plat::Node3D> prop = FigureProps::carried(kind)) {
+        prop->set_position(Vec3(0, HEIGHT + 0.12f, 0));
+        _prop = add_child(std::move(prop));
+    }
+}
+
+void CharModel::set_ghost(float fade) {
+    fade = std::clamp(fade, 0.0f, 1.0f);
+    if (std::abs(fade - _ghost) < 1e-4f) return;
+    _ghost = fade;
+    _tracked.set_transparency(fade);
+}
+
+void CharModel::build_hat(plat::Node3D* parent, Defs::Cls cls, bool upgraded, int team_id) {
+    ClassProps::build_hat(parent, cls, upgraded, team_id);
+}
+
+std::unique_ptr<plat::Node3D> CharModel::build_weapon(Defs::Cls cls, bool upgraded, int team_id) {
+    return ClassProps::build_weapon(cls, upgraded, team_id);
+}
+
+void CharModel::start_death(plat::Node& copy) {
+    if (plat::Node* upper = copy.find_child("Upper")) upper->parent()->remove_child(upper);
+    // A copy keeps the modifier's name but not its type.
+    while (plat::Node* arms = copy.find_child_of_type<CarryArms>()) arms->parent()->remove_child(arms);
+    while (plat::Node* arms = copy.find_child("CarryArms")) arms->parent()->remove_child(arms);
+    auto* lower = dynamic_cast<plat::AnimationPlayer*>(copy.find_child("AnimationPlayer"));
+    if (!lower) return;
+    lower->set_active(true);
+    lower->set_speed_scale(1.0f);
+    lower->set_process(plat::AnimationPlayer::Process::FRAME);
+    lower->play("Death_A", 0.1f, 1.0f, true);
 }
