@@ -63,7 +63,9 @@ plat::Vec3 CameraRig::screen_to_ground(Vec2 screen_pos, float plane_y) const {
     Vec3 origin = cam->project_ray_origin(screen_pos);
     Vec3 dir = cam->project_ray_normal(screen_pos);
     if (!(std::fabs(dir.y) >= 0.001f)) return focus;
-    return origin + dir * ((plane_y - origin.y) / dir.y);
+    Vec3 hit = origin + dir * ((plane_y - origin.y) / dir.y);
+    hit.y = plane_y; // exactly on the plane, whatever the rounding
+    return hit;
 }
 
 plat::Vec2 CameraRig::world_to_screen(Vec3 p) const {
