@@ -1,5 +1,6 @@
 #include "combat/projectile.h"
 #include "game/announcer.h"
+#include "game/camera_rig.h"
 #include "game/game_services.h"
 #include "game/match.h"
 #include "game/team_state.h"
@@ -72,7 +73,7 @@ void Match::hitstop(float duration, float scale) {
 }
 
 void Match::shake(float amount) {
-    (void)amount; // the camera comes later; it takes the shake as trauma
+    if (camera && amount > 0.0f) camera->add_trauma(amount);
 }
 
 float Match::respawn_delay(Unit* u) {
