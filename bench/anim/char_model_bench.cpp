@@ -21,7 +21,7 @@ void BM_CharModelTick(benchmark::State& state) {
         m->set_position(plat::Vec3(float(i % 7) * 5.0f, 0.0f, float(i / 7) * 6.0f));
         figures.push_back(m);
     }
-    FigureAnimator::lod_focus = plat::Vec3(0.0f);
+    for (CharModel* m : figures) m->set_lod_focus(plat::Vec3(0.0f));
     const Pose mix[] = {Pose::IDLE,  Pose::IDLE,   Pose::IDLE,    Pose::SWING, Pose::IDLE,
                         Pose::SHOOT, Pose::WINDUP, Pose::BLOCK,   Pose::IDLE,  Pose::CARRY,
                         Pose::CAST,  Pose::IDLE,   Pose::STUNNED, Pose::LUNGE};
@@ -36,7 +36,6 @@ void BM_CharModelTick(benchmark::State& state) {
         }
         ++tick;
     }
-    FigureAnimator::lod_focus.reset();
     state.SetLabel("one tick of 21 figures");
 }
 BENCHMARK(BM_CharModelTick)->Unit(benchmark::kMicrosecond);
