@@ -1,5 +1,5 @@
-// Start-up. Until the game has its screens, the window shows a small scene of the art kits under a
-// slowly turning camera; closing the window quits.
+// Start-up: the services in their order, then (until the game has its screens) a small scene of the art
+// kits under a slowly turning camera; closing the window quits.
 
 #include <cmath>
 #include <cstdio>
@@ -8,11 +8,9 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
-#include "platform/core/clock.h"
 #include "platform/core/scene_tree.h"
 #include "platform/os/version.h"
-#include "platform/os/window.h"
-#include "platform/render/renderer.h"
+#include "platform/os/app.h"
 #include "platform/scene/camera_3d.h"
 #include "platform/scene/directional_light_3d.h"
 #include "platform/scene/environment.h"
@@ -20,6 +18,11 @@
 #include "platform/scene/multi_mesh_instance_3d.h"
 #include "platform/scene/surface_builder.h"
 #include "platform/scene/world_environment.h"
+#include "services/audio.h"
+#include "services/fx.h"
+#include "services/net.h"
+#include "services/profile.h"
+#include "services/settings.h"
 
 using namespace plat;
 
@@ -98,29 +101,29 @@ void build_viewer_scene(Node& root) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::printf("Quillvarton %s\n", app_version().c_str());
     std::string error;
-    auto window = Window::open(WindowSettings{}, &error);
-    if (!window) {
+    auto app = App::open(WindowSettings{}, &error);
+    if (!app) {
         std::fprintf(stderr, "Quillvarton cannot start: %s.\n", error.c_str());
         return 1;
     }
+    app->device().take_command_line(argc, argv);
     {
-        Renderer renderer;
         SceneTree tree;
-        build_viewer_scene(*tree.root());
-        tree.set_input_hook([&] { window->poll_events(); });
-        tree.set_draw_hook([&] {
-            renderer.draw_frame(*tree.root(), window->size());
-            window->swap_buffers();
-        });
-        uint64_t last = ticks_usec();
-        while (!window->quit_requested()) {
-            const uint64_t now = ticks_usec();
-            tree.run_frame(double(now - last) / 1e6);
-            last = now;
-        }
+        Node& root = *tree.root();
+        // The services, in start-up order; they live until exit.
+        auto* settings = root.add_child(std::make_unique<Settings>(
+            Settings::Host::from_platform(&app->window(), app->device(), app->input())));
+        root.add_child(std::make_unique<Profile>());
+        root.add_child(std::make_unique<Net>());
+        root.add_child(std::make_unique<Audio>(app->audio()));
+        root.add_child(std::make_unique<Fx>());
+        app->set_unhandled_input([settings](const InputEvent& event) { settings->handle_input(event); });
+
+        build_viewer_scene(root);
+        app->run(tree);
     }
     Mats::clear_cache();
     Meshes::clear_cache();

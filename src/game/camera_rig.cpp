@@ -7,6 +7,7 @@
 #include "services/settings.h"
 #include "units/unit.h"
 #include "world/level.h"
+#include "world/outpost.h"
 
 #include <cmath>
 #include <memory>
@@ -63,7 +64,9 @@ plat::Vec3 CameraRig::screen_to_ground(Vec2 screen_pos, float plane_y) const {
     Vec3 origin = cam->project_ray_origin(screen_pos);
     Vec3 dir = cam->project_ray_normal(screen_pos);
     if (!(std::fabs(dir.y) >= 0.001f)) return focus;
-    return origin + dir * ((plane_y - origin.y) / dir.y);
+    Vec3 hit = origin + dir * ((plane_y - origin.y) / dir.y);
+    hit.y = plane_y; // exactly on the plane, whatever the rounding
+    return hit;
 }
 
 plat::Vec2 CameraRig::world_to_screen(Vec3 p) const {
@@ -91,13 +94,16 @@ void CameraRig::on_frame(double delta) {
 plat::Vec3 CameraRig::_goal(float delta) {
     if (!_match) return focus;
     if (_match->demo || !_match->player) return _demo_goal(delta);
-    const Unit* u = _match->player;
+    Unit* u = _match->player;
     if (u->alive) {
         Vec3 goal = u->global_position() + plat::flat(u->velocity()) * LOOK_AHEAD;
         if (u->primary_held || u->special_held) goal += u->aim_dir * ATTACK_LEAD;
         return goal;
     }
-    if (u->respawn_t < RESPAWN_LEAD && _match->level) return _match->level->spawn_point(u->team);
+    if (u->respawn_t < RESPAWN_LEAD) {
+        if (const Outpost* o = _match->respawn_outpost(u)) return o->global_position();
+        if (_match->level) return _match->level->spawn_point(u->team);
+    }
     return focus; // rests where the fighter fell
 }
 

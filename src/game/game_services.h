@@ -6,6 +6,10 @@
 #include "platform/math/math.h"
 
 #include <optional>
+
+namespace plat {
+class Input;
+}
 #include <string>
 
 // What the match and everything in it ask of the process-wide services (sound, effects, options, profile,
@@ -88,6 +92,9 @@ public:
 
     // Device: no display (tests, servers), so nothing is shown and no hitstop slows the game.
     virtual bool headless() const { return true; }
+    // The input the local player's controller reads; none without devices (tests), and then the player's
+    // fighter gets no controller.
+    virtual plat::Input* input() const { return nullptr; }
 
 private:
     struct Fallback {};

@@ -68,6 +68,7 @@ void Match::_build() {
     _setup_structures();
 
     _spawn_units();
+    // The aim preview and the match camera come with their own part of the game.
 
     if (!demo) {
         sv.play_music("battle");

@@ -1,5 +1,7 @@
 #include "game/game_services.h"
 #include "game/match.h"
+#include "game/player_controller.h"
+#include "game/remote_controller.h"
 #include "platform/core/clock.h"
 #include "platform/core/rng.h"
 #include "platform/core/string_hash.h"
@@ -85,10 +87,15 @@ void Match::_spawn_roster() {
 }
 
 void Match::_give_controller(Unit* u, int peer) {
-    // The player, remote and bot controllers come with their own part of the game: the player gets the
-    // player controller, on a LAN host another peer's fighter a remote one, a bot a brain at the
-    // configured difficulty (NORMAL on the player's team offline). Until then fighters stand idle.
-    (void)u, (void)peer;
+    GameServices& sv = GameServices::get();
+    if (u->is_player) {
+        if (plat::Input* input = sv.input()) u->controller = std::make_unique<PlayerController>(*input);
+    } else if (peer > 0) {
+        // Another peer's fighter: the host replays its input; on a client snapshots move it.
+        if (net_host) u->controller = std::make_unique<RemoteController>(peer);
+    }
+    // A bot gets its brain (at the configured difficulty, NORMAL on the player's own team offline) once
+    // the bots exist; until then it stands idle.
 }
 
 Vec3 Match::_spawn_spot(int team, plat::Rng* rng) {

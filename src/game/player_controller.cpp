@@ -54,7 +54,9 @@ void PlayerController::drive(Unit& u, float delta) {
     bool interact_key = _input.is_action_just_pressed("interact");
     bool interact_tap = touch && touch->consume("interact");
     if (interact_key || interact_tap) u.interact_pressed = true;
-    if (_input.is_action_just_pressed("drop")) u.drop_pressed = true;
+    bool drop_key = _input.is_action_just_pressed("drop");
+    bool drop_tap = touch && touch->consume("drop");
+    if (drop_key || drop_tap) u.drop_pressed = true;
 
     for (int k = 0; k < int(SHOUTS.size()); ++k) {
         bool key = _input.is_action_just_pressed(SHOUT_ACTIONS[size_t(k)]);

@@ -28,7 +28,8 @@ public:
     virtual plat::Vec2 aim_vec() const = 0;
     virtual bool attack_held() const = 0;
     virtual bool special_held() const = 0;
-    // True once per tap of a pending request ("interact", "follow", "attack", "defend", "emote0".."emote3").
+    // True once per tap of a pending request ("interact", "drop", "follow", "attack", "defend", "emote0"
+    // to "emote3").
     virtual bool consume(std::string_view request) = 0;
 };
 

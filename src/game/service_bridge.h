@@ -4,10 +4,11 @@
 
 // The game's services as the match sees them: each call goes to the running service (Audio, Fx,
 // Settings, Profile, Net) and does nothing while that service does not exist. The start-up code installs
-// one for the whole run, telling it whether there is a display.
+// one for the whole run, telling it whether there is a display and which input the player reads.
 class ServiceBridge : public GameServices {
 public:
-    explicit ServiceBridge(bool headless) : _headless(headless) {}
+    explicit ServiceBridge(bool headless, plat::Input* input = nullptr)
+        : _headless(headless), _input(input) {}
 
     void play(const std::string& name, float db, float pitch_var) override;
     void play_at(const std::string& name, Vec3 pos, float db, float pitch_var, float pitch) override;
@@ -46,7 +47,9 @@ public:
     void net_capture(const plat::Array& event) override;
 
     bool headless() const override { return _headless; }
+    plat::Input* input() const override { return _input; }
 
 private:
     bool _headless;
+    plat::Input* _input;
 };

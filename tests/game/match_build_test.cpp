@@ -1,4 +1,5 @@
 #include "game/match_world.h"
+#include "game/remote_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,14 @@ TEST(MatchBuild, LanPeersGivenOneRosterPlaceEveryFighterAlike) {
         EXPECT_EQ(m->units[2]->seed_value, 4000000000u);
         EXPECT_EQ(m->net_host, me == 1);
         EXPECT_EQ(m->net_client, me != 1);
+        // The host replays the guest's input; a client's other fighters follow snapshots.
+        auto* remote = dynamic_cast<RemoteController*>(m->units[2]->controller.get());
+        if (me == 1) {
+            ASSERT_NE(remote, nullptr);
+            EXPECT_EQ(remote->peer, 2);
+        } else {
+            EXPECT_EQ(m->units[0]->controller, nullptr);
+        }
     }
     EXPECT_EQ(spots[0], spots[1]);
 }

@@ -334,3 +334,33 @@ TEST(PlayerController, ShoutsGoToTheHostOnAClientAndToTheTeamOtherwise) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlayerController, AnInteractPressDuringAHopWaitsForTheLanding) {
+    ControlWorld w;
+    w.play();
+    w.give_player_controller();
+    Unit* u = w.me;
+    Vec3 from = u->global_position();
+    u->start_transit(from + Vec3(2.0f, 0.0f, 0.0f), 0.5f, 1.0f, false, false); // 30 ticks
+    w.step(3);
+    ASSERT_TRUE(u->in_transit());
+    w.key(Key::E, true);
+    w.step();
+    w.key(Key::E, false);
+    int waited = 0;
+    while (u->in_transit() && waited < 100) {
+        EXPECT_TRUE(u->interact_pressed);
+        w.step();
+        ++waited;
+    }
+    EXPECT_GT(waited, 10);
+    // The tick that lands may still be the hop's last; at most one more takes the request.
+    if (u->interact_pressed) w.step();
+    EXPECT_FALSE(u->interact_pressed);
+    w.step(5);
+    EXPECT_FALSE(u->interact_pressed); // one press, one request
+}
+
+} // namespace

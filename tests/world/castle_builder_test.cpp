@@ -134,3 +134,36 @@ TEST(CastleBuilder, ACastleWithoutGateCellsStillBuildsAndItsGateBlocksNobody) {
     EXPECT_FALSE(level->gates[0]->is_blocking());
     EXPECT_EQ(level->gates[0]->collision_layer(), 0u);
 }
+
+TEST(CastleBuilder, StonesAndBannersOnlyOnOpenFaces) {
+    struct Case {
+        const char* what;
+        Vec2i cell;
+        char south; // the tile south of the block's bottom row at column 2
+        bool stones, banner;
+    };
+    const Case cases[] = {
+        {"a wall cell among walls", Vec2i(3, 2), '.', false, false},
+        {"a north face gets stones but never a banner", Vec2i(3, 1), '.', true, false},
+        {"an open south face with x + y a multiple of five", Vec2i(2, 3), '.', true, true},
+        {"the same face toward a gate", Vec2i(2, 3), 'G', true, false},
+        {"x + y not a multiple of five", Vec2i(1, 3), '.', true, false},
+    };
+    const plat::Color team = plat::Color::hex(Defs::TEAM_COLOR[0]);
+    for (const Case& c : cases) {
+        LevelFixture f;
+        auto map = LevelFixture::map_from({
+            ".......",
+            ".#####.",
+            ".#####.",
+            ".#####.",
+            std::string("..") + c.south + "....",
+        });
+        plat::SurfaceBuilder s;
+        CastleBuilder::_wall_stones(s, *map, 0, c.cell, plat::Color::hex(CastleBuilder::STONE[0]));
+        EXPECT_EQ(!s.empty(), c.stones) << c.what;
+        bool banner = false;
+        for (plat::Color col : s.surface().colors) banner = banner || col == team;
+        EXPECT_EQ(banner, c.banner) << c.what;
+    }
+}

@@ -124,6 +124,7 @@ Vec2i Renderer::render_size(Vec2i window_size) const {
 void Renderer::draw_frame(Node& root, Vec2i window_size) {
     _frame_stats = RenderStats{};
     World3D world = World3D::gather(root);
+    _main_camera = world.camera;
     for (Viewport3D* viewport : world.viewports) draw_viewport(*viewport);
     _window_size = Vec2i(std::max(window_size.x, 1), std::max(window_size.y, 1));
     _stats = _draw_world(world, render_size(_window_size), _main_hdr, nullptr, _window_size, false);

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/weak.h"
 #include "platform/image/image.h"
 #include "platform/math/math.h"
 #include "platform/render/frustum.h"
@@ -15,6 +16,7 @@
 #include "platform/render/render_target.h"
 #include "platform/render/shader_library.h"
 #include "platform/render/shadow_map.h"
+#include "platform/scene/camera_3d.h"
 #include "platform/scene/render_stats.h"
 
 namespace plat {
@@ -74,6 +76,8 @@ public:
     const RenderStats& stats() const { return _stats; }
     const RenderStats& frame_stats() const { return _frame_stats; }
     const std::string& last_shader_error() const { return _shaders.last_error(); }
+    // The camera the main world was last drawn from; null before the first frame or once it is gone.
+    Camera3D* main_camera() const { return _main_camera.get(); }
 
 private:
     struct Entry;
@@ -111,6 +115,7 @@ private:
     std::vector<InstanceData> _instances;
     RenderStats _stats;
     RenderStats _frame_stats;
+    Weak<Camera3D> _main_camera;
     const ShaderProgram* _current_program = nullptr;
     const Material* _current_material = nullptr;
 };

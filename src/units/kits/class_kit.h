@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class Match;
 class Unit;
 
 // The class behaviour of one fighter: what its attack and special buttons do, how fast it moves while

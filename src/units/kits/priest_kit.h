@@ -28,6 +28,7 @@ public:
         (void)power;
         return BEAM_RANGE;
     }
+
 protected:
     void _init_kit() override;
     void _update(float delta) override;

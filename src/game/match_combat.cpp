@@ -1,0 +1,289 @@
+#include "combat/projectile.h"
+#include "game/announcer.h"
+#include "game/camera_rig.h"
+#include "game/game_services.h"
+#include "game/match.h"
+#include "game/team_state.h"
+#include "platform/core/format.h"
+#include "platform/core/node_snapshot.h"
+#include "platform/core/rng.h"
+#include "platform/core/scene_tree.h"
+#include "units/unit.h"
+#include "world/gate.h"
+#include "world/level.h"
+#include "world/pickup.h"
+#include "world/resource_field.h"
+#include "world/weapon_rack.h"
+
+#include <algorithm>
+#include <cmath>
+
+using plat::Color;
+using plat::Vec3;
+
+float Match::damage_scale(Combatant* src, Combatant* dst) const {
+    (void)dst;
+    float f = 1.0f;
+    const Unit* su = dynamic_cast<const Unit*>(src);
+    if (su && !su->is_player && su->team != player_team && !demo && config) {
+        static constexpr std::array<float, Defs::DIFFICULTY_COUNT> SCALE = {0.7f, 0.9f, 1.05f};
+        int d = std::clamp(int(config->difficulty), 0, Defs::DIFFICULTY_COUNT - 1);
+        f *= SCALE[size_t(d)];
+    }
+    // The whelp's aura comes with the whelps.
+    return f;
+}
+
+float Match::aura_speed_mult(const Unit* u) const {
+    (void)u; // the wind rune's aura comes with the eggs
+    return 1.0f;
+}
+
+Combatant* Match::nearest_enemy_of(int team, Vec3 pos, float radius) const {
+    Combatant* best = nullptr;
+    float best_d = radius;
+    for (Combatant* c : _combatants) {
+        if (!c->alive || c->team == team) continue;
+        float d = plat::flat_dist(c->global_position(), pos);
+        if (d < best_d) {
+            best_d = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+void Match::announce(const std::string& text, Color color, bool big, int for_team) {
+    GameServices::get().net_capture(plat::Array{plat::Value("ann"), plat::Value(text), plat::Value(color),
+                                                plat::Value(big), plat::Value(int64_t(for_team))});
+    announced.emit(text, color, big, for_team);
+}
+
+void Match::on_player_hurt(float amount) {
+    shake(std::clamp(amount / 40.0f, 0.1f, 0.4f));
+    GameServices::get().buzz(std::clamp(int(amount * 2.0f), 25, 70));
+}
+
+void Match::hitstop(float duration, float scale) {
+    GameServices& sv = GameServices::get();
+    if (demo || sv.net_in_match() || sv.headless() || !tree()) return;
+    if (!std::isfinite(duration) || !std::isfinite(scale) || duration <= 0.0f) return;
+    tree()->set_time_scale(scale);
+    _hitstop_t = duration;
+}
+
+void Match::shake(float amount) {
+    if (camera && amount > 0.0f) camera->add_trauma(amount);
+}
+
+float Match::respawn_delay(Unit* u) {
+    float t = Defs::RESPAWN_TIME;
+    if (_gate_down(u->team)) t += GATE_DOWN_DELAY;
+    if (is_siege() && u->team == config->siege_attacker) t *= SIEGE_RESPAWN;
+    int own = u->team < int(teams.size()) ? teams[size_t(u->team)]->score : 0;
+    int best_other = 0;
+    for (const auto& ts : teams)
+        if (ts->team != u->team) best_other = std::max(best_other, ts->score);
+    int gap = best_other - own;
+    size_t ti = size_t(u->team);
+    if (gap >= COMEBACK_GAP) {
+        t *= COMEBACK_FACTOR;
+        if (!_comeback_told[ti]) {
+            _comeback_told[ti] = true;
+            announce(plat::format(Defs::t("Aufholjagd! %s ist schneller zurück im Kampf."),
+                                  Defs::team_name(u->team)),
+                     Color::hex(Defs::TEAM_LIGHT[ti]), false, u->team);
+        }
+    } else if (gap < COMEBACK_GAP - 1) {
+        _comeback_told[ti] = false;
+    }
+    return t;
+}
+
+bool Match::_gate_down(int team) const {
+    if (!level || team < 0 || team >= int(level->gates.size())) return false;
+    return level->gates[size_t(team)]->destroyed;
+}
+
+void Match::on_gate_damaged(Gate* g) {
+    size_t t = size_t(g->team);
+    if (t >= _gate_alert_t.size() || _gate_alert_t[t] > 0.0f) return;
+    _gate_alert_t[t] = 12.0f;
+    announce(Defs::t("Unser Tor wird angegriffen!"),
+             Color::hex(Defs::TEAM_COLOR[size_t(Defs::other(g->team))]), false, g->team);
+}
+
+void Match::on_gate_destroyed(Gate* g, Combatant* src) {
+    announce(plat::format(Announcer::line("gate"), Defs::team_name(g->team)),
+             Color::hex(Defs::TEAM_COLOR[size_t(Defs::other(g->team))]), true);
+    if (src && src == player) GameServices::get().unlock("gate_breaker");
+    shake(0.3f);
+}
+
+void Match::on_rack_upgraded(WeaponRack* rack, Unit* u) {
+    announce(plat::format(Defs::t("%s: %s verbessert zu %s!"), Defs::team_name(rack->team),
+                          Defs::class_title(rack->cls, false), Defs::class_title(rack->cls, true)),
+             Color::hex(Defs::TEAM_COLOR[size_t(rack->team)]));
+    // The rack has already raised every living fighter of its team and class; this catches any it missed.
+    for (Unit* f : units)
+        if (f->alive && f->team == rack->team && f->cls == rack->cls) f->refresh_upgrade(true);
+    if (u && u == player) GameServices::get().unlock("upgrader");
+}
+
+void Match::on_unit_died(Unit* u, Combatant* killer) {
+    GameServices& sv = GameServices::get();
+    Vec3 at = u->global_position();
+    if (u->carry == Defs::Carry::EGG)
+        drop_carried_egg(u, at);
+    else if (u->carry == Defs::Carry::SHARD)
+        _spawn_pickup_shard(at);
+    if (u->cls != Defs::Cls::SQUIRE) {
+        plat::Rng& rng = plat::Rng::global();
+        float dx = rng.randf_range(-1.4f, 1.4f);
+        float dz = rng.randf_range(-1.4f, 1.4f);
+        auto kit = std::make_unique<Pickup>();
+        kit->setup_kit(u->cls, u->team, MapData::on_ground(at + Vec3(dx, 0.0f, dz)));
+        _add_pickup(std::move(kit))->launch(at);
+    }
+    if (!demo || is_reaper()) {
+        auto soul = std::make_unique<Pickup>();
+        soul->setup_soul(unit_index(u), u->team, at);
+        _add_pickup(std::move(soul));
+    }
+    u->respawn_t = respawn_delay(u);
+
+    std::string killer_name = Defs::t("Umgebung");
+    int killer_team = Defs::other(u->team);
+    Unit* ku = dynamic_cast<Unit*>(killer);
+    if (ku && !_first_blood && !demo) {
+        _first_blood = true;
+        announce(plat::format(Announcer::line("first_blood"), Announcer::who(ku), Announcer::who(u)),
+                 Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]));
+    }
+    if (killer) {
+        killer->kills += 1;
+        if (killer->team >= 0 && killer->team < int(teams.size())) teams[size_t(killer->team)]->kills += 1;
+        killer_name = killer->display_name;
+        killer_team = killer->team;
+    }
+    if (ku) {
+        ku->streak += 1;
+        if (ku != u && ku->alive && ku->team != u->team) {
+            float gained = ku->heal(KILL_HEAL * ku->max_hp);
+            if (gained > 0.5f) sv.fx_heal(ku->center());
+        }
+        if (ku->is_player && ku->streak >= 5) sv.unlock("streak5");
+        // Bots' celebration emotes come with the bots.
+        int s = ku->streak;
+        if ((ku->is_player || ku->human) && (s == 3 || s == 5 || s == 8 || s == 12)) {
+            Color light = Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]);
+            announce(plat::format(Defs::t("%s wütet: %d Siege in Folge!"), Announcer::who(ku), s), light);
+            sv.fx_text(ku->center() + Vec3(0.0f, 1.4f, 0.0f), plat::format(Defs::t("%d in Folge!"), s),
+                       Color::hex(Defs::GOLD), 1.4f);
+        }
+    }
+    kill_feed.emit(killer_name, killer_team, u->display_name, u->team);
+    std::string umgebung = Defs::t("Umgebung");
+    sv.net_capture(plat::Array{plat::Value("kill"), plat::Value(killer ? Announcer::who(killer) : umgebung),
+                               plat::Value(int64_t(killer_team)), plat::Value(Announcer::who(u)),
+                               plat::Value(int64_t(u->team))});
+    if (config && config->mode == Defs::Mode::BRAWL) {
+        int scorer = killer ? killer->team : Defs::other(u->team);
+        if (scorer >= 0 && scorer < int(teams.size())) teams[size_t(scorer)]->score += 1;
+        _check_win();
+    }
+}
+
+void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult) {
+    if (!std::isfinite(radius) || !std::isfinite(damage) || radius <= 0.0f) return;
+    GameServices& sv = GameServices::get();
+    sv.fx_explosion(pos, radius);
+    sv.play_at("explosion", pos);
+    int team = src ? src->team : -1;
+    plat::for_each_alive(_combatants, [&](Combatant* c) {
+        if (!c->alive || c->team == team) return;
+        Vec3 off = plat::flat(c->global_position() - pos);
+        float d = glm::length(off);
+        if (d > radius + c->hit_radius) return;
+        c->take_damage(damage * (1.0f - d / (2.0f * radius)), src, plat::safe_normalized(off), 8.0f);
+    });
+    // Only the gate this team raids takes the blast; the egg's shell takes its share once eggs exist.
+    if (src && level) {
+        size_t target = size_t(Defs::other(src->team));
+        if (target < level->gates.size() && level->gates[target]->contains(pos, radius))
+            level->gates[target]->take_hit(damage * structure_mult, src);
+    }
+}
+
+Pickup* Match::_add_pickup(std::unique_ptr<Pickup> p) {
+    p->net_id = _new_net_id();
+    Pickup* raw = add_actor(std::move(p));
+    pickups.push_back(raw);
+    return raw;
+}
+
+Pickup* Match::_spawn_pickup_shard(Vec3 pos) {
+    auto p = std::make_unique<Pickup>();
+    p->setup_shard(pos);
+    return _add_pickup(std::move(p));
+}
+
+void Match::remove_pickup(Pickup* p) {
+    std::erase(pickups, p);
+    if (p) p->remove();
+}
+
+bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
+    if (!u || !level) return false;
+    // Barricades and the enemy egg with its decoys take blows once they exist.
+    for (Gate* g : level->gates) {
+        if (!g->contains(point, reach * 0.6f) || !g->on_struck(u, damage)) continue;
+        if (g->destroyed && g->team != u->team && u == player) GameServices::get().unlock("gate_breaker");
+        return true;
+    }
+    if (u->team >= 0 && u->team < Defs::MAX_TEAMS)
+        for (const auto& entry : level->racks[size_t(u->team)]) {
+            WeaponRack* rack = entry.second;
+            if (plat::flat_dist(rack->global_position(), point) < reach + 0.7f && rack->on_struck(u, damage))
+                return true;
+        }
+    if (level->resources) {
+        if (ResourceField::Node_* n = level->resources->nearest(point, reach + 0.8f)) {
+            Defs::Carry got = level->resources->strike(n, u);
+            if (got != Defs::Carry::NONE) {
+                u->set_carry(got);
+                GameServices::get().play_at("pop", u->global_position());
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Match::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
+    (void)prev;
+    if (!p || !level) return false;
+    // Barricades, and the enemy egg with its decoys, stop shots once they exist.
+    for (Gate* g : level->gates) {
+        if (!g->is_blocking() || !g->contains(pos)) continue;
+        if (g->team != p->team) g->take_hit(0.8f * p->damage, p->shooter.get());
+        return true;
+    }
+    return false;
+}
+
+void Match::frost_area(int team, Vec3 pos, float radius) {
+    (void)team, (void)pos, (void)radius;
+}
+
+void Match::dispel_illusions(int team, Vec3 pos, float radius) {
+    (void)team, (void)pos, (void)radius;
+}
+
+void Match::kick_ball(Unit* u, Vec3 dir, float reach, float damage) {
+    (void)u, (void)dir, (void)reach, (void)damage;
+}
+
+void Match::drop_carried_egg(Unit* u, Vec3 at) {
+    (void)u, (void)at; // the egg lets go of its carrier once eggs exist
+}

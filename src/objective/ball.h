@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/signal.h"
+#include "platform/core/value.h"
+#include "platform/math/math.h"
+#include "platform/scene/node_3d.h"
+
+class Match;
+
+// The ball of the ball mode: pushed by fighters running into it and kicked by melee swings, it rolls on
+// the tile grid with friction, bounces off walls and off steps between levels (ramps excepted) and scores
+// when it enters a castle or comes near a castle's gate; then it rests on the centre spot. The host runs
+// it while the match plays; a LAN client follows the ball row. The match answers `goal` (score, kickoff).
+class Ball : public plat::Node3D {
+public:
+    using Vec3 = plat::Vec3;
+
+    static constexpr float RADIUS = 0.75f;
+    static constexpr float FRICTION = 1.5f;
+    static constexpr float MAX_SPEED = 24.0f;
+    static constexpr float KICKOFF_PAUSE = 2.2f;
+    static constexpr float GOAL_MOUTH = 2.4f;
+    static constexpr float TIME_EPS = 1.0f / 240.0f;
+    static constexpr int ROW_SIZE = 3;
+
+    Ball() : plat::Node3D("Ball") {}
+
+    Vec3 vel{0.0f};
+    Vec3 home{0.0f};
+    float pause_t = 0.0f;
+
+    plat::Signal<int> goal; // the scoring team: `other` of the castle's owner
+
+    void setup(Vec3 centre);
+    void kick(Vec3 dir, float power);
+    void kickoff();
+    plat::Array net_state() const;
+    void net_apply(const plat::Array& row);
+
+    plat::Node3D* look() const { return _look; }
+    const plat::Basis& spin() const { return _spin; }
+    Vec3 net_pos() const { return _net_pos; }
+
+    void on_tick(double delta) override;
+
+private:
+    Match* _match() const;
+    bool _blocked(plat::Vec2i a, plat::Vec2i b) const;
+    void _touches();
+    void _move(float dt);
+    void _roll(Vec3 v, float dt);
+    bool _goal_test();
+    void _stand(Vec3 p);
+
+    float _sound_t = 0.0f;
+    Vec3 _net_pos{0.0f};
+    plat::Basis _spin;
+    plat::Node3D* _look = nullptr;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_server.h"
+#include "platform/input/input.h"
+#include "platform/os/device.h"
+#include "platform/os/window.h"
+#include "platform/render/renderer.h"
+
+namespace plat {
+
+class SceneTree;
+
+// The process's devices and its frame loop: one window with its renderer, the input, the device and the
+// audio output. Each frame the window's events reach the input and the device, input events the tree did
+// not take go to the unhandled-input handler, every fixed tick starts the input's press edges, and after
+// the frame update the main world is drawn and the audio listener follows the camera it was drawn from.
+class App {
+public:
+    // Opens the window; null with a reason in `error` when there is no display.
+    static std::unique_ptr<App> open(const WindowSettings& settings, std::string* error);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Window& window() { return *_window; }
+    Input& input() { return _input; }
+    Device& device() { return _device; }
+    AudioServer& audio() { return *_audio; }
+    Renderer& renderer() { return *_renderer; }
+
+    void set_unhandled_input(std::function<void(const InputEvent&)> handler) { _unhandled = std::move(handler); }
+
+    // Runs frames until the window closes or the device asks to quit.
+    void run(SceneTree& tree);
+
+private:
+    explicit App(std::unique_ptr<Window> window);
+
+    std::unique_ptr<Window> _window;
+    Input _input;
+    Device _device;
+    std::unique_ptr<AudioServer> _audio;
+    std::unique_ptr<Renderer> _renderer;
+    std::function<void(const InputEvent&)> _unhandled;
+};
+
+} // namespace plat
