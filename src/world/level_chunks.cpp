@@ -277,6 +277,7 @@ void Level::_build_cell(Chunk& chunk, Vec2i cell) {
     }
     if (map->arena) return;
     if (map->get_deco(cell) != 0) _deco_tile(chunk, cell);
+    if (t == Tile::GRASS) CastleProps::outdoor_prop(chunk.props, *map, cell);
 }
 
 void Level::_ground_cell(Chunk& chunk, Vec2i cell) {

@@ -57,10 +57,10 @@ TEST(LevelChunks, ChunksOfEightCellsCutAtTheMapEdge) {
     for (Case c : {Case{67, 36, 9, 5}, Case{66, 60, 9, 8}}) {
         LevelFixture f;
         Level* level = f.build(
-            LevelFixture::map_from(std::vector<std::string>(size_t(c.h), std::string(size_t(c.w), '.'))));
+            LevelFixture::map_from(std::vector<std::string>(size_t(c.h), std::string(size_t(c.w), 'd'))));
         EXPECT_EQ(count_named(*level, "Ground"), c.cols * c.rows) << c.w << "x" << c.h;
         EXPECT_EQ(count_named(*level, "Water"), 0);
-        EXPECT_EQ(count_named(*level, "Props"), 0) << "plain grass has no props";
+        EXPECT_EQ(count_named(*level, "Props"), 0) << "plain dirt has no props";
         // The last chunk of the last row holds only the cells left over: two ground triangles each.
         const MeshSurface* last =
             surface_of(*level, "Ground" + std::to_string(c.cols - 1) + "_" + std::to_string(c.rows - 1));
@@ -119,15 +119,16 @@ TEST(LevelChunks, WaterCellsGetBanksTowardLandAndFordsOnly) {
 TEST(LevelChunks, BridgeDeckFollowsTheRiverCrossing) {
     // Water north and south: the bridge leads along x (its planks lie side by side along x and run
     // north-south) with rails north and south, the low beam north only; water west and east: it leads
-    // along z with rails west and east. Blocks have five faces; the planks' tops lie at 0.02 m.
+    // along z with rails west and east. Blocks have five faces; the planks' tops lie at 0.02 m. The banks
+    // are dirt, so no lantern of the grass props joins the deck.
     struct Case {
         std::vector<std::string> rows;
         int blocks;
         Vec3 lo, hi; // around the plank tops
     };
     const Case cases[] = {
-        {{".~.", ".B.", ".~."}, 4 + 3 + 2, Vec3(2.03f, 0.02f, 2), Vec3(3.97f, 0.02f, 4)},
-        {{"...", "~B~", "..."}, 4 + 2 + 2, Vec3(2, 0.02f, 2.03f), Vec3(4, 0.02f, 3.97f)},
+        {{"d~d", "dBd", "d~d"}, 4 + 3 + 2, Vec3(2.03f, 0.02f, 2), Vec3(3.97f, 0.02f, 4)},
+        {{"ddd", "~B~", "ddd"}, 4 + 2 + 2, Vec3(2, 0.02f, 2.03f), Vec3(4, 0.02f, 3.97f)},
     };
     for (const Case& c : cases) {
         LevelFixture f;
@@ -226,4 +227,19 @@ TEST(LevelChunks, CornerColoursBlendAndDarkenNextToWallsAndTheMapEdge) {
         }
         EXPECT_GT(found, 0) << "corner " << c.corner.x << "," << c.corner.z;
     }
+}
+
+TEST(LevelChunks, GrassBesideABridgeMayCarryALanternButDirtNever) {
+    // The outdoor props read only the cell hash, so the same map always gives the same props; a lantern
+    // stands on grass next to a bridge for some cells, never on dirt.
+    auto props_of = [](char bank) {
+        LevelFixture f;
+        std::vector<std::string> rows(8, std::string(8, bank));
+        for (auto& r : rows) r[4] = 'B';
+        Level* level = f.build(LevelFixture::map_from(rows));
+        const MeshSurface* props = surface_of(*level, "Props0_0");
+        return props ? props->triangle_count() : 0;
+    };
+    EXPECT_GT(props_of('.'), props_of('d'));
+    EXPECT_EQ(props_of('.'), props_of('.'));
 }

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "ai/team_director.h"
+#include "core/defs.h"
+#include "platform/core/rng.h"
+#include "platform/core/weak.h"
+#include "platform/math/math.h"
+#include "platform/scene/node_3d.h"
+#include "units/controller.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class Combatant;
+class Gate;
+class Match;
+class TeamDirector;
+class Unit;
+class WeaponRack;
+
+// A bot's controller. Planning, a few times a second, turns the role its team's director gives it and the
+// state of the match into one goal (a ground point, a goal kind and often an object) and one target (an
+// enemy to fight). Acting, every tick, fights the target or carries out the goal and writes the fighter's
+// input block; beyond it the brain only turns the fighter's facing toward a point and clears the
+// director's wanted rune once it stands.
+class AIBrain : public Controller {
+public:
+    using Vec3 = plat::Vec3;
+    using Vec2i = plat::Vec2i;
+    using Role = TeamDirector::Role;
+
+    struct Skill {
+        float aim;    // degrees of aim error either way
+        float react;  // seconds from acquiring a target to the first attack
+        float think;  // planning interval, seconds
+        float wisdom; // chance to go for the real egg rather than a decoy
+    };
+    static constexpr std::array<Skill, Defs::DIFFICULTY_COUNT> SKILL = {{
+        {14.0f, 0.55f, 0.35f, 0.45f},
+        {8.0f, 0.35f, 0.25f, 0.6f},
+        {4.0f, 0.18f, 0.18f, 0.75f},
+    }};
+    static constexpr float REPATH_TIME = 1.2f;
+    static constexpr float STUCK_CHECK = 0.8f;
+    static constexpr float STUCK_MOVE = 0.3f;
+    static constexpr float SIDESTEP_TIME = 0.5f;
+    static constexpr float TAP_TIME = 0.05f;
+
+    AIBrain(Unit* unit, Defs::Difficulty difficulty);
+
+    void drive(Unit& unit, float delta) override;
+    void on_damaged(Combatant* src) override;
+    static Match* m();
+
+    Unit* u = nullptr;
+    Skill skill{};
+    Role role = Role::ATTACK;
+    plat::Weak<Combatant> target;
+    Vec3 goal{0.0f};
+    std::string goal_kind;
+    plat::Weak<plat::Node3D> goal_obj;
+    Defs::Cls desired_class = Defs::Cls::KNIGHT;
+    float think_t = 0.0f;
+    float reaction_t = 0.0f;
+    float aim_error = 0.0f; // radians
+    bool pass = false;
+
+    // Path following.
+    std::vector<Vec3> path;
+    size_t path_index = 0;
+    bool has_path_dest = false;
+    Vec3 path_dest{0.0f};
+    float repath_t = 0.0f;
+    // Strafing, stuck recovery and attack timing.
+    float strafe_sign = 1.0f;
+    float strafe_t = 0.0f;
+    float stuck_t = 0.0f;
+    Vec3 stuck_pos{0.0f};
+    Vec3 sidestep{0.0f};
+    float sidestep_t = 0.0f;
+    float hold_t = 0.0f;
+    float gap_t = 0.0f;
+    bool attack_used = false;
+    float special_t = 0.0f;
+    // Planning state.
+    float patrol_t = 0.0f;
+    Vec3 patrol_point{0.0f};
+    plat::Weak<plat::Node3D> decoy_pick;
+    std::vector<Vec2i> bad_cells; // resource nodes found unreachable
+    bool has_node = false;        // a gathering node is chosen
+    Vec2i node_cell{0};
+
+    // The seconds a press must be held so that the kit releases a charge of at least `power`, counted in
+    // whole ticks of `delta`.
+    static float hold_for_power(float power, float charge_max, float delta);
+
+    // Planning (ai_brain_plan.cpp).
+    void _think();
+    void _set_goal(Vec3 point, const char* kind, plat::Node3D* obj = nullptr);
+    Vec3 _jitter_offset() const;
+    bool _goto_rack(Defs::Cls cls);
+    void _plan_attack();
+    void _plan_ball();
+    void _plan_thief();
+    void _plan_capture();
+    void _plan_defend();
+    bool _plan_shard();
+    void _plan_gather();
+    bool _nearest_resource(bool trees, Vec3& at, Vec2i& cell) const;
+    void _pick_target(float radius);
+    bool _in_defense_zone(const Combatant* c) const;
+    bool _unreachable(const Combatant* c) const;
+    void _consider_pass();
+    bool _near_own_castle() const;
+    TeamDirector* _director() const;
+    Vec3 _walkable(Vec3 p) const;
+    Vec3 _gate_inward(int team) const;
+    Gate* _gate(int team) const;
+
+    // Acting (ai_brain_act.cpp).
+    void _act(float delta);
+    void _combat(Combatant* t, float delta);
+    void _attack(float delta, float charge_chance, float wanted_power = -1.0f);
+    void _bomb(float delta, float distance);
+    bool _priest_support(float delta);
+    void _goal_behaviour(float delta);
+    bool _at_enemy_gate() const;
+    bool _breach(float delta);
+    void _face(Vec3 point);
+    void _move_along(Vec3 destination, float delta);
+
+private:
+    plat::Rng _rng;
+    float _delta = 1.0f / 60.0f;
+    std::vector<plat::Node3D*> _decoys; // scratch, kept to spare allocations
+};

@@ -1,0 +1,385 @@
+#include "ai/ai_brain.h"
+
+#include "ai/bot_world.h"
+#include "game/match.h"
+#include "units/kits/class_kit.h"
+#include "units/kits/tinker_kit.h"
+#include "units/unit.h"
+#include "world/barricade.h"
+#include "world/catapult.h"
+#include "world/gate.h"
+#include "world/ladder.h"
+#include "world/level.h"
+#include "world/resource_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+using plat::Vec3;
+using Cls = Defs::Cls;
+using Carry = Defs::Carry;
+
+namespace {
+
+float fdist(Vec3 a, Vec3 b) {
+    return plat::flat_dist(a, b);
+}
+
+float flat_angle(Vec3 a, Vec3 b) {
+    return plat::angle_between(plat::safe_normalized(plat::flat(a)), plat::safe_normalized(plat::flat(b)));
+}
+
+} // namespace
+
+float AIBrain::hold_for_power(float power, float charge_max, float delta) {
+    // The kit counts the charge from the tick after the press and releases on the first tick the button
+    // is up: a hold of k ticks after the press gives a charge of k × delta. Half a tick on top keeps the
+    // countdown from ending one tick early or late through float steps.
+    float span = std::max(0.0f, charge_max - ClassKit::HOLD);
+    float need = ClassKit::HOLD + std::clamp(power, 0.0f, 1.0f) * span;
+    float ticks = std::ceil(need / delta - 1e-3f);
+    return ticks * delta + 0.5f * delta;
+}
+
+void AIBrain::drive(Unit& unit, float delta) {
+    u = &unit;
+    _delta = delta > 0.0f ? delta : 1.0f / 60.0f;
+    unit.move_input = plat::Vec2(0.0f);
+    unit.primary_held = false;
+    unit.special_held = false;
+    unit.lock_aim = false;
+    Match* mm = m();
+    if (!mm || mm->state != Match::State::PLAYING || !mm->level) return;
+    think_t -= delta;
+    reaction_t = std::max(0.0f, reaction_t - delta);
+    if (think_t <= 0.0f) {
+        think_t = skill.think + _rng.randf() * 0.1f;
+        _think();
+    }
+    attack_used = false;
+    _act(delta);
+    if (!attack_used) hold_t = 0.0f;
+}
+
+void AIBrain::_act(float delta) {
+    Match* mm = m();
+    if (pass) {
+        pass = false;
+        u->drop_pressed = true;
+        return;
+    }
+    if (u->cls == Cls::PRIEST && u->carry == Carry::NONE && _priest_support(delta)) return;
+    Combatant* t = target.get();
+    if (t && t->alive && _unreachable(t)) {
+        target.reset();
+        t = nullptr;
+    }
+    if (t && goal_kind == "egg") {
+        int enemy = Defs::other(u->team);
+        bool inside = mm->map && mm->map->is_inside_castle(enemy, u->global_position());
+        float focus = _at_enemy_gate() ? 4.0f : (inside || role == Role::THIEF) ? 2.5f : 1e9f;
+        if (fdist(t->global_position(), u->global_position()) > focus) {
+            target.reset();
+            t = nullptr;
+        }
+    }
+    if (t && t->alive && u->can_attack()) {
+        _combat(t, delta);
+        return;
+    }
+    _goal_behaviour(delta);
+}
+
+void AIBrain::_combat(Combatant* t, float delta) {
+    Match* mm = m();
+    ClassKit* kit = u->kit.get();
+    if (!kit) return;
+    Vec3 pos = u->global_position();
+    Vec3 tp = t->global_position();
+    Vec3 to = plat::flat(tp - pos);
+    float d = glm::length(to);
+    float reach = kit->attack_range() + t->hit_radius;
+    if (d > 3.0f && mm->map && !mm->map->shot_clear(u->center(), t->center())) {
+        _move_along(tp, delta);
+        return;
+    }
+    if (std::abs(tp.y - pos.y) > ClassKit::MELEE_HEIGHT && kit->attack_range() < 3.0f && !t->is_flying()) {
+        _move_along(tp, delta);
+        return;
+    }
+    float lead_t = std::clamp(d / 22.0f, 0.0f, 0.6f);
+    Vec3 aim = plat::safe_normalized(plat::flat(tp + t->velocity() * lead_t - pos));
+    u->aim_dir = plat::rotated(aim, Vec3(0.0f, 1.0f, 0.0f), aim_error);
+    u->aim_point = tp;
+    u->lock_aim = d < reach + 4.0f;
+
+    bool ranged = kit->attack_range() > 3.0f;
+    Vec3 dir = d > 1e-4f ? to / d : Vec3(0.0f, 0.0f, 1.0f);
+    Vec3 move(0.0f);
+    if (d > reach * 0.9f) {
+        move = dir;
+    } else if (ranged && d < kit->keep_distance() * 0.6f) {
+        move = -dir;
+    } else {
+        strafe_t -= delta;
+        if (strafe_t <= 0.0f) {
+            strafe_t = _rng.randf_range(0.6f, 1.4f);
+            strafe_sign = -strafe_sign;
+        }
+        move = Vec3(-dir.z, 0.0f, dir.x) * strafe_sign * (ranged ? 0.6f : 0.25f);
+    }
+    if (glm::length(move) > 0.0f) {
+        if (mm->map && !mm->map->walk_clear(pos, pos + move * 1.2f, 0.4f))
+            _move_along(tp, delta);
+        else
+            u->move_input = plat::Vec2(move.x, move.z);
+    }
+
+    bool facing_ok = flat_angle(u->facing, u->aim_dir) < plat::deg_to_rad(40.0f);
+    bool lunger = u->cls == Cls::KNIGHT || u->cls == Cls::SQUIRE;
+    float max_reach = lunger ? reach + 3.5f : reach;
+    if ((d <= max_reach && reaction_t <= 0.0f && facing_ok) || hold_t > 0.0f) {
+        if (lunger && d > reach)
+            _attack(delta, 1.0f, std::clamp((d - 1.8f) / 3.0f, 0.2f, 1.0f));
+        else
+            _attack(delta, kit->ai_charge_chance(d));
+    }
+
+    if (u->cls == Cls::TINKER && u->upgraded) {
+        if (special_t > 0.0f || kit->ai_wants_special(t, d)) _bomb(delta, d);
+    } else if (u->cls == Cls::KNIGHT) {
+        auto* tu = dynamic_cast<Unit*>(t);
+        u->special_held = u->hp_ratio() < 0.5f && tu && tu->kit && tu->kit->attack_range() > 3.0f && d > 3.0f;
+    } else if (kit->ai_wants_special(t, d)) {
+        u->special_held = true;
+    }
+}
+
+void AIBrain::_attack(float delta, float charge_chance, float wanted_power) {
+    attack_used = true;
+    ClassKit* kit = u->kit.get();
+    if (hold_t > 0.0f) {
+        hold_t -= delta;
+        u->primary_held = hold_t > 0.0f;
+        if (hold_t <= 0.0f) gap_t = _rng.randf_range(0.08f, 0.25f);
+        return;
+    }
+    if (gap_t > 0.0f) {
+        gap_t -= delta;
+        return;
+    }
+    if (!kit || kit->cd > 0.0f) return;
+    if (kit->charges() && _rng.randf() < charge_chance) {
+        float power = wanted_power >= 0.0f ? wanted_power : _rng.randf_range(0.5f, 1.0f);
+        hold_t = hold_for_power(power, kit->charge_max(), _delta);
+    } else {
+        hold_t = TAP_TIME;
+    }
+    u->primary_held = true;
+}
+
+void AIBrain::_bomb(float delta, float distance) {
+    if (special_t <= 0.0f) {
+        float k = std::clamp((distance - TinkerKit::BOMB_MIN) / (TinkerKit::BOMB_MAX - TinkerKit::BOMB_MIN),
+                             0.0f, 1.0f);
+        special_t = 0.04f + k * TinkerKit::BOMB_WINDUP;
+    }
+    special_t -= delta;
+    u->special_held = special_t > 0.0f;
+}
+
+void AIBrain::_face(Vec3 point) {
+    Vec3 off = plat::flat(point - u->global_position());
+    if (glm::length(off) <= 0.05f) return;
+    u->aim_dir = glm::normalize(off);
+    u->facing = Defs::turn(u->facing, u->aim_dir, 0.5f);
+}
+
+bool AIBrain::_at_enemy_gate() const {
+    Match* mm = m();
+    int enemy = Defs::other(u->team);
+    Gate* g = _gate(enemy);
+    Vec3 pos = u->global_position();
+    return g && g->is_blocking() && fdist(pos, g->center) < 10.0f &&
+           !(mm->map && mm->map->is_inside_castle(enemy, pos));
+}
+
+bool AIBrain::_breach(float delta) {
+    Match* mm = m();
+    int enemy = Defs::other(u->team);
+    Gate* g = _gate(enemy);
+    if (!g || !g->is_blocking() || !mm->map) return false;
+    Vec3 pos = u->global_position();
+    if (mm->map->is_inside_castle(enemy, pos) || !mm->map->is_inside_castle(enemy, goal)) return false;
+    ClassKit* kit = u->kit.get();
+    bool melee = !kit || kit->attack_range() < 3.0f;
+    float lane = float(int(u->seed_value % 5u) - 2) * 0.45f;
+    Vec3 front = g->center - _gate_inward(enemy) * (melee ? 1.6f : 6.0f) + Vec3(0.0f, 0.0f, lane);
+    if (fdist(pos, front) > (melee ? 0.7f : 3.0f)) {
+        _move_along(front, delta);
+        return true;
+    }
+    _face(g->center);
+    u->aim_point = g->center;
+    _attack(delta, 0.5f);
+    return true;
+}
+
+void AIBrain::_goal_behaviour(float delta) {
+    Match* mm = m();
+    Vec3 pos = u->global_position();
+    float d = fdist(pos, goal);
+    // A fighter that carries something cannot strike: it walks on and its stuck recovery takes it around
+    // a barricade in the way.
+    if (goal_kind != "capture" && u->carry == Carry::NONE) {
+        if (Barricade* b = BotWorld::barricade_ahead(*mm, *u, 2.5f)) {
+            _face(b->global_position());
+            u->aim_point = b->global_position();
+            _attack(delta, 0.0f);
+            return;
+        }
+    }
+    plat::Node3D* obj = goal_obj.get();
+    const std::string& k = goal_kind;
+    if (k == "rack" || k == "pickup" || k == "shrine") {
+        if (u->carry != Carry::NONE && k != "rack") {
+            think_t = 0.0f;
+            return;
+        }
+        Vec3 op = obj ? obj->global_position() : goal;
+        if (fdist(pos, op) < 1.9f) {
+            u->interact_pressed = true;
+        } else if (d < 0.5f) {
+            _move_along(op, delta);
+        } else {
+            _move_along(goal, delta);
+        }
+    } else if (k == "egg") {
+        BotWorld::EggView egg = BotWorld::egg(*mm, Defs::other(u->team));
+        if (obj && d < 1.7f && u->carry == Carry::NONE) {
+            if (obj == egg.node && egg.shell_hp > 0.0f) {
+                _face(goal);
+                _attack(delta, 0.6f);
+            } else {
+                u->interact_pressed = true;
+            }
+        } else if (!_breach(delta)) {
+            _move_along(goal, delta);
+        }
+    } else if (k == "ladder") {
+        auto* l = dynamic_cast<Ladder*>(obj);
+        if (l && l->uses(u))
+            u->interact_pressed = true;
+        else
+            _move_along(goal, delta);
+    } else if (k == "ball_kick") {
+        _face(goal);
+        u->aim_point = goal;
+        if (obj && fdist(pos, obj->global_position()) > 1.7f) _move_along(obj->global_position(), delta);
+        _attack(delta, 0.0f);
+    } else if (k == "catapult") {
+        auto* cat = dynamic_cast<Catapult*>(obj);
+        if (cat && cat->ready_to_fire() && fdist(pos, cat->global_position()) < Catapult::USE_RADIUS - 0.3f) {
+            Vec3 enemy_spawn = mm->level->spawn_point(Defs::other(u->team));
+            u->aim_dir = plat::safe_normalized(plat::flat(enemy_spawn - cat->global_position()));
+            u->interact_pressed = true;
+        } else {
+            _move_along(goal, delta);
+        }
+    } else if (k == "forge") {
+        if (d < 2.4f) {
+            TeamDirector* dir = _director();
+            if (dir && dir->wanted_rune != Defs::Rune::NONE) {
+                bool done = BotWorld::inscribe_rune(*mm, u->team, dir->wanted_rune, u) ||
+                            BotWorld::egg(*mm, u->team).rune == dir->wanted_rune;
+                if (done) dir->wanted_rune = Defs::Rune::NONE;
+            }
+        } else {
+            _move_along(goal, delta);
+        }
+    } else if (k == "invest" || k == "repair") {
+        if (d < 2.2f) {
+            Vec3 at = obj ? obj->global_position() : goal;
+            if (k == "repair" && obj)
+                if (auto* g = dynamic_cast<Gate*>(obj)) at = g->center;
+            _face(at);
+            _attack(delta, 0.0f);
+        } else {
+            _move_along(goal, delta);
+        }
+    } else if (k == "gather") {
+        const ResourceField::Node_* node =
+            has_node && mm->level->resources ? mm->level->resources->at_cell(node_cell) : nullptr;
+        if (node && fdist(pos, node->pos) < 2.5f) {
+            _face(node->pos);
+            _attack(delta, 0.3f);
+        } else {
+            _move_along(goal, delta);
+        }
+    } else if (k == "escort" || k == "follow" || k == "patrol" || k == "rally" || k == "hold") {
+        if (d >= 1.5f) _move_along(goal, delta);
+    } else if (k == "push") {
+        if (!_breach(delta)) _move_along(goal, delta);
+    } else if (!k.empty()) {
+        _move_along(goal, delta);
+    }
+}
+
+void AIBrain::_move_along(Vec3 destination, float delta) {
+    Match* mm = m();
+    destination.y = 0.0f;
+    repath_t -= delta;
+    Vec3 pos = u->global_position();
+    bool used_up = path_index >= path.size();
+    // A used-up path (near the destination, or none found) is renewed only when the timer runs out, so a
+    // bot does not ask the path finder on every tick.
+    bool renew = !has_path_dest || fdist(destination, path_dest) > 1.5f || repath_t <= 0.0f;
+    if (renew) {
+        path = mm->level->find_path(u->team, pos, destination);
+        path_index = 0;
+        path_dest = destination;
+        has_path_dest = true;
+        repath_t = used_up && path.empty() ? 0.4f : REPATH_TIME;
+        if (goal_kind == "gather" && has_node && !path.empty() && fdist(path.back(), destination) > 3.2f) {
+            bad_cells.push_back(node_cell);
+            has_node = false;
+            think_t = 0.0f;
+        }
+    }
+    const MapData* map = mm->map.get();
+    while (path_index < path.size()) {
+        Vec3 p = path[path_index];
+        if (fdist(pos, p) < 0.7f) {
+            ++path_index;
+            continue;
+        }
+        if (path_index + 1 < path.size() && map && map->walk_clear(pos, path[path_index + 1], 0.45f)) {
+            ++path_index;
+            continue;
+        }
+        break;
+    }
+    Vec3 next = path_index < path.size() ? path[path_index] : destination;
+    Vec3 dir = plat::flat(next - pos);
+    float len = glm::length(dir);
+    if (len < 0.05f) return;
+    dir /= len;
+
+    stuck_t += delta;
+    if (stuck_t > STUCK_CHECK) {
+        if (glm::distance(pos, stuck_pos) < STUCK_MOVE) {
+            float side = _rng.randf() < 0.5f ? -1.0f : 1.0f;
+            sidestep = Vec3(-dir.z, 0.0f, dir.x) * side;
+            sidestep_t = SIDESTEP_TIME;
+            repath_t = 0.0f;
+        }
+        stuck_pos = pos;
+        stuck_t = 0.0f;
+    }
+    if (sidestep_t > 0.0f) {
+        sidestep_t -= delta;
+        dir = plat::safe_normalized(dir + sidestep);
+    }
+    u->move_input = plat::Vec2(dir.x, dir.z);
+    if (!u->primary_held && !u->special_held) u->aim_dir = dir;
+}

@@ -1,0 +1,597 @@
+#include "ai/ai_brain.h"
+
+#include "ai/bot_world.h"
+#include "game/match.h"
+#include "game/team_state.h"
+#include "units/kits/class_kit.h"
+#include "units/unit.h"
+#include "world/altar.h"
+#include "world/catapult.h"
+#include "world/gate.h"
+#include "world/ladder.h"
+#include "world/level.h"
+#include "world/nest.h"
+#include "world/outpost.h"
+#include "world/pickup.h"
+#include "world/resource_field.h"
+#include "world/rune_forge.h"
+#include "world/shrine.h"
+#include "world/stockpile.h"
+#include "world/weapon_rack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using plat::Vec3;
+using Cls = Defs::Cls;
+using Carry = Defs::Carry;
+using EggState = BotWorld::EggState;
+
+namespace {
+
+constexpr float EGG_THROW_RANGE = 11.0f;
+constexpr std::array<Cls, 6> RACK_ORDER = {Cls::TINKER, Cls::KNIGHT, Cls::SCOUT,
+                                           Cls::MAGE,   Cls::ROGUE,  Cls::PRIEST};
+
+float fdist(Vec3 a, Vec3 b) {
+    return plat::flat_dist(a, b);
+}
+
+} // namespace
+
+AIBrain::AIBrain(Unit* unit, Defs::Difficulty difficulty)
+    : u(unit), skill(SKILL[size_t(std::clamp(int(difficulty), 0, Defs::DIFFICULTY_COUNT - 1))]),
+      _rng(0xb07u * 0x9E3779B97F4A7C15ull + (unit ? unit->seed_value : 0u)) {
+    think_t = _rng.randf() * 0.3f;
+    _decoys.reserve(8);
+    path.reserve(64);
+}
+
+Match* AIBrain::m() {
+    return Match::instance;
+}
+
+TeamDirector* AIBrain::_director() const {
+    Match* mm = m();
+    if (!mm || u->team < 0 || u->team >= int(mm->teams.size())) return nullptr;
+    return mm->teams[size_t(u->team)]->director.get();
+}
+
+Gate* AIBrain::_gate(int team) const {
+    Match* mm = m();
+    if (!mm || !mm->level || team < 0 || team >= int(mm->level->gates.size())) return nullptr;
+    return mm->level->gates[size_t(team)];
+}
+
+Vec3 AIBrain::_gate_inward(int team) const {
+    Match* mm = m();
+    if (!mm || !mm->map || team < 0 || team >= Defs::MAX_TEAMS) return Vec3(0.0f);
+    return Vec3(-float(mm->map->gate_dir[size_t(team)]), 0.0f, 0.0f);
+}
+
+void AIBrain::on_damaged(Combatant* src) {
+    if (!src || !src->alive || target || role == Role::GATHER) return;
+    target = src;
+    reaction_t = skill.react * 0.5f;
+}
+
+void AIBrain::_set_goal(Vec3 point, const char* kind, plat::Node3D* obj) {
+    goal = Vec3(point.x, 0.0f, point.z);
+    goal_kind = kind;
+    goal_obj = obj;
+}
+
+Vec3 AIBrain::_jitter_offset() const {
+    float a = float(u->seed_value % 360u); // taken as radians on purpose: spreads the bots unevenly
+    return Vec3(std::cos(a), 0.0f, std::sin(a)) * 1.2f;
+}
+
+bool AIBrain::_near_own_castle() const {
+    Match* mm = m();
+    return mm && mm->level && fdist(u->global_position(), mm->level->spawn_point(u->team)) < 14.0f;
+}
+
+Vec3 AIBrain::_walkable(Vec3 p) const {
+    Match* mm = m();
+    if (!mm || !mm->map) return p;
+    plat::Vec2i c = MapData::to_cell(p);
+    if (!mm->map->is_walk_blocked(c)) return p;
+    return MapData::to_world(mm->map->nearest_walkable(c));
+}
+
+void AIBrain::_think() {
+    Match* mm = m();
+    TeamDirector* dir = _director();
+    if (!mm || !mm->level) return;
+    Level& lv = *mm->level;
+    int team = u->team;
+    int enemy = Defs::other(team);
+    Vec3 pos = u->global_position();
+    role = dir ? dir->role_of(u) : Role::ATTACK;
+    if (u->cls == Cls::SQUIRE && goal_kind != "rack" && goal_kind != "pickup" && dir)
+        desired_class = dir->desired_class(u);
+    std::string prev = goal_kind; // short kinds stay in the small-string buffer
+    goal_obj.reset();
+
+    auto at = [&](const auto& list) -> Vec3 {
+        if (team < int(list.size()) && list[size_t(team)]) return list[size_t(team)]->global_position();
+        return lv.spawn_point(team);
+    };
+    switch (u->carry) {
+    case Carry::EGG:
+        target.reset();
+        _set_goal(at(lv.altars), "capture");
+        _consider_pass();
+        return;
+    case Carry::LOG:
+    case Carry::ORE:
+        _pick_target(4.0f);
+        _set_goal(at(lv.stockpiles), "pile");
+        return;
+    case Carry::SHARD:
+        _pick_target(3.0f);
+        if (mm->is_reaper())
+            _set_goal(at(lv.altars), "soul_home");
+        else
+            _set_goal(at(lv.nests), "nest");
+        return;
+    case Carry::NONE:
+        break;
+    }
+
+    bool gather_needs_tinker = role == Role::GATHER && u->cls != Cls::TINKER && _near_own_castle();
+    if (u->cls == Cls::SQUIRE || gather_needs_tinker) {
+        _pick_target(3.0f);
+        if (_goto_rack(role == Role::GATHER ? Cls::TINKER : desired_class)) return;
+    }
+
+    float radius = 12.0f;
+    switch (role) {
+    case Role::GATHER:
+        radius = 5.0f;
+        break;
+    case Role::THIEF:
+        radius = 2.5f;
+        break;
+    case Role::DEFEND:
+        radius = 15.0f;
+        break;
+    case Role::SHARD:
+        radius = 7.0f;
+        break;
+    case Role::CAPTURE:
+        radius = 9.0f;
+        break;
+    case Role::FOLLOW:
+        radius = 12.0f;
+        break;
+    case Role::ATTACK:
+        radius = (prev == "egg" || prev == "rally") && !(mm->map && mm->map->is_inside_castle(enemy, pos))
+                     ? 7.0f
+                     : 12.0f;
+        break;
+    }
+    if (prev == "ball" || prev == "ball_behind" || prev == "ball_kick") radius = std::min(radius, 2.0f);
+    _pick_target(radius);
+
+    if (mm->mode_has_raids() && role != Role::GATHER) {
+        BotWorld::EggView own = BotWorld::egg(*mm, team);
+        if (own.exists && own.state == EggState::CARRIED && own.carrier && own.carrier->team != team) {
+            Vec3 cp = own.carrier->global_position();
+            if (role == Role::DEFEND || fdist(cp, pos) < 26.0f) {
+                target = static_cast<Combatant*>(own.carrier);
+                _set_goal(cp, "intercept");
+                return;
+            }
+        }
+        if (own.exists && own.state == EggState::DROPPED &&
+            (role == Role::DEFEND || fdist(own.pos, pos) < 22.0f)) {
+            _set_goal(own.pos, "recover");
+            return;
+        }
+    }
+
+    switch (role) {
+    case Role::GATHER:
+        _plan_gather();
+        break;
+    case Role::DEFEND:
+        _plan_defend();
+        break;
+    case Role::SHARD:
+        if (!_plan_shard()) _plan_attack();
+        break;
+    case Role::THIEF:
+        _plan_thief();
+        break;
+    case Role::CAPTURE:
+        _plan_capture();
+        break;
+    case Role::FOLLOW: {
+        Unit* leader = dir ? dir->command_unit.get() : nullptr;
+        if (leader && leader->alive)
+            _set_goal(leader->global_position() - plat::safe_normalized(plat::flat(leader->facing)) * 2.0f +
+                          _jitter_offset(),
+                      "follow");
+        else
+            _plan_attack();
+        break;
+    }
+    case Role::ATTACK:
+        _plan_attack();
+        break;
+    }
+}
+
+bool AIBrain::_goto_rack(Cls cls) {
+    Match* mm = m();
+    int team = u->team;
+    Vec3 pos = u->global_position();
+    for (Pickup* p : mm->pickups)
+        if (p->kind == Pickup::Kind::KIT && p->cls == int(cls) && fdist(p->global_position(), pos) < 8.0f) {
+            _set_goal(p->global_position(), "pickup", p);
+            return true;
+        }
+    WeaponRack* rack = mm->team_rack(team, cls);
+    if (!rack || rack->stock <= 0) {
+        rack = nullptr;
+        // Only a squire falls back to another class: a fighter with a class that cannot get the one it
+        // wants keeps its own, so it never cycles between racks taking and leaving stock.
+        if (u->cls == Cls::SQUIRE)
+            for (Cls c : RACK_ORDER) {
+                if (c == Cls::TINKER) continue;
+                WeaponRack* r = mm->team_rack(team, c);
+                if (r && r->stock > 0) {
+                    rack = r;
+                    break;
+                }
+            }
+    }
+    if (!rack) return false;
+    Vec3 rp = rack->global_position();
+    float side = rp.z < mm->level->spawn_point(team).z ? 1.4f : -1.4f;
+    _set_goal(rp + Vec3(0.0f, 0.0f, side), "rack", rack);
+    return true;
+}
+
+void AIBrain::_plan_attack() {
+    Match* mm = m();
+    Level& lv = *mm->level;
+    int team = u->team;
+    int enemy = Defs::other(team);
+    Vec3 pos = u->global_position();
+    if (mm->config && mm->config->mode == Defs::Mode::BALL) {
+        _plan_ball();
+        return;
+    }
+    if (mm->is_reaper()) {
+        Pickup* best = nullptr;
+        float best_d = 46.0f;
+        for (Pickup* p : mm->pickups) {
+            if (p->kind != Pickup::Kind::SOUL) continue;
+            float d = fdist(p->global_position(), pos);
+            if (d < best_d) {
+                best_d = d;
+                best = p;
+            }
+        }
+        if (best) {
+            _set_goal(best->global_position(), "soul", best);
+            return;
+        }
+    }
+    if (!mm->mode_has_raids()) {
+        Combatant* t = target.get();
+        if (!t) t = mm->nearest_enemy_of(team, pos, 80.0f);
+        _set_goal(t ? t->global_position() : lv.spawn_point(enemy), "push");
+        return;
+    }
+    BotWorld::EggView egg = BotWorld::egg(*mm, enemy);
+    if (egg.exists && egg.state == EggState::CARRIED && egg.carrier && egg.carrier->team == team) {
+        Unit* c = egg.carrier;
+        _set_goal(c->global_position() + _jitter_offset() * 0.9f -
+                      plat::safe_normalized(plat::flat(c->facing)) * 1.1f,
+                  "escort");
+        return;
+    }
+    if (egg.exists && (egg.state == EggState::DROPPED || egg.state == EggState::FLYING)) {
+        _set_goal(egg.pos, "egg_ground", egg.node);
+        return;
+    }
+    Gate* eg = _gate(enemy);
+    bool outside = !(mm->map && mm->map->is_inside_castle(enemy, pos));
+    if (eg && eg->is_blocking() && outside) {
+        if (Ladder* l = BotWorld::nearest_ladder(*mm, team, pos, 60.0f)) {
+            _set_goal(l->out_pos, "ladder", l);
+            return;
+        }
+    }
+    if (u->seed_value % 3u == 0u && role != Role::THIEF) {
+        Catapult* cat = BotWorld::catapult(*mm, team);
+        if (cat && cat->ready_to_fire() && fdist(cat->global_position(), pos) < 16.0f) {
+            _set_goal(cat->global_position(), "catapult", cat);
+            return;
+        }
+    }
+    TeamDirector* dir = _director();
+    if (dir && !dir->assault && outside) {
+        _set_goal(dir->rally_point + _jitter_offset() * 2.0f, "rally");
+        return;
+    }
+    if (!egg.exists) {
+        // Without an egg in play the bots storm the enemy castle.
+        _set_goal(mm->level->spawn_point(enemy), "push");
+        return;
+    }
+    _decoys.clear();
+    BotWorld::decoys(*mm, enemy, _decoys);
+    if (_decoys.empty()) {
+        decoy_pick.reset();
+    } else if (!decoy_pick) {
+        if (_rng.randf() < skill.wisdom)
+            decoy_pick = egg.node;
+        else
+            decoy_pick = _decoys[size_t(_rng.randi_range(0, int(_decoys.size()) - 1))];
+    }
+    plat::Node3D* pick = decoy_pick ? decoy_pick.get() : egg.node;
+    _set_goal(pick ? pick->global_position() : egg.pos, "egg", pick);
+}
+
+void AIBrain::_plan_ball() {
+    Match* mm = m();
+    int team = u->team;
+    Vec3 ball;
+    Gate* eg = _gate(Defs::other(team));
+    Gate* og = _gate(team);
+    if (!BotWorld::ball(*mm, ball) || !eg || !og) {
+        _set_goal(mm->level->spawn_point(Defs::other(team)), "push");
+        return;
+    }
+    Vec3 pos = u->global_position();
+    Vec3 enemy_goal = eg->center, own_goal = og->center;
+    Vec3 g = plat::safe_normalized(plat::flat(enemy_goal - ball));
+    float lead = glm::dot(plat::flat(pos - ball), g);
+    float dist = fdist(pos, ball);
+    if (u->seed_value % 3u == 0u && dist > 24.0f) {
+        Catapult* cat = BotWorld::catapult(*mm, team);
+        if (cat && cat->ready_to_fire() && fdist(cat->global_position(), pos) < 14.0f) {
+            _set_goal(cat->global_position(), "catapult", cat);
+            return;
+        }
+    }
+    if (u->seed_value % 4u == 1u && fdist(ball, own_goal) > 20.0f) {
+        Vec3 toward = plat::safe_normalized(plat::flat(ball - own_goal));
+        _set_goal(_walkable(own_goal + toward * 8.0f), "guard");
+        return;
+    }
+    float need = fdist(ball, enemy_goal) < 16.0f ? 1.6f : 0.5f;
+    if (lead > need && dist > 3.0f)
+        _set_goal(_walkable(ball - g * 2.4f) + _jitter_offset() * 0.6f, "ball_behind");
+    else if (dist > 2.4f)
+        _set_goal(_walkable(ball), "ball");
+    else
+        _set_goal(ball + g * 3.0f, "ball_kick", BotWorld::ball_node(*mm));
+}
+
+void AIBrain::_plan_thief() {
+    Match* mm = m();
+    int enemy = Defs::other(u->team);
+    BotWorld::EggView egg = BotWorld::egg(*mm, enemy);
+    Gate* eg = _gate(enemy);
+    bool outside = !(mm->map && mm->map->is_inside_castle(enemy, u->global_position()));
+    TeamDirector* dir = _director();
+    if (egg.exists && egg.state == EggState::HOME && eg && eg->is_blocking() && outside && dir) {
+        float side = u->seed_value % 2u == 0u ? 6.0f : -6.0f;
+        _set_goal(dir->rally_point + _jitter_offset() * 2.0f + Vec3(0.0f, 0.0f, side), "rally");
+        return;
+    }
+    _plan_attack();
+}
+
+void AIBrain::_plan_capture() {
+    TeamDirector* dir = _director();
+    Outpost* o = dir ? dir->capture_of(u) : nullptr;
+    if (!o || o->stand_points.empty()) {
+        _plan_attack();
+        return;
+    }
+    size_t i = size_t(u->seed_value % uint32_t(o->stand_points.size()));
+    _set_goal(o->stand_points[i], "hold", o);
+}
+
+void AIBrain::_plan_defend() {
+    Match* mm = m();
+    Level& lv = *mm->level;
+    int team = u->team;
+    Vec3 nest = team < int(lv.nests.size()) && lv.nests[size_t(team)]
+                    ? lv.nests[size_t(team)]->global_position()
+                    : lv.spawn_point(team);
+    Combatant* near = mm->nearest_enemy_of(team, nest, 16.0f);
+    if (near) {
+        target = near;
+        _set_goal(near->global_position(), "guard");
+        return;
+    }
+    patrol_t -= skill.think;
+    if (patrol_t <= 0.0f) {
+        patrol_t = _rng.randf_range(4.0f, 8.0f);
+        Vec3 anchor = nest;
+        if (_rng.randf() >= 0.55f) {
+            Gate* g = _gate(team);
+            if (g) anchor = g->center + _gate_inward(team) * 3.0f;
+        }
+        Vec3 base = mm->map ? MapData::to_world(mm->map->nearest_walkable(MapData::to_cell(anchor))) : anchor;
+        patrol_point = base + Vec3(_rng.randf_range(-3.0f, 3.0f), 0.0f, _rng.randf_range(-3.0f, 3.0f));
+    }
+    _set_goal(patrol_point, "patrol");
+}
+
+bool AIBrain::_plan_shard() {
+    Match* mm = m();
+    Vec3 pos = u->global_position();
+    plat::Node3D* best = nullptr;
+    bool shrine = false;
+    float best_d = std::numeric_limits<float>::infinity();
+    for (Shrine* s : mm->level->shrines) {
+        if (!s->charged) continue;
+        float d = fdist(s->global_position(), pos);
+        if (d < best_d) {
+            best_d = d;
+            best = s;
+            shrine = true;
+        }
+    }
+    for (Pickup* p : mm->pickups) {
+        if (p->kind != Pickup::Kind::SHARD) continue;
+        float d = fdist(p->global_position(), pos);
+        if (d < best_d) {
+            best_d = d;
+            best = p;
+            shrine = false;
+        }
+    }
+    if (!best) return false;
+    _set_goal(best->global_position(), shrine ? "shrine" : "pickup", best);
+    return true;
+}
+
+void AIBrain::_plan_gather() {
+    Match* mm = m();
+    Level& lv = *mm->level;
+    int team = u->team;
+    if (u->cls != Cls::TINKER) {
+        _plan_defend();
+        return;
+    }
+    TeamDirector* dir = _director();
+    TeamState& ts = *mm->teams[size_t(team)];
+    bool saving = dir && dir->saving_for_rune();
+    BotWorld::EggView own = BotWorld::egg(*mm, team);
+    if (dir && dir->wanted_rune != Defs::Rune::NONE && own.exists && own.state == EggState::HOME && !saving &&
+        team < int(lv.forges.size()) && lv.forges[size_t(team)]) {
+        _set_goal(lv.forges[size_t(team)]->global_position(), "forge");
+        return;
+    }
+    Gate* g = _gate(team);
+    if (g && g->hp < 0.7f * Gate::MAX_HP && ts.wood > 0 && g->can_rebuild() && !g->under_siege()) {
+        _set_goal(g->center + _gate_inward(team) * 1.6f, "repair", g);
+        return;
+    }
+    if (dir && dir->upgrade_target >= 0 && !saving) {
+        WeaponRack* r = mm->team_rack(team, Cls(dir->upgrade_target));
+        if (r) {
+            auto cost = r->cost();
+            int wood = cost[0] - r->invested[0], ore = cost[1] - r->invested[1];
+            if ((wood > 0 && ts.wood >= std::min(wood, 3)) || (ore > 0 && ts.ore >= std::min(ore, 3))) {
+                _set_goal(r->global_position(), "invest", r);
+                return;
+            }
+        }
+    }
+    bool trees = ts.wood <= ts.ore;
+    Vec3 at;
+    Vec2i cell;
+    if (_nearest_resource(trees, at, cell) || _nearest_resource(!trees, at, cell)) {
+        _set_goal(at, "gather");
+        has_node = true;
+        node_cell = cell;
+        return;
+    }
+    has_node = false;
+    _plan_defend();
+}
+
+bool AIBrain::_nearest_resource(bool trees, Vec3& at, Vec2i& cell) const {
+    Match* mm = m();
+    if (!mm->level->resources) return false;
+    Vec3 pos = u->global_position();
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& n : mm->level->resources->nodes) {
+        if (n.is_tree != trees || n.stock <= 0) continue;
+        if (std::find(bad_cells.begin(), bad_cells.end(), n.cell) != bad_cells.end()) continue;
+        float d = fdist(n.pos, pos) + (std::abs(n.pos.y - pos.y) > 1.0f ? 14.0f : 0.0f);
+        if (d < best) {
+            best = d;
+            at = n.pos;
+            cell = n.cell;
+        }
+    }
+    return std::isfinite(best);
+}
+
+bool AIBrain::_in_defense_zone(const Combatant* c) const {
+    Match* mm = m();
+    if (c->is_flying()) return true;
+    if (auto* un = dynamic_cast<const Unit*>(c); un && un->carry == Carry::EGG) return true;
+    Vec3 p = c->global_position();
+    if (mm->map && mm->map->is_inside_castle(u->team, p)) return true;
+    Gate* g = _gate(u->team);
+    return g && fdist(p, g->center) < 6.0f;
+}
+
+bool AIBrain::_unreachable(const Combatant* c) const {
+    Match* mm = m();
+    if (c->is_flying() || !mm || !mm->map) return false;
+    Vec3 a = c->global_position(), b = u->global_position();
+    for (int t = 0; t < Defs::team_count; ++t) {
+        if (t == u->team) continue;
+        Gate* g = _gate(t);
+        if (!g || !g->is_blocking()) continue;
+        if (mm->map->is_inside_castle(t, a) != mm->map->is_inside_castle(t, b)) return true;
+    }
+    return false;
+}
+
+void AIBrain::_pick_target(float radius) {
+    Match* mm = m();
+    Vec3 pos = u->global_position();
+    Combatant* cur = target.get();
+    if (cur && (!cur->alive || fdist(cur->global_position(), pos) > radius * 1.6f)) {
+        target.reset();
+        cur = nullptr;
+    }
+    Combatant* best = nullptr;
+    float best_score = std::numeric_limits<float>::infinity();
+    Vec3 me = u->center();
+    for (Combatant* c : mm->combatants()) {
+        if (!c->alive || c->team == u->team) continue;
+        float d = fdist(c->global_position(), pos);
+        float r = c->revealed > 0.0f ? radius * 1.5f : radius;
+        auto* un = dynamic_cast<Unit*>(c);
+        if (un && un->cloak_t > 0.0f) r = std::min(r, 2.0f);
+        if (d >= r) continue;
+        if (d > 3.0f && mm->map && !mm->map->shot_clear(me, c->center())) continue;
+        if (role == Role::DEFEND && !_in_defense_zone(c)) continue;
+        float score = d - (un && un->carry == Carry::EGG ? 10.0f : 0.0f) - 3.0f * (1.0f - c->hp_ratio());
+        if (score < best_score) {
+            best_score = score;
+            best = c;
+        }
+    }
+    if (best && best != cur) {
+        if (!cur) reaction_t = skill.react;
+        target = best;
+    }
+    aim_error = plat::deg_to_rad(_rng.randf_range(-skill.aim, skill.aim));
+}
+
+void AIBrain::_consider_pass() {
+    pass = false;
+    Match* mm = m();
+    Vec3 pos = u->global_position();
+    if (u->hp_ratio() > 0.4f || !mm->nearest_enemy_of(u->team, pos, 6.0f)) return;
+    Level& lv = *mm->level;
+    if (u->team >= int(lv.altars.size()) || !lv.altars[size_t(u->team)]) return;
+    Vec3 altar = lv.altars[size_t(u->team)]->global_position();
+    float mine = fdist(pos, altar);
+    for (Unit* o : mm->units) {
+        if (o == u || o->team != u->team || !o->alive || o->carry != Carry::NONE) continue;
+        Vec3 op = o->global_position();
+        float d = fdist(op, pos);
+        if (d <= 2.0f || d >= EGG_THROW_RANGE || fdist(op, altar) >= mine || o->hp_ratio() <= 0.5f) continue;
+        u->aim_dir = plat::safe_normalized(plat::flat(op - pos));
+        pass = true;
+        return;
+    }
+}

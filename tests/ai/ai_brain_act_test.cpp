@@ -1,0 +1,176 @@
+#include "ai/brain_world.h"
+#include "game/team_state.h"
+#include "units/kits/class_kit.h"
+#include "world/barricade.h"
+#include "world/gate.h"
+#include "world/stockpile.h"
+
+#include <gtest/gtest.h>
+
+using plat::Vec3;
+using Role = TeamDirector::Role;
+using Cls = Defs::Cls;
+using Carry = Defs::Carry;
+
+namespace {
+constexpr float DT = 1.0f / 60.0f;
+}
+
+TEST(AIBrainAct, HoldsReachTheWantedChargePowerTickForTick) {
+    struct Row {
+        Cls cls;
+        float power;
+    };
+    for (Row r : {Row{Cls::KNIGHT, 0.2f}, Row{Cls::KNIGHT, 0.73f}, Row{Cls::KNIGHT, 1.0f},
+                  Row{Cls::SCOUT, 0.5f}, Row{Cls::MAGE, 0.9f}, Row{Cls::SQUIRE, 0.35f}}) {
+        BrainWorld bw("arena", 1, Defs::Mode::BRAWL);
+        Unit* u = bw.bot(0);
+        u->set_class(r.cls, false);
+        auto b = bw.loose(u, Role::ATTACK);
+        float reached = 0.0f;
+        bool released = false;
+        for (int i = 0; i < 120 && !released; ++i) {
+            u->primary_held = false;
+            b->attack_used = false;
+            if (i == 0 || b->hold_t > 0.0f) b->_attack(DT, 1.0f, r.power);
+            bool charging_before = u->kit->charging;
+            float ratio = u->kit->charge_ratio();
+            bw.w.step();
+            if (charging_before && !u->kit->charging) released = true;
+            if (!released) reached = std::max(reached, ratio);
+            if (u->kit->charging) reached = std::max(reached, u->kit->charge_ratio());
+        }
+        float span = u->kit->charge_max() - ClassKit::HOLD;
+        EXPECT_TRUE(released) << int(r.cls);
+        EXPECT_GE(reached + 1e-4f, r.power) << int(r.cls) << " wanted " << r.power;
+        EXPECT_LE(reached, std::min(1.0f, r.power + DT / span + 1e-3f))
+            << int(r.cls) << " wanted " << r.power;
+    }
+}
+
+TEST(AIBrainAct, TapsHoldOneTwentiethAndWaitOutCooldownAndGap) {
+    BrainWorld bw("arena", 1, Defs::Mode::BRAWL);
+    Unit* u = bw.bot(0);
+    u->set_class(Cls::KNIGHT, false);
+    AIBrain b(u, Defs::Difficulty::HARD);
+    int held = 0;
+    for (int i = 0; i < 10; ++i) {
+        u->primary_held = false;
+        b._attack(DT, 0.0f);
+        held += u->primary_held ? 1 : 0;
+    }
+    EXPECT_EQ(held, 3) << "0.05 s at 60 ticks a second";
+    EXPECT_GE(b.gap_t, 0.0f);
+}
+
+TEST(AIBrainAct, PathDirectionIsNormalisedAndAStuckBotSidestepsAndRepaths) {
+    BrainWorld bw;
+    Unit* u = bw.bot(0);
+    auto b = bw.loose(u, Role::ATTACK); // the world does not move it: it stays stuck
+    Vec3 far = bw.spawn(1);
+    b->stuck_pos = u->global_position();
+    bool sidestepped = false;
+    for (int i = 0; i < 60; ++i) {
+        u->move_input = plat::Vec2(0.0f);
+        b->_move_along(far, DT);
+        EXPECT_NEAR(glm::length(u->move_input), 1.0f, 1e-3f) << i;
+        if (b->sidestep_t > 0.0f) {
+            sidestepped = true;
+            EXPECT_LE(b->repath_t, 0.0f + AIBrain::REPATH_TIME);
+        }
+    }
+    EXPECT_TRUE(sidestepped) << "0.8 s without moving 0.3 m starts a sidestep";
+    EXPECT_FALSE(b->path.empty());
+}
+
+TEST(AIBrainAct, CarrierWalksHomeAndDelivers) {
+    BrainWorld bw;
+    Unit* u = bw.bot(0);
+    u->set_class(Cls::KNIGHT, false);
+    AIBrain* b = bw.brain(u, Role::ATTACK);
+    (void)b;
+    Vec3 pile = bw.m->level->stockpiles[0]->global_position();
+    Vec3 start = bw.m->level->gates[0]->center + Vec3(12.0f * float(bw.m->map->gate_dir[0]), 0.0f, 0.0f);
+    MatchWorld::place(u, start);
+    u->carry = Carry::LOG;
+    int wood = bw.m->teams[0]->wood;
+    float best = plat::flat_dist(u->global_position(), pile);
+    for (int i = 0; i < 60 * 40 && u->carry != Carry::NONE; ++i) {
+        bw.w.step();
+        best = std::min(best, plat::flat_dist(u->global_position(), pile));
+    }
+    EXPECT_EQ(u->carry, Carry::NONE) << "closest " << best;
+    EXPECT_GT(bw.m->teams[0]->wood, wood);
+}
+
+TEST(AIBrainAct, CarrierNeverFreezesAtAnEnemyBarricadeWhileOthersStrikeIt) {
+    struct Row {
+        Carry carry;
+        bool strikes;
+    };
+    for (Row r :
+         {Row{Carry::LOG, false}, Row{Carry::ORE, false}, Row{Carry::SHARD, false}, Row{Carry::NONE, true}}) {
+        BrainWorld bw("arena", 2, Defs::Mode::BRAWL);
+        Unit* u = bw.bot(0);
+        u->set_class(Cls::KNIGHT, false);
+        auto b = bw.loose(u, Role::ATTACK);
+        Vec3 at = MatchWorld::open_spot(*bw.m->map);
+        MatchWorld::place(u, at);
+        auto bar = std::make_unique<Barricade>();
+        bar->setup(1, at + Vec3(1.5f, 0.0f, 0.0f), 0.0f);
+        bw.m->add_actor(std::move(bar));
+        u->carry = r.carry;
+        b->_set_goal(at + Vec3(20.0f, 0.0f, 0.0f), r.carry == Carry::NONE ? "patrol" : "pile");
+        bool moved = false, struck = false;
+        for (int i = 0; i < 30; ++i) {
+            u->move_input = plat::Vec2(0.0f);
+            u->primary_held = false;
+            b->attack_used = false;
+            b->_goal_behaviour(DT);
+            moved = moved || glm::length(u->move_input) > 0.5f;
+            struck = struck || u->primary_held;
+        }
+        EXPECT_EQ(struck, r.strikes) << int(r.carry);
+        EXPECT_EQ(moved, !r.strikes) << int(r.carry) << " a carrier walks on";
+    }
+}
+
+TEST(AIBrainAct, PriestTurnsToHealAnAllyBehindIt) {
+    BrainWorld bw("arena", 2, Defs::Mode::BRAWL);
+    Unit* priest = bw.bot(0, 0);
+    Unit* ally = bw.bot(0, 1);
+    priest->set_class(Cls::PRIEST, false);
+    auto b = bw.loose(priest, Role::ATTACK);
+    Vec3 at = MatchWorld::open_spot(*bw.m->map);
+    MatchWorld::place(priest, at);
+    MatchWorld::place(ally, at + Vec3(0.0f, 0.0f, -4.0f));
+    priest->facing = Vec3(0.0f, 0.0f, 1.0f);
+    ally->hp = ally->max_hp * 0.5f;
+    bool beam = false;
+    for (int i = 0; i < 10 && !beam; ++i) {
+        priest->primary_held = false;
+        ASSERT_TRUE(b->_priest_support(DT));
+        beam = priest->primary_held;
+    }
+    EXPECT_TRUE(beam);
+    EXPECT_LT(plat::angle_between(priest->facing, Vec3(0.0f, 0.0f, -1.0f)), plat::deg_to_rad(30.0f));
+}
+
+TEST(AIBrainAct, AttackerBreachesTheClosedEnemyGateFromItsLane) {
+    BrainWorld bw("meadow", 2, Defs::Mode::BRAWL);
+    Gate* g = bw.m->level->gates[1];
+    g->destroyed = false; // brawl opens the gates; close it again for the check
+    g->hp = Gate::MAX_HP;
+    Unit* u = bw.bot(0);
+    u->set_class(Cls::KNIGHT, false);
+    AIBrain* b = bw.brain(u, Role::ATTACK);
+    Vec3 out = Vec3(float(bw.m->map->gate_dir[1]), 0.0f, 0.0f);
+    MatchWorld::place(u, g->center + out * 8.0f);
+    b->_set_goal(bw.spawn(1), "push");
+    b->think_t = 1e6f; // keep the goal
+    for (int i = 0; i < 60 * 10 && g->hp >= Gate::MAX_HP; ++i) bw.w.step();
+    EXPECT_LT(g->hp, Gate::MAX_HP) << "the bot strikes the gate";
+    float lane = float(int(u->seed_value % 5u) - 2) * 0.45f;
+    Vec3 front = g->center + out * 1.6f + Vec3(0.0f, 0.0f, lane);
+    EXPECT_LT(plat::flat_dist(u->global_position(), front), 1.0f);
+}

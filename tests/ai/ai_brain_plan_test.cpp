@@ -1,0 +1,185 @@
+#include "ai/brain_world.h"
+#include "game/team_state.h"
+#include "world/gate.h"
+#include "world/nest.h"
+#include "world/outpost.h"
+#include "world/shrine.h"
+#include "world/stockpile.h"
+#include "world/weapon_rack.h"
+
+#include <gtest/gtest.h>
+
+using plat::Vec3;
+using Role = TeamDirector::Role;
+using Cls = Defs::Cls;
+using Carry = Defs::Carry;
+
+TEST(AIBrainPlan, GoalFollowsRoleClassAndLoad) {
+    struct Row {
+        const char* name;
+        Defs::Mode mode;
+        Role role;
+        Cls cls;
+        Carry carry;
+        const char* kind;
+    };
+    const Row rows[] = {
+        {"log home", Defs::Mode::RAID, Role::ATTACK, Cls::KNIGHT, Carry::LOG, "pile"},
+        {"ore home", Defs::Mode::RAID, Role::GATHER, Cls::TINKER, Carry::ORE, "pile"},
+        {"shard to nest", Defs::Mode::RAID, Role::SHARD, Cls::SCOUT, Carry::SHARD, "nest"},
+        {"soul to altar", Defs::Mode::REAPER, Role::ATTACK, Cls::MAGE, Carry::SHARD, "soul_home"},
+        {"squire takes a class", Defs::Mode::RAID, Role::ATTACK, Cls::SQUIRE, Carry::NONE, "rack"},
+        {"gatherer fetches its kit", Defs::Mode::RAID, Role::GATHER, Cls::KNIGHT, Carry::NONE, "rack"},
+        {"tinker gathers", Defs::Mode::RAID, Role::GATHER, Cls::TINKER, Carry::NONE, "gather"},
+        {"defender patrols", Defs::Mode::RAID, Role::DEFEND, Cls::KNIGHT, Carry::NONE, "patrol"},
+        {"attacker waits", Defs::Mode::RAID, Role::ATTACK, Cls::KNIGHT, Carry::NONE, "rally"},
+        {"brawler pushes", Defs::Mode::BRAWL, Role::ATTACK, Cls::KNIGHT, Carry::NONE, "push"},
+        {"shard bot to shrine", Defs::Mode::RAID, Role::SHARD, Cls::SCOUT, Carry::NONE, "shrine"},
+    };
+    for (const Row& r : rows) {
+        BrainWorld bw("meadow", 3, r.mode);
+        Unit* u = bw.bot(0);
+        u->set_class(r.cls, false);
+        u->carry = r.carry;
+        u->seed_value = 1; // not one of the catapult crew
+        MatchWorld::place(u, bw.spawn(0));
+        TeamState& ts = *bw.m->teams[0];
+        ts.wood = 0;
+        ts.ore = 0;
+        bw.dir(0).assault = false;
+        bw.dir(0).rally_point =
+            bw.m->level->gates[1]->center + Vec3(9.0f * float(bw.m->map->gate_dir[1]), 0, 0);
+        for (Shrine* s : bw.m->level->shrines) s->charged = r.kind == std::string("shrine");
+        AIBrain* b = bw.brain(u, r.role);
+        bw.think(b);
+        EXPECT_EQ(b->goal_kind, r.kind) << r.name;
+        EXPECT_EQ(b->goal.y, 0.0f) << r.name;
+    }
+}
+
+TEST(AIBrainPlan, CarriersHeadForTheirOwnStructures) {
+    BrainWorld bw;
+    Unit* u = bw.bot(1);
+    u->set_class(Cls::KNIGHT, false);
+    AIBrain* b = bw.brain(u, Role::ATTACK);
+    u->carry = Carry::ORE;
+    bw.think(b);
+    Vec3 pile = bw.m->level->stockpiles[1]->global_position();
+    EXPECT_LT(plat::flat_dist(b->goal, pile), 0.01f);
+    u->carry = Carry::SHARD;
+    bw.think(b);
+    EXPECT_LT(plat::flat_dist(b->goal, bw.m->level->nests[1]->global_position()), 0.01f);
+}
+
+TEST(AIBrainPlan, SquireFallsBackToAnotherRackButNeverToTheTinkersAndAClassedGathererDoesNotCycle) {
+    BrainWorld bw;
+    Unit* u = bw.bot(0);
+    MatchWorld::place(u, bw.spawn(0));
+    AIBrain* b = bw.brain(u, Role::ATTACK);
+    b->desired_class = Cls::KNIGHT;
+    bw.m->team_rack(0, Cls::KNIGHT)->stock = 0;
+    bw.dir(0).roles.clear();
+    bw.set_role(u, Role::ATTACK);
+    // desired_class is asked of the director only while the goal is not a rack: pin it for the check.
+    b->goal_kind = "rack";
+    bw.think(b);
+    ASSERT_EQ(b->goal_kind, "rack");
+    auto* rack = dynamic_cast<WeaponRack*>(b->goal_obj.get());
+    ASSERT_NE(rack, nullptr);
+    EXPECT_NE(rack->cls, Cls::KNIGHT);
+    EXPECT_NE(rack->cls, Cls::TINKER);
+    EXPECT_GT(rack->stock, 0);
+
+    // A gatherer with a class whose tinker rack is empty keeps its class instead of fetching another.
+    bw.m->team_rack(0, Cls::TINKER)->stock = 0;
+    u->set_class(Cls::SCOUT, false);
+    bw.set_role(u, Role::GATHER);
+    bw.think(b);
+    EXPECT_NE(b->goal_kind, "rack");
+    bw.m->team_rack(0, Cls::TINKER)->stock = 1;
+    bw.think(b);
+    EXPECT_EQ(b->goal_kind, "rack");
+    EXPECT_EQ(dynamic_cast<WeaponRack*>(b->goal_obj.get())->cls, Cls::TINKER);
+}
+
+TEST(AIBrainPlan, DefenderHuntsOnlyIntrudersAndCaptureBotsHoldTheirStandPoint) {
+    BrainWorld bw("trinity", 3, Defs::Mode::BRAWL);
+    Unit* def = bw.bot(0);
+    def->set_class(Cls::KNIGHT, false);
+    AIBrain* b = bw.brain(def, Role::DEFEND);
+    Unit* enemy = bw.bot(1);
+    // An enemy just outside the own castle, far from the gate: ignored.
+    Vec3 nest = bw.m->level->nests[0]->global_position();
+    MatchWorld::place(def, nest);
+    MatchWorld::place(enemy, nest + Vec3(0.0f, 0.0f, 30.0f));
+    bw.think(b);
+    EXPECT_FALSE(b->target);
+    MatchWorld::place(enemy, nest + Vec3(1.5f, 0.0f, 0.0f));
+    bw.think(b);
+    EXPECT_EQ(b->goal_kind, "guard");
+    EXPECT_EQ(b->target.get(), enemy);
+
+    Unit* cap = bw.bot(0, 1);
+    cap->set_class(Cls::KNIGHT, false);
+    AIBrain* cb = bw.brain(cap, Role::CAPTURE);
+    Outpost* o = bw.m->level->outposts[0];
+    bw.dir(0).capture_target = {{cap, plat::Weak<Outpost>(o)}};
+    bw.think(cb);
+    ASSERT_EQ(cb->goal_kind, "hold");
+    EXPECT_EQ(cb->goal_obj.get(), o);
+    size_t i = size_t(cap->seed_value % uint32_t(o->stand_points.size()));
+    EXPECT_LT(plat::flat_dist(cb->goal, o->stand_points[i]), 0.01f);
+}
+
+TEST(AIBrainPlan, TargetChoicePrefersWoundedAndIgnoresCloakedAndHiddenEnemies) {
+    BrainWorld bw("arena", 3, Defs::Mode::BRAWL);
+    Unit* u = bw.bot(0);
+    u->set_class(Cls::KNIGHT, false);
+    AIBrain* b = bw.brain(u, Role::ATTACK);
+    Vec3 at = MatchWorld::open_spot(*bw.m->map);
+    MatchWorld::place(u, at);
+    Unit* near = bw.bot(1, 0);
+    Unit* hurt = bw.bot(1, 1);
+    Unit* far = bw.bot(1, 2);
+    MatchWorld::place(near, at + Vec3(2.0f, 0, 0));
+    MatchWorld::place(hurt, at + Vec3(0, 0, 3.0f));
+    MatchWorld::place(far, at + Vec3(40.0f, 0, 0));
+    hurt->hp = hurt->max_hp * 0.1f; // 3 - 2.7 = 0.3 beats 2
+    b->_pick_target(12.0f);
+    EXPECT_EQ(b->target.get(), hurt);
+    EXPECT_FLOAT_EQ(b->reaction_t, b->skill.react);
+    hurt->cloak_t = 5.0f;
+    b->target.reset();
+    b->_pick_target(12.0f);
+    EXPECT_EQ(b->target.get(), near) << "a cloaked fighter 3 m away is no candidate";
+    EXPECT_LE(std::abs(b->aim_error), plat::deg_to_rad(b->skill.aim));
+}
+
+TEST(AIBrainPlan, HitWithoutATargetTurnsOnTheAttackerExceptAGatherer) {
+    BrainWorld bw;
+    Unit* u = bw.bot(0);
+    Unit* src = bw.bot(1);
+    AIBrain* b = bw.brain(u, Role::ATTACK);
+    b->role = Role::ATTACK;
+    b->on_damaged(src);
+    EXPECT_EQ(b->target.get(), src);
+    EXPECT_FLOAT_EQ(b->reaction_t, b->skill.react * 0.5f);
+    b->target.reset();
+    b->role = Role::GATHER;
+    b->on_damaged(src);
+    EXPECT_FALSE(b->target);
+}
+
+TEST(AIBrainPlan, PlanningIntervalFollowsTheSkill) {
+    for (auto [diff, lo, hi] : {std::tuple{Defs::Difficulty::HARD, 0.18f, 0.28f},
+                                std::tuple{Defs::Difficulty::EASY, 0.35f, 0.45f}}) {
+        BrainWorld bw;
+        Unit* u = bw.bot(0);
+        AIBrain* b = bw.brain(u, Role::DEFEND, diff);
+        for (int i = 0; i < 20; ++i) {
+            bw.think(b);
+            EXPECT_GE(b->think_t, lo - 1e-4f);
+            EXPECT_LE(b->think_t, hi + 1e-4f);
+        }
+    }
+}
