@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "art/carry_arms.h"
@@ -54,6 +55,8 @@ public:
     void animate(float delta, float speed01, Pose pose, float anim, bool frozen, float amount = 0.0f,
                  float dur = 0.3f);
     void hit_react() { _animator.hit_react(); }
+    // Thinning measured from this point instead of the match camera's focus (a preview's own camera).
+    void set_lod_focus(std::optional<plat::Vec3> focus) { _animator.lod_focus = focus; }
     static float ease_out(float x);
 
     // Every tracked part white for FLASH_TIME, and a hit reaction.

@@ -20,8 +20,9 @@ public:
     static constexpr float LOD_FAR = 24.0f;
     static constexpr float HIT_REACT_TIME = 0.25f;
 
-    // The match camera's focus in the ground plane, written by the camera each frame; none without one.
-    static inline std::optional<plat::Vec3> lod_focus;
+    // The point the thinning measures from instead of the running match's camera focus (a preview
+    // figure's own camera); none uses the match's.
+    std::optional<plat::Vec3> lod_focus;
 
     void set_players(plat::AnimationPlayer* upper, plat::AnimationPlayer* lower);
     // Forgets the clips of both halves and the last pose, so the next call starts afresh.

@@ -1,7 +1,7 @@
 #include "objective/dragon.h"
 
+#include "art/dragon_mesh.h"
 #include "art/mats.h"
-#include "art/meshes.h"
 #include "game/game_services.h"
 #include "game/match.h"
 #include "objective/egg.h"
@@ -83,56 +83,24 @@ void Dragon::_init(Egg* from_egg, Rune elem, float max_hit_points) {
 
 void Dragon::_build_model() {
     _parts.clear();
-    auto model = std::make_unique<plat::Node3D>("Model");
-    _model = add_child(std::move(model));
+    _model = add_child(std::make_unique<plat::Node3D>("Model"));
     _model->set_scale(Vec3(1.35f));
     const Color c = element_color(element);
-    const Color dark = c.darkened(0.35f);
-    const Color belly = c.lightened(0.35f);
-    auto own = [&](Color col) { return Mats::solid(col, true)->duplicate(); };
+    const std::shared_ptr<const plat::Material> mat = DragonMesh::material();
     // Each part keeps its own material, so that the white flash can be undone.
     auto keep = [&](plat::MeshInstance3D* mi) {
-        _parts.emplace_back(mi, mi->material_override());
-        return mi;
+        if (mi) _parts.emplace_back(mi, mi->material_override());
     };
-    // Body: trunk, neck and head along +z, four short legs, horns, eyes and back fins.
     _body = _model->add_child(std::make_unique<plat::Node3D>("Body"));
-    const auto skin = own(c);
-    const auto under = own(belly);
-    const auto horn = own(Color::hex("f2e6c8"));
-    keep(Meshes::part(_body, Meshes::sphere(10, 6), skin, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.9f, 0.75f, 1.3f)));
-    keep(
-        Meshes::part(_body, Meshes::sphere(8, 5), under, Vec3(0.0f, -0.18f, 0.05f), Vec3(0.7f, 0.45f, 1.0f)));
-    keep(Meshes::part(_body, Meshes::cylinder(6, 0.16f, 0.24f), skin, Vec3(0.0f, 0.3f, 0.62f),
-                      Vec3(1.0f, 0.6f, 1.0f), Vec3(0.8f, 0.0f, 0.0f)));
-    keep(Meshes::part(_body, Meshes::sphere(8, 5), skin, Vec3(0.0f, 0.55f, 0.95f), Vec3(0.5f, 0.42f, 0.62f)));
-    for (int s = -1; s <= 1; s += 2) {
-        keep(Meshes::part(_body, Meshes::cone(5), horn, Vec3(0.14f * float(s), 0.82f, 0.85f),
-                          Vec3(0.08f, 0.26f, 0.08f), Vec3(-0.5f, 0.0f, -0.3f * float(s))));
-        keep(Meshes::part(_body, Meshes::sphere(6, 4), own(Color::hex("1a1420")),
-                          Vec3(0.16f * float(s), 0.62f, 1.2f), Vec3(0.08f)));
-        for (int f = -1; f <= 1; f += 2)
-            keep(Meshes::part(_body, Meshes::cylinder(5, 0.07f, 0.1f), own(dark),
-                              Vec3(0.3f * float(s), -0.42f, 0.35f * float(f)), Vec3(1.0f, 0.35f, 1.0f)));
-    }
-    for (int i = 0; i < 3; ++i)
-        keep(Meshes::part(_body, Meshes::cone(4), own(dark), Vec3(0.0f, 0.38f, 0.3f - 0.3f * float(i)),
-                          Vec3(0.06f, 0.22f, 0.16f)));
-    // Tail: back along −z and slightly up to a fin tip.
+    keep(DragonMesh::build_body(_body, c, mat));
     _tail = _model->add_child(std::make_unique<plat::Node3D>("Tail"));
     _tail->set_position(Vec3(0.0f, -0.05f, -0.85f));
-    keep(Meshes::part(_tail, Meshes::cone(6), skin, Vec3(0.0f, 0.15f, -1.1f), Vec3(0.32f, 2.3f, 0.32f),
-                      Vec3(-1.45f, 0.0f, 0.0f)));
-    keep(Meshes::part(_tail, Meshes::box(), own(dark), Vec3(0.0f, 0.3f, -2.35f), Vec3(0.05f, 0.3f, 0.35f)));
-    // Wings: an arm spreading about 2.6 m out with a membrane.
+    keep(DragonMesh::build_tail(_tail, c, mat));
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         _wings[size_t(i)] = _model->add_child(std::make_unique<plat::Node3D>(i == 0 ? "WingL" : "WingR"));
         _wings[size_t(i)]->set_position(Vec3(0.4f * side, 0.3f, 0.0f));
-        keep(Meshes::part(_wings[size_t(i)], Meshes::box(), own(dark), Vec3(1.3f * side, 0.0f, 0.0f),
-                          Vec3(2.6f, 0.08f, 0.1f)));
-        keep(Meshes::part(_wings[size_t(i)], Meshes::box(), own(belly), Vec3(1.2f * side, 0.0f, -0.45f),
-                          Vec3(2.3f, 0.03f, 0.9f)));
+        keep(DragonMesh::build_wing(_wings[size_t(i)], side, c, mat));
     }
     _move_parts();
     _hover(in_intro() ? intro_factor() : 1.0f);

@@ -5,6 +5,8 @@
 #include "game/game_services.h"
 #include "game/match.h"
 #include "platform/core/files.h"
+#include "platform/image/image.h"
+#include "platform/image/texture_2d.h"
 #include "platform/scene/gltf_import.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/standard_material.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 using plat::Basis;
 using plat::Color;
@@ -65,26 +68,26 @@ std::shared_ptr<plat::Mesh> stand_in(const std::string& name) {
     auto piece = [&](const Meshes::MeshPtr& mesh, Vec3 scale, Vec3 at, Color c, Vec3 euler = Vec3(0.0f)) {
         Meshes::append(s, *mesh, placed(scale, euler, at), c);
     };
-    if (name == "pine") {
+    if (name == "pine" || name == "Pine") {
         piece(Meshes::cylinder(6), Vec3(0.22f, 0.8f, 0.22f), Vec3(0.0f, 0.4f, 0.0f), bark);
         for (int i = 0; i < 3; ++i) {
             float w = 1.5f - 0.35f * float(i);
             piece(Meshes::cone(7), Vec3(w, 1.1f, w), Vec3(0.0f, 1.05f + 0.55f * float(i), 0.0f),
                   Color::hex("3f8f3a").darkened(0.08f * float(i)));
         }
-    } else if (name == "tree") {
+    } else if (name == "tree" || name == "Tree_Round") {
         piece(Meshes::cylinder(6), Vec3(0.24f, 1.0f, 0.24f), Vec3(0.0f, 0.5f, 0.0f), bark);
         piece(Meshes::sphere(7, 5), Vec3(1.6f, 1.3f, 1.6f), Vec3(0.0f, 1.55f, 0.0f), Color::hex("5aa83f"));
         piece(Meshes::sphere(7, 5), Vec3(1.0f, 0.9f, 1.0f), Vec3(0.35f, 2.05f, 0.2f),
               Color::hex("5aa83f").lightened(0.1f));
-    } else if (name == "rock") {
+    } else if (name == "rock" || name == "Rock") {
         piece(Meshes::sphere(7, 4), Vec3(1.4f, 1.0f, 1.2f), Vec3(0.0f, 0.45f, 0.0f), Color::hex("8d8478"));
         piece(Meshes::sphere(6, 4), Vec3(0.7f, 0.6f, 0.7f), Vec3(0.45f, 0.3f, 0.3f),
               Color::hex("8d8478").darkened(0.1f));
-    } else if (name == "bush") {
+    } else if (name == "bush" || name == "Bush") {
         piece(Meshes::sphere(7, 4), Vec3(1.0f, 0.75f, 1.0f), Vec3(0.0f, 0.35f, 0.0f), Color::hex("4f9a3c"));
         piece(Meshes::sphere(6, 4), Vec3(0.7f, 0.55f, 0.7f), Vec3(0.35f, 0.5f, 0.15f), Color::hex("5aa83f"));
-    } else if (name == "dead") {
+    } else if (name == "dead" || name == "Tree_Bare") {
         piece(Meshes::cylinder(5, 0.08f, 0.12f), Vec3(1.0f, 2.0f, 1.0f), Vec3(0.0f, 1.0f, 0.0f), bark);
         piece(Meshes::cylinder(5, 0.04f, 0.06f), Vec3(1.0f, 0.9f, 1.0f), Vec3(0.3f, 1.5f, 0.0f), bark,
               Vec3(0.0f, 0.0f, -0.7f));
@@ -99,7 +102,7 @@ std::shared_ptr<plat::Mesh> stand_in(const std::string& name) {
 // The first mesh of the pack's model, when its file is there.
 std::shared_ptr<const plat::Mesh> pack_mesh(const std::string& name) {
     std::unique_ptr<plat::Node3D> scene =
-        plat::GltfImport::instantiate(plat::asset_path("models/nature/" + name + ".glb"));
+        plat::GltfImport::instantiate(plat::asset_path("models/nature/" + name + ".gltf"));
     if (!scene) return nullptr;
     auto* mi = scene->find_child_of_type<plat::MeshInstance3D>();
     return mi ? mi->mesh() : nullptr;
@@ -311,7 +314,16 @@ void ResourceField::on_frame(double delta) {
 }
 
 std::shared_ptr<const plat::Material> ResourceField::_nature_material() {
+    // Loaded once; without the file the vertex colours alone colour the models.
+    static const std::shared_ptr<const plat::Texture2D> forest =
+        []() -> std::shared_ptr<const plat::Texture2D> {
+        std::optional<plat::Image> image =
+            plat::Image::load_png(plat::asset_path("models/nature/forest_texture.png"));
+        if (!image) return nullptr;
+        return std::make_shared<const plat::Texture2D>(std::move(*image));
+    }();
     auto m = std::make_shared<plat::StandardMaterial>();
+    m->albedo_texture = forest;
     m->vertex_color = true;
     m->roughness = 0.9f;
     m->shading = plat::Material::Shading::WRAP;

@@ -38,9 +38,9 @@ public:
     static constexpr float ROUND_HEIGHT = 2.4f;
     static constexpr float ROCK_HEIGHT = 1.1f;
     // The models of the nature pack that stand for the three kinds.
-    static constexpr const char* PINE_MODEL = "pine";
-    static constexpr const char* ROUND_MODEL = "tree";
-    static constexpr const char* ROCK_MODEL = "rock";
+    static constexpr const char* PINE_MODEL = "Pine";
+    static constexpr const char* ROUND_MODEL = "Tree_Round";
+    static constexpr const char* ROCK_MODEL = "Rock";
 
     struct Node_ {
         Vec2i cell{0};
@@ -96,8 +96,9 @@ public:
 
     // The pack's nature material: its forest texture with the vertex colours as base colour.
     static std::shared_ptr<const plat::Material> _nature_material();
-    // The pack's model of that name scaled uniformly to stand `height` tall; until the pack's file is
-    // there, a stand-in built from the geometry kit ("pine", "tree", "rock", "bush", "dead").
+    // The pack's model of that name scaled uniformly to stand `height` tall; without the pack's file, a
+    // stand-in built from the geometry kit for "Pine", "Tree_Round", "Rock", "Bush" and "Tree_Bare" (also
+    // named "pine", "tree", "rock", "bush" and "dead"); null for any other name.
     static std::shared_ptr<const plat::Mesh> _nature_mesh(const std::string& name, float height);
 
 private:

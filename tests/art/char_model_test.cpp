@@ -23,9 +23,6 @@ constexpr float TICK = 1.0f / 60.0f;
 
 class CharModelTest : public testing::Test {
 protected:
-    void SetUp() override { FigureAnimator::lod_focus.reset(); }
-    void TearDown() override { FigureAnimator::lod_focus.reset(); }
-
     CharModel* make(Cls cls, bool up, int team = 0, int skin = 0, bool reaper = false) {
         auto* m = root.add_child(std::make_unique<CharModel>());
         m->reaper = reaper;
@@ -307,7 +304,8 @@ TEST_F(CharModelTest, DistanceThinningKeepsClipProgress) {
     CharModel* near = make(Cls::KNIGHT, false);
     CharModel* far = make(Cls::KNIGHT, false);
     far->set_position(Vec3(30, 0, 0));
-    FigureAnimator::lod_focus = Vec3(0, 0, 0);
+    near->set_lod_focus(Vec3(0.0f));
+    far->set_lod_focus(Vec3(0.0f));
     int active = 0;
     for (int i = 0; i < 36; ++i) {
         near->animate(TICK, 0.0f, Pose::IDLE, 0.0f, false);
@@ -373,7 +371,7 @@ TEST_F(CharModelTest, GhostFade) {
 TEST_F(CharModelTest, DeathCopyPlaysTheDeathClip) {
     CharModel* m = make(Cls::KNIGHT, false);
     m->set_position(Vec3(40, 0, 0));
-    FigureAnimator::lod_focus = Vec3(0, 0, 0);
+    m->set_lod_focus(Vec3(0.0f));
     for (int i = 0; i < 4; ++i) m->animate(TICK, 0.0f, Pose::IDLE, 0.0f, false);
     m->animate(TICK, 0.0f, Pose::IDLE, 0.0f, true);
     m->flash();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "art/char_model.h"
+#include "art/class_props.h"
+#include "art/dragon_mesh.h"
 #include "art/figure_library.h"
+#include "art/mats.h"
 #include "art/pose_table.h"
+#include "art/scythe.h"
 #include "platform/scene/animation_player.h"
 
 using namespace plat;
@@ -171,4 +175,83 @@ TEST(PoseTable, Locomotion) {
         EXPECT_STREQ(PoseTable::locomotion(c.speed, c.pose), c.clip) << c.speed;
         EXPECT_NEAR(PoseTable::loco_speed(c.speed), c.rate, 1e-5f) << c.speed;
     }
+}
+
+// The scythe: a shaft, a collar and seven steel and seven glowing edge boxes narrowing to the tip, the
+// edge in the team's light colour.
+TEST(Scythe, BladeOfSevenSteps) {
+    std::unique_ptr<Node3D> s = Scythe::build(1);
+    std::vector<MeshInstance3D*> parts;
+    for (Node* c : s->children())
+        if (auto* mi = dynamic_cast<MeshInstance3D*>(c)) parts.push_back(mi);
+    ASSERT_EQ(parts.size(), 2u + 2u * Scythe::BLADE_STEPS);
+    auto edge = Mats::glow(Color::hex("ffc59a"), 1.5f);
+    EXPECT_NEAR(parts[2]->scale().y, 0.179f, 1e-3f);
+    EXPECT_NEAR(parts[2 + 2 * (Scythe::BLADE_STEPS - 1)]->scale().y, 0.05f, 1e-4f);
+    for (int i = 0; i < Scythe::BLADE_STEPS; ++i)
+        EXPECT_EQ(parts[size_t(3 + 2 * i)]->material_override(), edge);
+    Vec3 tip = parts.back()->position();
+    EXPECT_NEAR(tip.z, 0.95f, 0.1f);
+}
+
+TEST(ClassProps, WeaponsAndHats) {
+    EXPECT_EQ(ClassProps::build_weapon(Cls::SQUIRE, true, 0), nullptr);
+    Node3D squire_hat;
+    ClassProps::build_hat(&squire_hat, Cls::SQUIRE, false, 0);
+    EXPECT_EQ(squire_hat.child_count(), 0);
+    // The upgraded knight's sword: blade 1.05 long, wider guard, a glowing fuller in the team's colour.
+    std::unique_ptr<Node3D> sword = ClassProps::build_weapon(Cls::KNIGHT, true, 1);
+    ASSERT_TRUE(sword);
+    EXPECT_NEAR(sword->rotation().x, 1.1f, 1e-5f);
+    ASSERT_EQ(sword->child_count(), 4);
+    auto* blade = static_cast<MeshInstance3D*>(sword->get_child(2));
+    EXPECT_NEAR(blade->scale().y, 1.05f, 1e-5f);
+    EXPECT_NEAR(static_cast<MeshInstance3D*>(sword->get_child(1))->scale().x, 0.34f, 1e-5f);
+    EXPECT_EQ(static_cast<MeshInstance3D*>(sword->get_child(3))->material_override(),
+              Mats::glow(Color::hex(Defs::TEAM_COLOR[1]), 1.4f));
+    for (int c = 1; c < Defs::CLASS_COUNT; ++c)
+        for (bool up : {false, true}) {
+            Node3D hat;
+            ClassProps::build_hat(&hat, Cls(c), up, 2);
+            EXPECT_GT(hat.child_count(), 3) << c;
+            EXPECT_TRUE(ClassProps::build_weapon(Cls(c), up, 2)) << c;
+        }
+}
+
+// The whelp: two builds of one colour give independent meshes and materials; the horns keep their colour;
+// the palette of 5fb8ff comes out as listed; every triangle has area and faces its normals.
+TEST(DragonMesh, PaletteAndMeshes) {
+    DragonMesh::Palette p(Color::hex("5fb8ff"));
+    EXPECT_EQ(p.belly.to_hex(), "cfe4e7");
+    EXPECT_EQ(p.dark.to_hex(), "3e78a6");
+    EXPECT_EQ(p.spine.to_hex(), "c5cba4");
+    EXPECT_EQ(p.skin.to_hex(), "7cc5ff");
+    EXPECT_EQ(p.skin_edge.to_hex(), "a7d2e4");
+    EXPECT_EQ(p.horn.to_hex(), "f6e7b8");
+    auto m1 = DragonMesh::material(), m2 = DragonMesh::material();
+    EXPECT_NE(m1, m2);
+    EXPECT_EQ(m1->cull, Material::Cull::NONE);
+    EXPECT_EQ(Mats::vertex(true)->cull, Material::Cull::BACK);
+    Node3D a, b;
+    MeshInstance3D* body1 = DragonMesh::build_body(&a, p.body, m1);
+    MeshInstance3D* body2 = DragonMesh::build_body(&b, p.body, m2);
+    EXPECT_NE(body1->mesh(), body2->mesh());
+    MeshInstance3D* left = DragonMesh::build_wing(&a, -1.0f, p.body, m1);
+    MeshInstance3D* right = DragonMesh::build_wing(&a, 1.0f, p.body, m1);
+    MeshInstance3D* tail = DragonMesh::build_tail(&a, p.body, m1);
+    for (MeshInstance3D* mi : {body1, left, right, tail}) {
+        const MeshSurface& s = mi->mesh()->surface(0);
+        for (int t = 0; t < s.triangle_count(); ++t) {
+            Vec3 pa = s.positions[s.corner(t, 0)], pb = s.positions[s.corner(t, 1)],
+                 pc = s.positions[s.corner(t, 2)];
+            Vec3 f = glm::cross(pc - pa, pb - pa);
+            ASSERT_GE(glm::dot(f, f), 1e-12f);
+            Vec3 n = s.normals[s.corner(t, 0)] + s.normals[s.corner(t, 1)] + s.normals[s.corner(t, 2)];
+            ASSERT_GE(glm::dot(f, n), 0.0f);
+        }
+    }
+    // The wings mirror each other across x (up to where the rings of their round bones start).
+    AABB l = left->mesh()->aabb(), r = right->mesh()->aabb();
+    EXPECT_NEAR(l.position.x, -r.end().x, 0.01f);
+    EXPECT_NEAR(l.size.y, r.size.y, 0.01f);
 }

@@ -100,7 +100,7 @@ TEST_F(FigureRenderTest, Whelp) {
     auto* model = vp->add_child(std::make_unique<Node3D>("Whelp"));
     model->set_position(Vec3(0, 0.95f, 0));
     model->set_scale(Vec3(1.35f));
-    model->set_rotation(Vec3(0, 0.5f, 0));
+    model->set_rotation(Vec3(0, -0.7f, 0));
     Color c = Color::hex("5fb8ff");
     DragonMesh::build_body(model, c, mat);
     auto* tail = model->add_child(std::make_unique<Node3D>("TailPivot"));
@@ -109,7 +109,7 @@ TEST_F(FigureRenderTest, Whelp) {
     for (float side : {-1.0f, 1.0f}) {
         auto* wing = model->add_child(std::make_unique<Node3D>("WingPivot"));
         wing->set_position(Vec3(0.4f * side, 0.3f, 0));
-        wing->set_rotation(Vec3(0, 0, 0.35f * side));
+        wing->set_rotation(Vec3(0, 0, 0.25f * side));
         DragonMesh::build_wing(wing, side, c, mat);
     }
     Image img = draw(*vp, "art_whelp");

@@ -1,6 +1,8 @@
 #include "objective_world.h"
 
+#include "art/mats.h"
 #include "platform/core/node_snapshot.h"
+#include "platform/scene/mesh_instance_3d.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,21 @@ Dragon* hatch(EggWorld& w, int team) {
     w.step();
     EXPECT_FALSE(w.match->dragons.empty());
     return w.match->dragons.empty() ? nullptr : w.match->dragons.back();
+}
+
+// The mesh parts under a node that wear the white flash, and all of them.
+std::pair<int, int> flashed_parts(const plat::Node* n) {
+    std::pair<int, int> r{0, 0};
+    if (auto* mi = dynamic_cast<const plat::MeshInstance3D*>(n)) {
+        r.second += 1;
+        r.first += mi->material_override() == Mats::flash() ? 1 : 0;
+    }
+    for (const plat::Node* c : n->children()) {
+        auto s = flashed_parts(c);
+        r.first += s.first;
+        r.second += s.second;
+    }
+    return r;
 }
 
 void past_intro(EggWorld& w) {
@@ -227,6 +244,12 @@ TEST(Dragon, DamageNumbersFollowTheOption) {
             EXPECT_EQ(w.services.texts[0].message, "18");
         }
         EXPECT_TRUE(d->flashing());
+        auto [lit, all] = flashed_parts(d->model());
+        EXPECT_EQ(all, 4); // body, tail and two wings
+        EXPECT_EQ(lit, all);
+        w.step(6);
+        EXPECT_FALSE(d->flashing());
+        EXPECT_EQ(flashed_parts(d->model()).first, 0);
     }
 }
 

@@ -300,3 +300,16 @@ TEST(ResourceField, TheSameMapGivesTheSameNodes) {
         EXPECT_EQ(a->nodes[i].color.to_hex(), b->nodes[i].color.to_hex());
     }
 }
+
+TEST(ResourceField, NatureModelsStandTheAskedHeight) {
+    for (const char* name : {"Pine", "Tree_Round", "Rock", "Bush", "Tree_Bare", "pine", "dead"}) {
+        SCOPED_TRACE(name);
+        auto mesh = ResourceField::_nature_mesh(name, 2.6f);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_NEAR(mesh->aabb().size.y, 2.6f, 1e-3f);
+    }
+    EXPECT_EQ(ResourceField::_nature_mesh("castle", 1.0f), nullptr);
+    FieldWorld w("TR");
+    EXPECT_NE(w.field->rocks()->mesh(), nullptr);
+    EXPECT_NE(w.field->crystals()->mesh(), nullptr);
+}

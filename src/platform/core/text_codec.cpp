@@ -1,5 +1,7 @@
 #include "platform/core/text_codec.h"
 
+#include "platform/core/utf8.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -131,24 +133,6 @@ void append_value(std::string& out, const Value& v) {
         out += '}';
         break;
     }
-    }
-}
-
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
     }
 }
 
@@ -344,7 +328,7 @@ private:
                     if (!parse_hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return std::nullopt;
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                 }
-                append_utf8(out, cp);
+                Utf8::append(out, cp);
                 break;
             }
             default:

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/ui/font_face.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/ui/gui.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/text_layout.h"
 
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_layout.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 #include "ui_fixture.h"
 
 using namespace plat;
