@@ -1,7 +1,9 @@
+#include "ai/team_director.h"
 #include "game/game_services.h"
 #include "game/match.h"
 #include "game/player_controller.h"
 #include "game/remote_controller.h"
+#include "game/team_state.h"
 #include "platform/core/clock.h"
 #include "platform/core/rng.h"
 #include "platform/core/string_hash.h"
@@ -89,7 +91,17 @@ void Match::_spawn_roster() {
 void Match::_give_controller(Unit* u, int peer) {
     GameServices& sv = GameServices::get();
     if (u->is_player) {
-        if (plat::Input* input = sv.input()) u->controller = std::make_unique<PlayerController>(*input);
+        if (plat::Input* input = sv.input()) {
+            auto pc = std::make_unique<PlayerController>(*input);
+            // Offline or on the host a shout becomes the command of the shouter's director.
+            pc->shouted.connect(
+                [this](Unit& who, const std::string& kind) {
+                    if (who.team >= 0 && who.team < int(teams.size()) && teams[size_t(who.team)]->director)
+                        teams[size_t(who.team)]->director->give_command(kind, &who);
+                },
+                this);
+            u->controller = std::move(pc);
+        }
     } else if (peer > 0) {
         // Another peer's fighter: the host replays its input; on a client snapshots move it.
         if (net_host) u->controller = std::make_unique<RemoteController>(peer);

@@ -91,3 +91,28 @@ TEST(BotMatch, BrawlBotsReachTheKillTarget) {
     EXPECT_TRUE(r.ended) << "kills " << r.kills;
     EXPECT_GE(r.kills, 6);
 }
+
+TEST(BotMatch, TheMatchMakesADirectorPerTeamAndTicksItOnceASecondFromTheFirstPlayingTick) {
+    MatchWorld w(MatchWorld::config("meadow", 4));
+    Match* m = w.match;
+    for (auto& ts : m->teams) ASSERT_NE(ts->director, nullptr);
+    TeamDirector& d = *m->teams[1]->director;
+    w.play();
+    EXPECT_TRUE(d.roles.empty()) << "no director tick during the countdown";
+    std::vector<int> ticks;
+    float last = d.wave_t;
+    for (int i = 0; i < 200; ++i) {
+        w.step();
+        if (d.wave_t != last) ticks.push_back(i);
+        last = d.wave_t;
+    }
+    ASSERT_EQ(ticks.size(), 4u);
+    EXPECT_EQ(ticks[0], 0) << "the first playing tick ticks the directors";
+    EXPECT_EQ(d.roles.size(), 4u);
+    EXPECT_EQ(ticks[1] - ticks[0], 60);
+    EXPECT_EQ(ticks[2] - ticks[1], 60);
+    EXPECT_EQ(m->teams[0]->director->roles.size(), 3u) << "the player is no bot";
+    for (Unit* u : m->units)
+        if (!u->is_player)
+            EXPECT_EQ(m->respawn_outpost(u), m->teams[size_t(u->team)]->director->spawn_outpost(u));
+}
