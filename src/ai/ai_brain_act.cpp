@@ -290,9 +290,10 @@ void AIBrain::_goal_behaviour(float delta) {
         if (d < 2.4f) {
             TeamDirector* dir = _director();
             if (dir && dir->wanted_rune != Defs::Rune::NONE) {
-                bool done = BotWorld::inscribe_rune(*mm, u->team, dir->wanted_rune, u) ||
-                            BotWorld::egg(*mm, u->team).rune == dir->wanted_rune;
-                if (done) dir->wanted_rune = Defs::Rune::NONE;
+                // A carving that fails gives the wish up too, so the tinker never waits at the forge
+                // for good; the director wishes again at its next rune decision.
+                BotWorld::inscribe_rune(*mm, u->team, dir->wanted_rune, u);
+                dir->wanted_rune = Defs::Rune::NONE;
             }
         } else {
             _move_along(goal, delta);

@@ -1,19 +1,47 @@
 #include "ai/bot_world.h"
 
 #include "game/match.h"
+#include "objective/ball.h"
+#include "objective/decoy.h"
+#include "objective/dragon.h"
+#include "objective/egg.h"
 #include "units/unit.h"
 #include "world/barricade.h"
 #include "world/catapult.h"
 #include "world/ladder.h"
 #include "world/level.h"
 
+namespace {
+
+Egg* egg_of(const Match& m, int team) {
+    if (team < 0 || team >= int(m.eggs.size())) return nullptr;
+    Egg* e = m.eggs[size_t(team)];
+    return e && !e->is_queued_for_deletion() ? e : nullptr;
+}
+
+} // namespace
+
 BotWorld::EggView BotWorld::egg(const Match& m, int team) {
-    (void)m, (void)team; // the eggs are not in the match yet
-    return {};
+    EggView v;
+    Egg* e = egg_of(m, team);
+    if (!e) return v;
+    v.exists = true;
+    v.state = EggState(int(e->state));
+    v.pos = e->global_position();
+    v.carrier = e->state == Egg::State::CARRIED ? e->carrier : nullptr;
+    v.rune = e->rune;
+    v.shell_hp = e->shell_hp;
+    Dragon* d = e->dragon.get();
+    v.dragon = d && d->alive;
+    v.node = e;
+    return v;
 }
 
 void BotWorld::decoys(const Match& m, int team, std::vector<plat::Node3D*>& out) {
-    (void)m, (void)team, (void)out;
+    Egg* e = egg_of(m, team);
+    if (!e) return;
+    for (Decoy* d : e->decoys)
+        if (d && !d->is_queued_for_deletion()) out.push_back(d);
 }
 
 Barricade* BotWorld::barricade_ahead(const Match& m, const Unit& u, float radius) {
@@ -64,11 +92,11 @@ bool BotWorld::inscribe_rune(Match& m, int team, Defs::Rune rune, Unit* u) {
 }
 
 bool BotWorld::ball(const Match& m, plat::Vec3& at) {
-    (void)m, (void)at; // the ball is not in the match yet
-    return false;
+    if (!m.ball || m.ball->is_queued_for_deletion()) return false;
+    at = m.ball->global_position();
+    return true;
 }
 
 plat::Node3D* BotWorld::ball_node(const Match& m) {
-    (void)m;
-    return nullptr;
+    return m.ball && !m.ball->is_queued_for_deletion() ? m.ball : nullptr;
 }

@@ -1,3 +1,4 @@
+#include "ai/team_director.h"
 #include "game/camera_rig.h"
 #include "game/game_services.h"
 #include "game/match.h"
@@ -64,7 +65,8 @@ void Match::_build() {
                 rack->_build_display();
             }
         }
-        // Each team's director, and its egg with its start energy and rune, come with the bots and eggs.
+        teams.back()->director = std::make_shared<TeamDirector>(this, t);
+        // Each team's egg with its start energy and rune comes with the eggs.
     }
     _setup_structures();
 

@@ -94,22 +94,24 @@ void Match::_spawn_roster() {
 void Match::_give_controller(Unit* u, int peer) {
     GameServices& sv = GameServices::get();
     if (u->is_player) {
-        plat::Input* input = sv.input();
-        if (!input) return;
-        auto pc = std::make_unique<PlayerController>(*input);
-        pc->shouted.connect(
-            [this](Unit& who, const std::string& kind) {
-                const auto& director = teams[size_t(who.team)]->director;
-                if (director) director->give_command(kind, &who);
-                if (net_host) team_shout(&who, kind);
-            },
-            this);
-        pc->send_action.connect(
-            [](const std::string& kind, const plat::Value& arg) {
-                GameServices::get().net_send_action(kind, arg);
-            },
-            this);
-        u->controller = std::move(pc);
+        if (plat::Input* input = sv.input()) {
+            auto pc = std::make_unique<PlayerController>(*input);
+            // Offline or on the host a shout becomes the command of the shouter's director; on the host it
+            // is also told to the team.
+            pc->shouted.connect(
+                [this](Unit& who, const std::string& kind) {
+                    if (who.team >= 0 && who.team < int(teams.size()) && teams[size_t(who.team)]->director)
+                        teams[size_t(who.team)]->director->give_command(kind, &who);
+                    if (net_host) team_shout(&who, kind);
+                },
+                this);
+            pc->send_action.connect(
+                [](const std::string& kind, const plat::Value& arg) {
+                    GameServices::get().net_send_action(kind, arg);
+                },
+                this);
+            u->controller = std::move(pc);
+        }
     } else if (peer > 0) {
         // Another peer's fighter: the host replays its input; on a client snapshots move it.
         if (net_host) {
@@ -130,7 +132,7 @@ void Match::remote_input(int peer, const plat::Array& data) {
 void Match::team_shout(Unit* u, const std::string& kind) {
     static constexpr std::array<const char*, 3> TEXTS = {N_("Folgt mir!"), N_("Angriff!"),
                                                          N_("Verteidigen!")};
-    if (!u) return;
+    if (!u || u->team < 0 || u->team >= Defs::MAX_TEAMS) return;
     for (size_t i = 0; i < PlayerController::SHOUTS.size(); ++i) {
         if (kind != PlayerController::SHOUTS[i]) continue;
         announce(plat::format(Defs::t("%s: %s"), Announcer::who(u), Defs::t(TEXTS[i])),

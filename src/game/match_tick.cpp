@@ -1,3 +1,4 @@
+#include "ai/team_director.h"
 #include "game/announcer.h"
 #include "game/game_services.h"
 #include "game/match.h"
@@ -58,7 +59,11 @@ void Match::on_tick(double delta) {
     }
 
     _director_t -= float(d);
-    if (_director_t <= 0.0f) _director_t = 1.0f; // the team directors tick here once they exist
+    if (_director_t <= float(TIME_EPS)) {
+        _director_t = 1.0f;
+        for (const auto& ts : teams)
+            if (ts->director) ts->director->tick();
+    }
 }
 
 double Match::_real_time_scale() const {
@@ -137,8 +142,11 @@ void Match::revive(Pickup* soul, Unit* priest) {
 }
 
 Outpost* Match::respawn_outpost(Unit* u) const {
-    (void)u; // outposts come later: until then everybody respawns at home
-    return nullptr;
+    if (!u || u->team < 0 || u->team >= int(teams.size())) return nullptr;
+    // Humans choose their outpost once outposts can be chosen; a bot asks its director.
+    if (u->is_player || u->human) return nullptr;
+    const auto& d = teams[size_t(u->team)]->director;
+    return d ? d->spawn_outpost(u) : nullptr;
 }
 
 std::vector<Outpost*> Match::spawnable_outposts(int team) const {

@@ -48,19 +48,29 @@ TEST(AIBrainAct, HoldsReachTheWantedChargePowerTickForTick) {
     }
 }
 
-TEST(AIBrainAct, TapsHoldOneTwentiethAndWaitOutCooldownAndGap) {
+TEST(AIBrainAct, TapsHoldOneTwentiethThenWaitAGapBeforeTheNextPress) {
     BrainWorld bw("arena", 1, Defs::Mode::BRAWL);
     Unit* u = bw.bot(0);
     u->set_class(Cls::KNIGHT, false);
-    AIBrain b(u, Defs::Difficulty::HARD);
-    int held = 0;
-    for (int i = 0; i < 10; ++i) {
-        u->primary_held = false;
-        b._attack(DT, 0.0f);
-        held += u->primary_held ? 1 : 0;
+    auto b = bw.loose(u, Role::ATTACK);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<int> presses;
+        int held = 0;
+        bool was = false;
+        for (int i = 0; i < 40; ++i) {
+            u->primary_held = false;
+            b->_attack(DT, 0.0f);
+            if (u->primary_held && !was) presses.push_back(i);
+            held += u->primary_held && presses.size() == 1 ? 1 : 0;
+            was = u->primary_held;
+        }
+        ASSERT_GE(presses.size(), 2u);
+        EXPECT_EQ(held, 3) << "0.05 s at 60 ticks a second";
+        int gap = presses[1] - presses[0] - held;
+        EXPECT_GE(gap, 4) << "at least 0.08 s up";
+        EXPECT_LE(gap, 16) << "at most 0.25 s up";
+        b->hold_t = b->gap_t = 0.0f;
     }
-    EXPECT_EQ(held, 3) << "0.05 s at 60 ticks a second";
-    EXPECT_GE(b.gap_t, 0.0f);
 }
 
 TEST(AIBrainAct, PathDirectionIsNormalisedAndAStuckBotSidestepsAndRepaths) {

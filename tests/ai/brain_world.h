@@ -49,6 +49,7 @@ struct BrainWorld {
     // A brain that steers nothing by itself: the test calls its parts.
     std::unique_ptr<AIBrain> loose(Unit* u, TeamDirector::Role role) {
         set_role(u, role);
+        u->controller.reset();
         auto b = std::make_unique<AIBrain>(u, Defs::Difficulty::HARD);
         b->role = role;
         return b;
