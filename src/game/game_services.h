@@ -84,6 +84,8 @@ public:
     virtual bool net_is_client() const { return false; }
     virtual int net_my_id() const { return 1; }
     virtual void net_capture(const plat::Array& event) { (void)event; }
+    // On a LAN client: an action for the host (kind and argument, sent reliably); nothing elsewhere.
+    virtual void net_send_action(const std::string& kind, const plat::Value& arg) { (void)kind, (void)arg; }
     // The LAN roster: rows [team, name, seed, peer id (0 for a bot)], the same on every peer.
     virtual plat::Array net_roster() const { return {}; }
 

@@ -10,6 +10,7 @@
 #include "world/map_data.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -167,10 +168,18 @@ public:
     void drop_action(Unit* u);
     // Lets go of the egg the fighter carries, at a point (the egg comes later).
     void drop_carried_egg(Unit* u, Vec3 at);
+    // A shove makes the fighter lose what it carries 2.5 m along the flat dir and stuns it briefly: the
+    // egg falls there, a shard becomes a pickup, wood and ore are lost. Carrying nothing, nothing happens.
+    void knock_loose(Unit* u, Vec3 dir);
     // The team's rack of the class, or null.
     WeaponRack* team_rack(int team, Defs::Cls cls) const;
     bool team_has_rack(int team, Defs::Cls cls) const { return team_rack(team, cls) != nullptr; }
     bool rack_upgraded(int team, Defs::Cls cls) const;
+
+    // LAN host: a client's input array for the fighter it steers.
+    void remote_input(int peer, const plat::Array& data);
+    // LAN host: tells the fighter's team about its shout ("follow", "attack", "defend"; others say nothing).
+    void team_shout(Unit* u, const std::string& kind);
 
     // A free point near the team's spawn point; rng null uses a freshly randomised generator.
     Vec3 _spawn_spot(int team, plat::Rng* rng);
@@ -206,6 +215,7 @@ private:
     double _real_time_scale() const;
 
     bool _built = false;
+    std::map<int, Unit*> _remote; // LAN host: peer id -> the fighter that peer steers
     std::vector<Combatant*> _combatants;
     int _next_net_id = 1;
     bool _intro_announced = false;

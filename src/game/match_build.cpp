@@ -1,4 +1,5 @@
 #include "ai/team_director.h"
+#include "game/camera_rig.h"
 #include "game/game_services.h"
 #include "game/match.h"
 #include "game/team_state.h"
@@ -70,7 +71,9 @@ void Match::_build() {
     _setup_structures();
 
     _spawn_units();
-    // The aim preview and the match camera come with their own part of the game.
+    // The aim preview comes with its own part of the game.
+    camera = add_child(std::make_unique<CameraRig>());
+    camera->setup(this);
 
     if (!demo) {
         sv.play_music("battle");

@@ -4,6 +4,7 @@
 #include "game/game_services.h"
 #include "game/match.h"
 #include "game/team_state.h"
+#include "objective/egg.h"
 #include "platform/core/format.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
@@ -286,4 +287,32 @@ void Match::kick_ball(Unit* u, Vec3 dir, float reach, float damage) {
 
 void Match::drop_carried_egg(Unit* u, Vec3 at) {
     (void)u, (void)at; // the egg lets go of its carrier once eggs exist
+}
+
+void Match::knock_loose(Unit* u, Vec3 dir) {
+    static constexpr float LOOSE_DIST = 2.5f;
+    static constexpr float LOOSE_STUN = 0.4f;
+    if (!u) return;
+    GameServices& sv = GameServices::get();
+    Vec3 at = MapData::on_ground(u->global_position() + plat::safe_normalized(plat::flat(dir)) * LOOSE_DIST);
+    switch (u->carry) {
+    case Defs::Carry::EGG:
+        if (!u->egg) return;
+        u->egg->drop(at);
+        break;
+    case Defs::Carry::SHARD:
+        u->set_carry(Defs::Carry::NONE);
+        _spawn_pickup_shard(at);
+        break;
+    case Defs::Carry::LOG:
+    case Defs::Carry::ORE:
+        u->set_carry(Defs::Carry::NONE);
+        sv.fx_puff(at);
+        break;
+    case Defs::Carry::NONE:
+        return;
+    }
+    u->stun(LOOSE_STUN);
+    sv.fx_text(u->center() + Vec3(0.0f, 1.2f, 0.0f), Defs::t("Aus der Hand geschlagen!"),
+               Color::hex("ffe27a"));
 }

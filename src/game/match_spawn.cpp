@@ -1,10 +1,12 @@
 #include "ai/team_director.h"
+#include "game/announcer.h"
 #include "game/game_services.h"
 #include "game/match.h"
 #include "game/player_controller.h"
 #include "game/remote_controller.h"
 #include "game/team_state.h"
 #include "platform/core/clock.h"
+#include "platform/core/format.h"
 #include "platform/core/rng.h"
 #include "platform/core/string_hash.h"
 #include "units/unit.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+using plat::Color;
 using plat::Vec3;
 
 namespace {
@@ -93,21 +96,49 @@ void Match::_give_controller(Unit* u, int peer) {
     if (u->is_player) {
         if (plat::Input* input = sv.input()) {
             auto pc = std::make_unique<PlayerController>(*input);
-            // Offline or on the host a shout becomes the command of the shouter's director.
+            // Offline or on the host a shout becomes the command of the shouter's director; on the host it
+            // is also told to the team.
             pc->shouted.connect(
                 [this](Unit& who, const std::string& kind) {
                     if (who.team >= 0 && who.team < int(teams.size()) && teams[size_t(who.team)]->director)
                         teams[size_t(who.team)]->director->give_command(kind, &who);
+                    if (net_host) team_shout(&who, kind);
+                },
+                this);
+            pc->send_action.connect(
+                [](const std::string& kind, const plat::Value& arg) {
+                    GameServices::get().net_send_action(kind, arg);
                 },
                 this);
             u->controller = std::move(pc);
         }
     } else if (peer > 0) {
         // Another peer's fighter: the host replays its input; on a client snapshots move it.
-        if (net_host) u->controller = std::make_unique<RemoteController>(peer);
+        if (net_host) {
+            u->controller = std::make_unique<RemoteController>(peer);
+            _remote[peer] = u;
+        }
     }
     // A bot gets its brain (at the configured difficulty, NORMAL on the player's own team offline) once
     // the bots exist; until then it stands idle.
+}
+
+void Match::remote_input(int peer, const plat::Array& data) {
+    auto it = _remote.find(peer);
+    if (it == _remote.end() || data.size() < size_t(RemoteController::INPUT_ITEMS)) return;
+    if (auto* rc = dynamic_cast<RemoteController*>(it->second->controller.get())) rc->set_input(data);
+}
+
+void Match::team_shout(Unit* u, const std::string& kind) {
+    static constexpr std::array<const char*, 3> TEXTS = {N_("Folgt mir!"), N_("Angriff!"),
+                                                         N_("Verteidigen!")};
+    if (!u || u->team < 0 || u->team >= Defs::MAX_TEAMS) return;
+    for (size_t i = 0; i < PlayerController::SHOUTS.size(); ++i) {
+        if (kind != PlayerController::SHOUTS[i]) continue;
+        announce(plat::format(Defs::t("%s: %s"), Announcer::who(u), Defs::t(TEXTS[i])),
+                 Color::hex(Defs::TEAM_LIGHT[size_t(u->team)]), false, u->team);
+        return;
+    }
 }
 
 Vec3 Match::_spawn_spot(int team, plat::Rng* rng) {

@@ -13,19 +13,21 @@
 #include <string>
 #include <vector>
 
-// A headless match with the real input actions (registered by the settings), the input's tick edges
-// advanced by the tree's tick hook, and a camera rig on request.
+// A headless match with the real input actions (registered by the settings, which exist before the match
+// is built so that its camera reads them), the input's tick edges advanced by the tree's tick hook, and the
+// match's own camera rig.
 struct ControlWorld : MatchWorld {
     plat::Input input;
     std::unique_ptr<Settings> settings;
     Unit* me = nullptr;
 
-    explicit ControlWorld(MatchConfig cfg = MatchWorld::config("meadow")) : MatchWorld(std::move(cfg)) {
+    explicit ControlWorld(MatchConfig cfg = MatchWorld::config("meadow")) : MatchWorld(cfg, false) {
         Settings::Host host;
         host.input_map = &input.map();
         auto dir = std::filesystem::temp_directory_path() / ("qv_control_" + std::to_string(getpid()));
         settings = std::make_unique<Settings>(host, (dir / "settings.cfg").string());
         tree.set_tick_hook([this] { input.begin_tick(); });
+        build(std::move(cfg));
         me = match->player;
     }
     ~ControlWorld() {
@@ -33,7 +35,10 @@ struct ControlWorld : MatchWorld {
         match = nullptr;
     }
 
+    // The match's camera, made afresh the way the match makes it, so it takes options changed since the
+    // build.
     CameraRig* add_camera() {
+        if (match->camera) match->remove_child(match->camera);
         CameraRig* rig = match->add_child(std::make_unique<CameraRig>());
         rig->setup(match);
         match->camera = rig;

@@ -239,6 +239,12 @@ TEST(PlayerController, AimAssistPicksByDistanceAngleAndCarry) {
     w.play();
     PlayerController* c = w.give_player_controller();
     Unit& u = *w.me;
+    // A gamepad player: one flick of the right stick turns mouse aim off, so the assist does the aiming.
+    w.stick(GamepadAxis::RIGHT_X, 0.0f, GamepadAxis::RIGHT_Y, -1.0f);
+    w.input.begin_tick();
+    c->drive(u, DT);
+    w.stick(GamepadAxis::RIGHT_X, 0.0f, GamepadAxis::RIGHT_Y, 0.0f);
+    ASSERT_FALSE(c->mouse_aim());
     // The distances of the examples fit any melee range from 1.2 to 2.0 m.
     const float range = u.kit->attack_range();
     ASSERT_GE(range, 1.2f);
