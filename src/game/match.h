@@ -5,6 +5,7 @@
 #include "platform/core/rng.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
+#include "platform/core/weak.h"
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 #include "world/map_data.h"
@@ -17,12 +18,15 @@
 #include <vector>
 
 class Ball;
+class Barricade;
 class CameraRig;
 class Combatant;
 class Dragon;
 class Egg;
 class Gate;
+class Ladder;
 class Level;
+class Mine;
 class Outpost;
 class Pickup;
 class Projectile;
@@ -81,6 +85,11 @@ public:
     std::vector<Unit*> units;                      // index = unit index, the fighter's id on the wire
     std::vector<Dragon*> dragons;                  // hatch order
     std::vector<Pickup*> pickups;                  // oldest first
+    // Placed structures, oldest first. They free themselves (a mine's blast, a broken barricade), so the
+    // lists hold weak references; every tick drops the ones that are gone.
+    std::vector<plat::Weak<Barricade>> barricades;
+    std::vector<plat::Weak<Mine>> mines;
+    std::vector<plat::Weak<Ladder>> ladders;
     Ball* ball = nullptr;
     Unit* player = nullptr; // the fighter this machine steers; none in the demo
     int player_team = 0;
@@ -191,6 +200,7 @@ private:
     void _spawn_units();
     void _spawn_roster();
     void _rebuild_combatants();
+    void _prune_structures();
     void _tick_intro(double delta);
     void _tick_clock(double delta);
     void _respawn(Unit* u);

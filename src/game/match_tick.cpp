@@ -7,7 +7,10 @@
 #include "platform/core/scene_tree.h"
 #include "units/unit.h"
 #include "world/altar.h"
+#include "world/barricade.h"
+#include "world/ladder.h"
 #include "world/level.h"
+#include "world/mine.h"
 #include "world/nest.h"
 #include "world/outpost.h"
 #include "world/pickup.h"
@@ -25,6 +28,7 @@ const char* const YELLOW = "ffe27a";
 
 void Match::on_tick(double delta) {
     double d = delta;
+    _prune_structures();
     if (net_client) return; // a client only sends its input; everything else arrives from the host
     // Snapshots to the clients come with the match replication.
     if (_hitstop_t > 0.0) {
@@ -362,4 +366,11 @@ void Match::on_outpost_lost(Outpost* op, int team) {
     if (!demo) announce(plat::format(Defs::t("%s verloren!"), op->title), Color::hex("ff9a8a"), true, team);
     for (Unit* u : units)
         if (u->team == team && u->spawn_pref == op->index) u->spawn_pref = -1;
+}
+
+void Match::_prune_structures() {
+    auto gone = [](const auto& w) { return !w; };
+    std::erase_if(barricades, gone);
+    std::erase_if(mines, gone);
+    std::erase_if(ladders, gone);
 }

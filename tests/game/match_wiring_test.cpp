@@ -5,6 +5,7 @@
 #include "match_world.h"
 #include "platform/input/input.h"
 #include "services/settings.h"
+#include "world/mine.h"
 #include "world/outpost.h"
 #include "world/pickup.h"
 
@@ -210,6 +211,24 @@ TEST(MatchWiring, AnOutpostsCaptureAndLossReachTheMatch) {
     EXPECT_EQ(w.said.back().for_team, 1);
     EXPECT_EQ(w.services.count_sound("outpost_lost"), 1);
     EXPECT_EQ(red->spawn_pref, -1);
+}
+
+TEST(MatchWiring, AFreedMineLeavesTheList) {
+    MatchWorld w(MatchWorld::config("meadow"));
+    w.play();
+    Vec3 at = MatchWorld::open_spot(*w.match->map);
+    std::vector<Mine*> laid;
+    for (int i = 0; i < 2; ++i) {
+        Mine* mine = w.match->add_actor(std::make_unique<Mine>());
+        mine->setup(0, at + Vec3(float(i), 0.0f, 0.0f));
+        w.match->mines.push_back(mine);
+        laid.push_back(mine);
+    }
+    laid[0]->remove();
+    EXPECT_EQ(w.match->mines[0].get(), nullptr); // never a dangling pointer, even before the tick
+    w.step(2);
+    ASSERT_EQ(w.match->mines.size(), 1u);
+    EXPECT_EQ(w.match->mines[0].get(), laid[1]);
 }
 
 TEST(MatchWiring, KnockingLooseDropsWhatIsCarried) {
