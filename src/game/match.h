@@ -131,6 +131,8 @@ public:
     Outpost* respawn_outpost(Unit* u) const;
     std::vector<Outpost*> spawnable_outposts(int team) const;
     void cycle_player_spawn();
+    void on_outpost_captured(Outpost* op, int team);
+    void on_outpost_lost(Outpost* op, int team); // team: the former owner
     // The respawn delay a fighter of this team gets when it dies now (with the comeback announcement).
     float respawn_delay(Unit* u);
     void deliver_soul(int team, Unit* u);

@@ -12,6 +12,7 @@
 #include "world/gate.h"
 #include "world/level.h"
 #include "world/map_catalog.h"
+#include "world/outpost.h"
 #include "world/stockpile.h"
 #include "world/weapon_rack.h"
 
@@ -97,6 +98,10 @@ void Match::_setup_structures() {
         for (const auto& entry : team_racks)
             entry.second->upgraded.connect([this](WeaponRack* rack, Unit* u) { on_rack_upgraded(rack, u); },
                                            this);
+    for (Outpost* op : level->outposts) {
+        op->captured.connect([this](Outpost* o, int team) { on_outpost_captured(o, team); }, this);
+        op->lost.connect([this](Outpost* o, int team) { on_outpost_lost(o, team); }, this);
+    }
     int defender = siege_defender();
     if (is_siege() && defender < int(level->gates.size()))
         level->gates[size_t(defender)]->armor = SIEGE_GATE_ARMOR;

@@ -9,6 +9,7 @@
 #include "world/altar.h"
 #include "world/level.h"
 #include "world/nest.h"
+#include "world/outpost.h"
 #include "world/pickup.h"
 #include "world/stockpile.h"
 
@@ -338,4 +339,27 @@ void Match::_end(int winner_team) {
                  Color::hex(Defs::TEAM_COLOR[size_t(winner_team)]), true);
     // The profile record and the campaign rating come with the profile.
     ended.emit(winner_team);
+}
+
+void Match::on_outpost_captured(Outpost* op, int team) {
+    if (!op || team < 0 || team >= Defs::MAX_TEAMS) return;
+    GameServices& sv = GameServices::get();
+    Vec3 pos = op->global_position();
+    Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
+    sv.fx_confetti(pos + Vec3(0.0f, Outpost::TOWER_H + 1.0f, 0.0f));
+    sv.fx_ring(pos, Outpost::RADIUS, light);
+    sv.play_at("outpost", pos);
+    if (demo) return;
+    announce(plat::format(Defs::t("%s erobert!"), op->title), light, true, team);
+    announce(plat::format(Defs::t("Die %s erobern %s!"), Defs::team_name(team), op->title), light, false,
+             Defs::other(team));
+    if (player && player->team == team && op->holds(player)) sv.unlock("outpost");
+}
+
+void Match::on_outpost_lost(Outpost* op, int team) {
+    if (!op) return;
+    GameServices::get().play_at("outpost_lost", op->global_position(), -2.0f);
+    if (!demo) announce(plat::format(Defs::t("%s verloren!"), op->title), Color::hex("ff9a8a"), true, team);
+    for (Unit* u : units)
+        if (u->team == team && u->spawn_pref == op->index) u->spawn_pref = -1;
 }

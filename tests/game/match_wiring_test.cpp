@@ -5,6 +5,7 @@
 #include "match_world.h"
 #include "platform/input/input.h"
 #include "services/settings.h"
+#include "world/outpost.h"
 #include "world/pickup.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,36 @@ TEST(MatchWiring, ATeamShoutTellsOnlyTheShoutersTeam) {
     EXPECT_FALSE(s.big);
     EXPECT_EQ(s.for_team, 1);
     EXPECT_EQ(s.color.to_hex(), plat::Color::hex(Defs::TEAM_LIGHT[1]).to_hex());
+}
+
+TEST(MatchWiring, AnOutpostsCaptureAndLossReachTheMatch) {
+    MatchWorld w(MatchWorld::config("meadow"));
+    w.play();
+    ASSERT_FALSE(w.match->level->outposts.empty());
+    Outpost* op = w.match->level->outposts[0];
+    Unit* red = nullptr;
+    for (Unit* u : w.match->units)
+        if (u->team == 1) red = u;
+    ASSERT_NE(red, nullptr);
+    red->spawn_pref = op->index;
+
+    size_t before = w.said.size();
+    op->captured.emit(op, 0);
+    ASSERT_EQ(w.said.size(), before + 2);
+    EXPECT_EQ(w.said[before].text, op->title + " captured!");
+    EXPECT_TRUE(w.said[before].big);
+    EXPECT_EQ(w.said[before].for_team, 0);
+    EXPECT_EQ(w.said[before + 1].for_team, 1);
+    EXPECT_FALSE(w.said[before + 1].big);
+    EXPECT_EQ(w.services.count_sound("outpost"), 1);
+    EXPECT_EQ(red->spawn_pref, op->index);
+
+    op->lost.emit(op, 1);
+    ASSERT_EQ(w.said.size(), before + 3);
+    EXPECT_EQ(w.said.back().text, op->title + " lost!");
+    EXPECT_EQ(w.said.back().for_team, 1);
+    EXPECT_EQ(w.services.count_sound("outpost_lost"), 1);
+    EXPECT_EQ(red->spawn_pref, -1);
 }
 
 TEST(MatchWiring, KnockingLooseDropsWhatIsCarried) {
