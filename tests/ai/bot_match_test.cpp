@@ -1,5 +1,6 @@
 #include "ai/brain_world.h"
 #include "game/team_state.h"
+#include "platform/core/rng.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,10 @@ struct Result {
     int deaths = 0;
 };
 
-// A whole match of bots against bots, headless, with fixed fighter seeds.
+// A whole match of bots against bots, headless, with fixed fighter seeds and spawn spots (a match draws
+// its spots from the clock), so a failure reproduces.
 Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int team_size, float limit) {
+    plat::Rng::global().set_seed(7);
     MatchConfig c = MatchWorld::config(map, team_size, mode);
     c.demo = true;
     c.difficulty = diff;
@@ -25,6 +28,8 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     MatchWorld w(c);
     Match* m = w.match;
     // Fixed seeds, and a class each: taking one at a rack needs the match's interactions.
+    plat::Rng spots(1234);
+    for (Unit* u : m->units) u->set_position(m->_spawn_spot(u->team, &spots));
     for (size_t i = 0; i < m->units.size(); ++i) {
         m->units[i]->seed_value = uint32_t(1000 + 37 * i);
         m->units[i]->set_class(Defs::PLAYABLE_CLASSES[i % Defs::PLAYABLE_CLASSES.size()], false);
@@ -40,7 +45,8 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
         if (!u->controller) u->controller = std::make_unique<AIBrain>(u, diff);
     w.play();
     Result r;
-    const int max_ticks = int((limit + Match::OVERTIME + 10.0f) * 60.0f);
+    const float budget = limit > 0.0f ? limit + Match::OVERTIME + 10.0f : 300.0f;
+    const int max_ticks = int(budget * 60.0f);
     for (int i = 0; i < max_ticks && m->state != Match::State::ENDED; ++i) {
         if (own_directors && i % 60 == 0)
             for (auto& ts : m->teams) ts->director->tick();

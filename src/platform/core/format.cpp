@@ -13,7 +13,8 @@ namespace {
 
 constexpr int MAX_WIDTH = 256;
 
-struct Spec {
+// One conversion of a format text: its flags, width, precision and letter.
+struct Field {
     bool left = false, plus = false, space = false, zero = false;
     int width = 0;
     int precision = -1;
@@ -34,37 +35,37 @@ std::string_view first_code_points(std::string_view s, size_t n) {
     return s.substr(0, i);
 }
 
-void pad(std::string& out, std::string_view body, const Spec& spec) {
+void pad(std::string& out, std::string_view body, const Field& field) {
     size_t len = code_points(body);
-    size_t fill = spec.width > 0 && size_t(spec.width) > len ? size_t(spec.width) - len : 0;
-    if (!spec.left) out.append(fill, ' ');
+    size_t fill = field.width > 0 && size_t(field.width) > len ? size_t(field.width) - len : 0;
+    if (!field.left) out.append(fill, ' ');
     out += body;
-    if (spec.left) out.append(fill, ' ');
+    if (field.left) out.append(fill, ' ');
 }
 
 // A sign and digits, zero-filled to the width when asked.
-void pad_number(std::string& out, std::string_view sign, std::string_view digits, const Spec& spec,
+void pad_number(std::string& out, std::string_view sign, std::string_view digits, const Field& field,
                 bool finite) {
-    if (spec.zero && !spec.left && finite) {
+    if (field.zero && !field.left && finite) {
         size_t len = sign.size() + digits.size();
         out += sign;
-        if (size_t(spec.width) > len) out.append(size_t(spec.width) - len, '0');
+        if (size_t(field.width) > len) out.append(size_t(field.width) - len, '0');
         out += digits;
         return;
     }
     std::string body(sign);
     body += digits;
-    pad(out, body, spec);
+    pad(out, body, field);
 }
 
-std::string_view sign_of(bool negative, const Spec& spec) {
+std::string_view sign_of(bool negative, const Field& field) {
     if (negative) return "-";
-    if (spec.plus) return "+";
-    if (spec.space) return " ";
+    if (field.plus) return "+";
+    if (field.space) return " ";
     return "";
 }
 
-void format_int(std::string& out, const Value& v, const Spec& spec) {
+void format_int(std::string& out, const Value& v, const Field& field) {
     int64_t i;
     if (v.type() == Value::Type::INT) {
         i = v.as_int();
@@ -76,27 +77,27 @@ void format_int(std::string& out, const Value& v, const Spec& spec) {
         return;
     }
     char buf[32];
-    bool hex = spec.conv == 'x' || spec.conv == 'X';
+    bool hex = field.conv == 'x' || field.conv == 'X';
     bool negative = !hex && i < 0;
     // The magnitude as unsigned, so that the smallest int64 has one too.
     uint64_t mag = hex ? static_cast<uint64_t>(i) : (negative ? ~static_cast<uint64_t>(i) + 1 : uint64_t(i));
     auto res = std::to_chars(buf, buf + sizeof(buf), mag, hex ? 16 : 10);
     std::string digits(buf, res.ptr);
-    if (spec.conv == 'X') std::transform(digits.begin(), digits.end(), digits.begin(), ::toupper);
-    if (spec.precision >= 0 && digits.size() < size_t(spec.precision))
-        digits.insert(0, size_t(spec.precision) - digits.size(), '0');
-    Spec s = spec;
-    if (spec.precision >= 0) s.zero = false;
-    pad_number(out, hex ? "" : sign_of(negative, spec), digits, s, true);
+    if (field.conv == 'X') std::transform(digits.begin(), digits.end(), digits.begin(), ::toupper);
+    if (field.precision >= 0 && digits.size() < size_t(field.precision))
+        digits.insert(0, size_t(field.precision) - digits.size(), '0');
+    Field s = field;
+    if (field.precision >= 0) s.zero = false;
+    pad_number(out, hex ? "" : sign_of(negative, field), digits, s, true);
 }
 
-void format_float(std::string& out, const Value& v, const Spec& spec) {
+void format_float(std::string& out, const Value& v, const Field& field) {
     if (!v.is_number()) {
         out += "<not a number: " + to_text(v) + ">";
         return;
     }
     double d = v.as_float();
-    int precision = spec.precision >= 0 ? spec.precision : 6;
+    int precision = field.precision >= 0 ? field.precision : 6;
     bool negative = std::signbit(d);
     std::string digits;
     if (std::isnan(d)) {
@@ -114,14 +115,14 @@ void format_float(std::string& out, const Value& v, const Spec& spec) {
         digits.assign(buf, res.ptr);
     }
     // A negative number that rounds to zero keeps its sign, as printf does.
-    pad_number(out, sign_of(negative && !std::isnan(d), spec), digits, spec, std::isfinite(d));
+    pad_number(out, sign_of(negative && !std::isnan(d), field), digits, field, std::isfinite(d));
 }
 
-void format_string(std::string& out, const Value& v, const Spec& spec) {
+void format_string(std::string& out, const Value& v, const Field& field) {
     std::string text = v.type() == Value::Type::STRING ? v.as_string() : to_text(v);
     std::string_view body = text;
-    if (spec.precision >= 0) body = first_code_points(body, size_t(spec.precision));
-    pad(out, body, spec);
+    if (field.precision >= 0) body = first_code_points(body, size_t(field.precision));
+    pad(out, body, field);
 }
 
 // Reads digits into n, capped; returns the position after them.
@@ -149,32 +150,32 @@ std::string format(std::string_view fmt, const Array& args) {
             continue;
         }
         size_t start = i++;
-        Spec spec;
+        Field field;
         for (; i < fmt.size(); ++i) {
             char f = fmt[i];
             if (f == '-')
-                spec.left = true;
+                field.left = true;
             else if (f == '+')
-                spec.plus = true;
+                field.plus = true;
             else if (f == ' ')
-                spec.space = true;
+                field.space = true;
             else if (f == '0')
-                spec.zero = true;
+                field.zero = true;
             else
                 break;
         }
-        i = read_number(fmt, i, spec.width);
-        if (i < fmt.size() && fmt[i] == '.') i = read_number(fmt, i + 1, spec.precision);
+        i = read_number(fmt, i, field.width);
+        if (i < fmt.size() && fmt[i] == '.') i = read_number(fmt, i + 1, field.precision);
         if (i >= fmt.size()) {
             out += fmt.substr(start); // a lone % at the end stays as written
             break;
         }
-        spec.conv = fmt[i++];
-        if (spec.conv == '%') {
+        field.conv = fmt[i++];
+        if (field.conv == '%') {
             out += '%';
             continue;
         }
-        if (std::string_view("sdifxX").find(spec.conv) == std::string_view::npos) {
+        if (std::string_view("sdifxX").find(field.conv) == std::string_view::npos) {
             out += fmt.substr(start, i - start); // not a placeholder: shown as written
             continue;
         }
@@ -183,12 +184,12 @@ std::string format(std::string_view fmt, const Array& args) {
             continue;
         }
         const Value& arg = args[next_arg++];
-        if (spec.conv == 's')
-            format_string(out, arg, spec);
-        else if (spec.conv == 'f')
-            format_float(out, arg, spec);
+        if (field.conv == 's')
+            format_string(out, arg, field);
+        else if (field.conv == 'f')
+            format_float(out, arg, field);
         else
-            format_int(out, arg, spec);
+            format_int(out, arg, field);
     }
     if (next_arg < args.size()) {
         out += " <extra:";
