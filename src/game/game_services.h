@@ -86,6 +86,10 @@ public:
     virtual void net_capture(const plat::Array& event) { (void)event; }
     // On a LAN client: an action for the host (kind and argument, sent reliably); nothing elsewhere.
     virtual void net_send_action(const std::string& kind, const plat::Value& arg) { (void)kind, (void)arg; }
+    // On the LAN host: a tell (kind and argument, sent reliably) to that one client; nothing elsewhere.
+    virtual void net_tell(int peer, const std::string& kind, const plat::Value& arg) {
+        (void)peer, (void)kind, (void)arg;
+    }
     // The LAN roster: rows [team, name, seed, peer id (0 for a bot)], the same on every peer.
     virtual plat::Array net_roster() const { return {}; }
 

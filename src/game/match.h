@@ -2,6 +2,7 @@
 
 #include "core/defs.h"
 #include "core/match_config.h"
+#include "game/interaction.h"
 #include "platform/core/rng.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
@@ -174,9 +175,25 @@ public:
     void kick_ball(Unit* u, Vec3 dir, float reach, float damage);
     void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult);
 
-    // Interactions (the structures that answer them come later).
+    // Interactions: the interact button does what find_interaction offers (the same query feeds the
+    // prompt); the drop button passes the egg, drops a shard, places a structure or lets go of a load.
+    Interaction find_interaction(Unit* u) const;
     void interact(Unit* u);
     void drop_action(Unit* u);
+    // A tinker's log becomes a barricade, its ore a mine, 1.7 m ahead; false (load kept) where that is
+    // not possible or without a load.
+    bool place_structure(Unit* u);
+    void remove_barricade(Barricade* b);
+    void remove_mine(Mine* mn);
+    // The first barricade of another team strictly within 2.5 m of u.
+    Barricade* barricade_ahead(const Unit* u) const;
+    LadderSpot ladder_spot(const Unit* u) const;
+    void build_ladder(Unit* u, const LadderSpot& spot);
+    void remove_ladder(Ladder* lad);
+    // The team's ladder whose foot is nearest pos and strictly closer than max_dist.
+    Ladder* nearest_ladder(int team, Vec3 pos, float max_dist) const;
+    // Carves the rune on the team's egg for the team's wood and ore; false when refused.
+    bool inscribe_rune(int team, Defs::Rune rune, Unit* u);
     // Lets go of the egg the fighter carries, at a point (the egg comes later).
     void drop_carried_egg(Unit* u, Vec3 at);
     // A shove makes the fighter lose what it carries 2.5 m along the flat dir and stuns it briefly: the
@@ -189,6 +206,9 @@ public:
 
     // LAN host: a client's input array for the fighter it steers.
     void remote_input(int peer, const plat::Array& data);
+    // LAN host: a client's one-shot action ("interact", "drop", "shout", "spawn", "rune", "emote") for the
+    // fighter it steers; anything malformed or unknown is dropped.
+    void remote_action(int peer, const std::string& kind, const plat::Value& arg);
     // LAN host: tells the fighter's team about its shout ("follow", "attack", "defend"; others say nothing).
     void team_shout(Unit* u, const std::string& kind);
 
@@ -222,6 +242,8 @@ private:
     Vec3 _nest_at(int team) const;
     Vec3 _altar_at(int team) const;
     void _countdown_beep();
+    void _equip(Unit* u, Defs::Cls cls);
+    Unit* _pass_receiver(const Unit* u, Vec3 aim) const;
     void _on_team_changed(int t);
     bool _gate_down(int team) const;
     double _real_time_scale() const;

@@ -23,6 +23,7 @@ public:
     std::vector<int> buzzes;
     std::vector<std::string> unlocked;
     std::vector<plat::Array> captured;
+    std::vector<std::string> told; // LAN tells as "peer kind"
     bool muted = false;
 
     std::string name_option;
@@ -76,6 +77,9 @@ public:
     bool net_is_client() const override { return client; }
     int net_my_id() const override { return my_id; }
     void net_capture(const plat::Array& event) override { captured.push_back(event); }
+    void net_tell(int peer, const std::string& kind, const plat::Value&) override {
+        told.push_back(std::to_string(peer) + " " + kind);
+    }
     plat::Array net_roster() const override { return roster; }
     bool headless() const override { return no_display; }
 };
