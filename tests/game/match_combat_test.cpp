@@ -35,6 +35,7 @@ TEST(MatchCombat, FightersPushEachOtherApartButNotFromOnePoint) {
     for (Row r : {Row{0.0f, 0.0f}, Row{0.5f, 2.1f}, Row{0.85f, 0.0f}}) {
         MatchWorld w(MatchWorld::config("meadow"));
         Match* m = w.match;
+        w.idle_bots();
         w.play();
         Unit* a = m->units[0];
         Unit* b = m->units[1];
@@ -80,6 +81,7 @@ TEST(MatchCombat, CatapultLandingHitsEnemiesCloserThanItsRadius) {
     for (Row r : {Row{2.5f, 14.0f * Unit::DAMAGE_SCALE}, Row{2.6f, 0.0f}}) {
         MatchWorld w(MatchWorld::config("meadow"));
         Match* m = w.match;
+        w.idle_bots();
         w.play();
         Unit* flyer = m->units[0];
         Unit* enemy = m->units[2];
