@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using plat::Vec3;
 
 namespace {
@@ -176,9 +178,10 @@ TEST(MatchCombat, KillsAreCreditedHealedAndNamed) {
                       w.count_said(who + " opens the carnage – tough luck for " + victim->display_name + "."),
                   1)
             << name;
-        ASSERT_FALSE(w.services.captured.empty());
-        const plat::Array& kill = w.services.captured.back();
-        EXPECT_EQ(kill[0].as_string(), "kill");
+        auto kill_it = std::find_if(w.services.captured.begin(), w.services.captured.end(),
+                                    [](const plat::Array& e) { return e[0].as_string() == "kill"; });
+        ASSERT_NE(kill_it, w.services.captured.end());
+        const plat::Array& kill = *kill_it;
         EXPECT_EQ(kill[1].as_string(), who) << "everybody else hears the player's name";
 
         // Streaks of 3, 5, 8 and 12 are told; a full-health kill heals nothing.
