@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Installs itself for its lifetime and records what the game asks of the services.
@@ -24,6 +25,8 @@ public:
     std::vector<std::string> unlocked;
     std::vector<plat::Array> captured;
     std::vector<std::string> told; // LAN tells as "peer kind"
+    std::vector<std::string> local_sounds; // played while local_fx was set
+    bool local_fx = false;
     bool muted = false;
 
     std::string name_option;
@@ -49,12 +52,14 @@ public:
     void play(const std::string& name, float, float) override { sounds.push_back(name); }
     void play_at(const std::string& name, plat::Vec3, float, float, float) override {
         sounds.push_back(name);
+        if (local_fx) local_sounds.push_back(name);
     }
     void play_music(const std::string& track, float) override { music.push_back(track); }
     void stop_music(float) override { music.push_back("<stop>"); }
     void set_world_muted(bool m) override { muted = m; }
     void fx_burst(plat::Vec3, plat::Color, int, float, plat::Vec3) override { fx.push_back("burst"); }
     void fx_puff(plat::Vec3, plat::Color) override { fx.push_back("puff"); }
+    void fx_splat(plat::Vec3, float) override { fx.push_back("splat"); }
     void fx_splash(plat::Vec3) override { fx.push_back("splash"); }
     void fx_fire(plat::Vec3) override { fx.push_back("fire"); }
     void fx_frost(plat::Vec3) override { fx.push_back("frost"); }
@@ -80,6 +85,7 @@ public:
     void net_tell(int peer, const std::string& kind, const plat::Value&) override {
         told.push_back(std::to_string(peer) + " " + kind);
     }
+    bool net_set_local_fx(bool on) override { return std::exchange(local_fx, on); }
     plat::Array net_roster() const override { return roster; }
     bool headless() const override { return no_display; }
 };
