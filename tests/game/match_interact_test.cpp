@@ -19,15 +19,13 @@ using plat::Vec3;
 using Carry = Defs::Carry;
 using Cls = Defs::Cls;
 
-// A meadow match with an egg per team and no fighter steered by anything, so only the test acts. The
+// A meadow match with an egg per team and idle bots, so only the test acts. The
 // bystanders stand parked on the open field's far corner (z below the field's centre); the tests act on
 // the near side or at the castles.
 struct InteractWorld : EggWorld {
     explicit InteractWorld(int team_size = 3, Defs::Mode mode = Defs::Mode::RAID,
                            const std::string& map = "meadow")
-        : EggWorld(team_size, mode, map) {
-        for (Unit* u : match->units) u->controller.reset();
-    }
+        : EggWorld(team_size, mode, map) {}
 
     Interaction find(Unit* u) const { return match->find_interaction(u); }
     WeaponRack* rack(int team, Cls cls) const { return match->team_rack(team, cls); }
@@ -716,7 +714,7 @@ struct LanWorld : MatchWorld {
             e->setup(t, match->level->nests[size_t(t)]);
             match->eggs.push_back(e);
         }
-        for (Unit* u : match->units) u->controller.reset();
+        idle_bots();
     }
     Unit* unit(int i) const { return match->units[size_t(i)]; }
     plat::Vec3 forge(int t) const { return match->level->forges[size_t(t)]->global_position(); }
