@@ -1,5 +1,6 @@
 #include "ai/brain_world.h"
 #include "game/team_state.h"
+#include "world/map_catalog.h"
 #include "platform/core/rng.h"
 
 #include <gtest/gtest.h>
@@ -62,20 +63,23 @@ TEST(BotMatch, BotsPlayEveryModeToItsEnd) {
         Defs::Difficulty diff;
         int team_size;
     };
+    using M = Defs::Mode;
+    using D = Defs::Difficulty;
+    // One match for every mode each map allows, the difficulties taking turns.
     const Row rows[] = {
-        {"meadow", Defs::Mode::RAID, Defs::Difficulty::HARD, 4},
-        {"meadow", Defs::Mode::BRAWL, Defs::Difficulty::NORMAL, 3},
-        {"arena", Defs::Mode::BRAWL, Defs::Difficulty::EASY, 3},
-        {"trinity", Defs::Mode::RAID, Defs::Difficulty::HARD, 3},
-        {"meadow", Defs::Mode::REAPER, Defs::Difficulty::NORMAL, 3},
-        {"meadow", Defs::Mode::SIEGE, Defs::Difficulty::HARD, 3},
-        {"meadow", Defs::Mode::BALL, Defs::Difficulty::NORMAL, 3},
+        {"meadow", M::RAID, D::HARD, 4},    {"meadow", M::BRAWL, D::NORMAL, 3}, {"meadow", M::BALL, D::EASY, 3},
+        {"meadow", M::SIEGE, D::HARD, 3},   {"twin", M::RAID, D::NORMAL, 3},    {"twin", M::BRAWL, D::EASY, 3},
+        {"twin", M::BALL, D::HARD, 3},      {"twin", M::SIEGE, D::NORMAL, 3},   {"canyon", M::RAID, D::EASY, 3},
+        {"canyon", M::BRAWL, D::HARD, 3},   {"canyon", M::BALL, D::NORMAL, 3},  {"canyon", M::SIEGE, D::EASY, 3},
+        {"trinity", M::RAID, D::HARD, 3},   {"trinity", M::BRAWL, D::NORMAL, 3}, {"trinity", M::REAPER, D::EASY, 3},
+        {"arena", M::BRAWL, D::EASY, 3},    {"arena", M::REAPER, D::HARD, 3},
     };
     for (const Row& row : rows) {
         Result r = play_match(row.map, row.mode, row.diff, row.team_size, 120.0f);
         std::printf(
             "bot match %s mode %d difficulty %d: ended %d after %.0f s, kills %d, deaths %d, gathered %d\n",
             row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered);
+        ASSERT_TRUE(MapCatalog::allows(row.map, row.mode)) << row.map << " mode " << int(row.mode);
         EXPECT_TRUE(r.ended) << row.map << " mode " << int(row.mode);
         EXPECT_LE(r.seconds, 120.0 + Match::OVERTIME + 1.0) << row.map;
         EXPECT_GT(r.kills + r.gathered, 0)
