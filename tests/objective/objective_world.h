@@ -15,13 +15,14 @@
 
 // A whole match with its eggs, which the match answers (captures score and settle, a full egg hatches
 // its whelp, a whelp's end puts it back into its egg); the fixture records the eggs' and whelps' moments.
-// Every fighter starts parked on open ground far from the castles.
+// Bots stand idle, and every fighter starts parked on open ground far from the castles.
 struct EggWorld : MatchWorld {
     std::vector<std::string> events;
     int hatches = 0;
 
     explicit EggWorld(MatchConfig cfg) : MatchWorld(std::move(cfg)) {
         for (Egg* e : match->eggs) wire(e);
+        idle_bots();
         park();
     }
     explicit EggWorld(int team_size = 2, Defs::Mode mode = Defs::Mode::RAID,
