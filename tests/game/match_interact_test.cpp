@@ -709,11 +709,6 @@ struct LanWorld : MatchWorld {
         services.roster = plat::Array{row(0, "Hanna", 11, 1), row(0, "Bruno", 12, 2), row(1, "Cara", 13, 3),
                                       row(1, "Moosbart", 14, 0)};
         build(config("meadow", 2));
-        for (int t = 0; t < Defs::team_count && int(match->eggs.size()) <= t; ++t) {
-            Egg* e = match->add_actor(std::make_unique<Egg>());
-            e->setup(t, match->level->nests[size_t(t)]);
-            match->eggs.push_back(e);
-        }
         idle_bots();
     }
     Unit* unit(int i) const { return match->units[size_t(i)]; }
