@@ -346,3 +346,34 @@ TEST(MatchEggs, AWhelpSlainByThePlayerOrByNobodyAndOneThatGoesHome) {
         EXPECT_FLOAT_EQ(w.egg(1)->dormant, Egg::DORMANT_TIME);
     }
 }
+
+TEST(MatchEggs, TheBallStartsInTheMiddleAndAKickIntoAGateMouthScores) {
+    MatchConfig c = MatchWorld::config("meadow", 2, Defs::Mode::BALL);
+    c.captures_to_win = 1;
+    EggWorld w(c);
+    Match* m = w.match;
+    ASSERT_NE(m->ball, nullptr);
+    Ball* ball = m->ball;
+    const MapData& map = *m->map;
+    const Vec3 middle = MapData::to_world(map.nearest_walkable({map.width / 2, map.height / 2}));
+    EXPECT_LT(Defs::flat_dist(ball->home, middle), 1e-4f);
+    EXPECT_FLOAT_EQ(ball->pause_t, 1.0f);
+    w.play();
+    w.step(61);
+
+    // Team 1's gate: the goal is team 0's.
+    const Vec3 mouth = m->level->gates[1]->center;
+    Unit* striker = w.unit(0);
+    const Vec3 dir = plat::safe_normalized(Defs::flat(mouth - middle));
+    ball->set_global_position(MapData::on_ground(mouth - 3.0f * dir) + Vec3(0.0f, Ball::RADIUS, 0.0f));
+    MatchWorld::place(striker, ball->global_position() - 1.0f * dir);
+    m->kick_ball(striker, dir, 1.0f, 20.0f);
+    w.step(20);
+    EXPECT_EQ(m->teams[0]->score, 1);
+    EXPECT_EQ(m->teams[1]->score, 0);
+    EXPECT_EQ(w.count_said(plat::format("GOAL for %s!", Defs::team_name(0))), 1);
+    EXPECT_LT(Defs::flat_dist(ball->global_position(), ball->home), 1e-3f);
+    EXPECT_GT(ball->pause_t, 2.0f);
+    EXPECT_EQ(m->state, Match::State::ENDED);
+    EXPECT_EQ(m->winner, 0);
+}
