@@ -281,10 +281,6 @@ void Match::dispel_illusions(int team, Vec3 pos, float radius) {
     (void)team, (void)pos, (void)radius;
 }
 
-void Match::kick_ball(Unit* u, Vec3 dir, float reach, float damage) {
-    (void)u, (void)dir, (void)reach, (void)damage;
-}
-
 void Match::drop_carried_egg(Unit* u, Vec3 at) {
     (void)u, (void)at; // the egg lets go of its carrier once eggs exist
 }
