@@ -33,7 +33,8 @@ void BM_BotMatchFiveMinutes(benchmark::State& state) {
             u->seed_value = uint32_t(1000 + 37 * i);
             // Taking a class at a rack needs the match's interactions: hand one out.
             u->set_class(Defs::PLAYABLE_CLASSES[i % Defs::PLAYABLE_CLASSES.size()], false);
-            if (!u->controller) u->controller = std::make_unique<AIBrain>(u, Defs::Difficulty::HARD);
+            // A fresh brain, seeded from the fixed seed.
+            u->controller = std::make_unique<AIBrain>(u, Defs::Difficulty::HARD);
         }
         while (match->state == Match::State::INTRO) tree.step_tick();
         const int ticks = 60 * 300;

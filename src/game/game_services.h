@@ -47,6 +47,7 @@ public:
         (void)pos, (void)color, (void)amount, (void)speed, (void)dir;
     }
     virtual void fx_puff(Vec3 pos, Color color = Color{0.85f, 0.8f, 0.7f, 0.7f}) { (void)pos, (void)color; }
+    virtual void fx_splat(Vec3 pos, float size = 1.0f) { (void)pos, (void)size; }
     virtual void fx_splash(Vec3 pos) { (void)pos; }
     virtual void fx_fire(Vec3 pos) { (void)pos; }
     virtual void fx_frost(Vec3 pos) { (void)pos; }
@@ -92,6 +93,11 @@ public:
     virtual bool net_is_client() const { return false; }
     virtual int net_my_id() const { return 1; }
     virtual void net_capture(const plat::Array& event) { (void)event; }
+    // While set, sounds and effects made here are not captured for LAN clients; returns what it was.
+    virtual bool net_set_local_fx(bool on) {
+        (void)on;
+        return false;
+    }
     // On a LAN client: an action for the host (kind and argument, sent reliably); nothing elsewhere.
     virtual void net_send_action(const std::string& kind, const plat::Value& arg) { (void)kind, (void)arg; }
     // The LAN roster: rows [team, name, seed, peer id (0 for a bot)], the same on every peer.

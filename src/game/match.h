@@ -207,7 +207,7 @@ public:
     // LAN host: tells the fighter's team about its shout ("follow", "attack", "defend"; others say nothing).
     void team_shout(Unit* u, const std::string& kind);
 
-    // A free point near the team's spawn point; rng null uses a freshly randomised generator.
+    // A free point near the team's spawn point; rng null draws from the process-wide generator.
     Vec3 _spawn_spot(int team, plat::Rng* rng);
 
 private:

@@ -1,3 +1,4 @@
+#include "ai/ai_brain.h"
 #include "ai/team_director.h"
 #include "game/announcer.h"
 #include "game/game_services.h"
@@ -118,9 +119,13 @@ void Match::_give_controller(Unit* u, int peer) {
             u->controller = std::make_unique<RemoteController>(peer);
             _remote[peer] = u;
         }
+    } else if (!net_client) {
+        // A bot: at the configured difficulty; offline the player's own team plays NORMAL (the demo has
+        // no player, so all its bots play the configured difficulty). On a client snapshots move it.
+        Defs::Difficulty diff = config->difficulty;
+        if (!net_host && !demo && u->team == player_team) diff = Defs::Difficulty::NORMAL;
+        u->controller = std::make_unique<AIBrain>(u, diff);
     }
-    // A bot gets its brain (at the configured difficulty, NORMAL on the player's own team offline) once
-    // the bots exist; until then it stands idle.
 }
 
 void Match::remote_input(int peer, const plat::Array& data) {
@@ -143,11 +148,9 @@ void Match::team_shout(Unit* u, const std::string& kind) {
 
 Vec3 Match::_spawn_spot(int team, plat::Rng* rng) {
     Vec3 base = level ? level->spawn_point(team) : Vec3(0.0f);
-    plat::Rng fresh;
-    if (!rng) {
-        fresh.randomize();
-        rng = &fresh;
-    }
+    // Without a generator (a respawn) the spot is drawn from the process-wide one, so that a test that
+    // seeds it replays a whole match.
+    if (!rng) rng = &plat::Rng::global();
     static constexpr std::array<Vec3, 5> PROBES = {Vec3(0.5f, 0.0f, 0.0f), Vec3(-0.5f, 0.0f, 0.0f),
                                                    Vec3(0.0f, 0.0f, 0.5f), Vec3(0.0f, 0.0f, -0.5f),
                                                    Vec3(0.0f)};

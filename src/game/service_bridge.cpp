@@ -28,6 +28,9 @@ void ServiceBridge::fx_burst(Vec3 pos, Color color, int amount, float speed, Vec
 void ServiceBridge::fx_puff(Vec3 pos, Color color) {
     if (Fx* f = Fx::instance()) f->puff(pos, color);
 }
+void ServiceBridge::fx_splat(Vec3 pos, float size) {
+    if (Fx* f = Fx::instance()) f->splat(pos, size);
+}
 void ServiceBridge::fx_splash(Vec3 pos) {
     if (Fx* f = Fx::instance()) f->splash(pos);
 }
@@ -121,4 +124,11 @@ int ServiceBridge::net_my_id() const {
 }
 void ServiceBridge::net_capture(const plat::Array& event) {
     if (Net* n = Net::instance()) n->capture(event);
+}
+bool ServiceBridge::net_set_local_fx(bool on) {
+    Net* n = Net::instance();
+    if (!n) return false;
+    bool was = n->local_fx;
+    n->local_fx = on;
+    return was;
 }

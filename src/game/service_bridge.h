@@ -18,6 +18,7 @@ public:
 
     void fx_burst(Vec3 pos, Color color, int amount, float speed, Vec3 dir) override;
     void fx_puff(Vec3 pos, Color color) override;
+    void fx_splat(Vec3 pos, float size) override;
     void fx_splash(Vec3 pos) override;
     void fx_fire(Vec3 pos) override;
     void fx_frost(Vec3 pos) override;
@@ -48,6 +49,7 @@ public:
     bool net_is_client() const override;
     int net_my_id() const override;
     void net_capture(const plat::Array& event) override;
+    bool net_set_local_fx(bool on) override;
 
     bool headless() const override { return _headless; }
     plat::Input* input() const override { return _input; }

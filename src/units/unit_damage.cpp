@@ -1,6 +1,7 @@
 #include "game/game_services.h"
 #include "game/match.h"
 #include "platform/core/rng.h"
+#include "units/corpse.h"
 #include "units/kits/class_kit.h"
 #include "units/unit.h"
 
@@ -90,7 +91,9 @@ void Unit::die(Combatant* killer) {
     GameServices& sv = GameServices::get();
     if (m) m->on_unit_died(this, killer);
     if (is_player) sv.buzz(160);
-    // The death body (flung by knockback plus 3 m/s away from the killer) comes with the corpse.
+    Vec3 fling = knockback;
+    if (killer) fling += 3.0f * plat::safe_normalized(plat::flat(global_position() - killer->global_position()));
+    Corpse::spawn(this, fling);
     if (chicken_t > 0.0f) _unchicken(true);
     if (model) model->hide();
     set_carry(Carry::NONE);

@@ -1,5 +1,6 @@
 #include "world/pickup.h"
 
+#include "art/char_model.h"
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
@@ -56,16 +57,17 @@ void Pickup::_place(Vec3 pos) {
     ring->set_cast_shadow(false);
 }
 
-// A stand-in for the class's headgear and weapon in the team's colours.
+// The class's headgear on a holder above the visual's centre, with its weapon beside it; both spin and
+// bob with the visual.
 void Pickup::_build_kit() {
-    const Color paint = Color::hex(Defs::TEAM_COLOR[size_t(team)]);
-    const Color dark = Color::hex(Defs::TEAM_DARK[size_t(team)]);
-    Meshes::part(_visual, Meshes::cone(6), Mats::solid(paint, true), Vec3(0.0f, 0.2f, 0.0f),
-                 Vec3(0.45f, 0.4f, 0.45f) * 0.8f);
-    Meshes::part(_visual, Meshes::cylinder(8), Mats::solid(dark, true), Vec3(0.0f, 0.02f, 0.0f),
-                 Vec3(0.5f, 0.08f, 0.5f) * 0.8f);
-    Meshes::part(_visual, Meshes::box(), Mats::solid(Color::hex("c9c4bc"), true), Vec3(0.3f, -0.3f, 0.0f),
-                 Vec3(0.08f, 0.7f, 0.08f), Vec3(0.0f, 0.0f, 0.4f));
+    auto holder = std::make_unique<plat::Node3D>("Hat");
+    holder->set_position(Vec3(0.0f, 0.2f, 0.0f));
+    holder->set_scale(Vec3(0.8f));
+    CharModel::build_hat(_visual->add_child(std::move(holder)), Defs::Cls(cls), false, team);
+    if (auto weapon = CharModel::build_weapon(Defs::Cls(cls), false, team)) {
+        weapon->set_position(Vec3(0.3f, -0.3f, 0.0f));
+        _visual->add_child(std::move(weapon));
+    }
 }
 
 void Pickup::_build_shard() {

@@ -101,7 +101,7 @@ std::shared_ptr<const plat::Mesh> Scenery::nature_mesh(std::string_view kind) {
     // The scenery's pine and rock are other models than the gatherable ones, which the pack does not
     // have yet; the bush and the bare tree are the resource field's.
     if (kind == "pine" || kind == "rock") return _stand_in(kind, height);
-    return ResourceField::_nature_mesh(kind == "dead" ? "dead" : "bush", height);
+    return ResourceField::_nature_mesh(kind == "dead" ? "Tree_Bare" : "Bush", height);
 }
 
 std::shared_ptr<const plat::Mesh> Scenery::_stand_in(std::string_view kind, float height) {

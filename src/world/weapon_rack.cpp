@@ -1,5 +1,6 @@
 #include "world/weapon_rack.h"
 
+#include "art/char_model.h"
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
@@ -16,82 +17,6 @@ using plat::Vec3;
 using Cls = Defs::Cls;
 
 namespace {
-
-using Mat = std::shared_ptr<const plat::StandardMaterial>;
-
-void piece(plat::Node* parent, Meshes::MeshPtr mesh, Color color, Vec3 pos, Vec3 scale,
-           Vec3 rot = Vec3(0.0f)) {
-    Meshes::part(parent, std::move(mesh), Mats::solid(color, true), pos, scale, rot);
-}
-
-// The class headgear on a display head (its point at the origin), trimmed in gold once upgraded.
-void build_hat(plat::Node* head, Cls cls, bool upgraded, int team) {
-    const Color paint = Color::hex(Defs::TEAM_COLOR[size_t(team)]);
-    const Color dark = Color::hex(Defs::TEAM_DARK[size_t(team)]);
-    const Color trim = upgraded ? Color::hex(Defs::GOLD) : dark;
-    switch (cls) {
-    case Cls::TINKER:
-        piece(head, Meshes::cylinder(8), paint, Vec3(0.0f, 0.12f, 0.0f), Vec3(0.52f, 0.12f, 0.52f));
-        piece(head, Meshes::box(), trim, Vec3(0.0f, 0.02f, 0.22f), Vec3(0.36f, 0.08f, 0.08f));
-        break;
-    case Cls::KNIGHT:
-        piece(head, Meshes::sphere(8, 4), Color::hex("a8aab4"), Vec3(0.0f, 0.08f, 0.0f),
-              Vec3(0.58f, 0.5f, 0.58f));
-        piece(head, Meshes::box(), trim, Vec3(0.0f, 0.36f, 0.0f), Vec3(0.06f, 0.22f, 0.34f));
-        break;
-    case Cls::SCOUT:
-        piece(head, Meshes::cone(6), paint, Vec3(0.0f, 0.2f, -0.04f), Vec3(0.56f, 0.42f, 0.56f));
-        if (upgraded) piece(head, Meshes::box(), trim, Vec3(0.16f, 0.3f, -0.1f), Vec3(0.04f, 0.3f, 0.1f));
-        break;
-    case Cls::MAGE:
-        piece(head, Meshes::cylinder(8), trim, Vec3(0.0f, 0.1f, 0.0f), Vec3(0.7f, 0.05f, 0.7f));
-        piece(head, Meshes::cone(8), paint, Vec3(0.0f, 0.42f, 0.0f), Vec3(0.46f, 0.64f, 0.46f));
-        break;
-    case Cls::PRIEST:
-        piece(head, Meshes::box(), Color::hex("ece2cc"), Vec3(0.0f, 0.28f, 0.0f), Vec3(0.3f, 0.4f, 0.3f));
-        piece(head, Meshes::box(), trim, Vec3(0.0f, 0.28f, 0.16f), Vec3(0.08f, 0.3f, 0.02f));
-        break;
-    case Cls::ROGUE:
-        piece(head, Meshes::sphere(8, 4), dark, Vec3(0.0f, 0.06f, -0.04f), Vec3(0.6f, 0.56f, 0.6f));
-        piece(head, Meshes::box(), trim, Vec3(0.0f, -0.02f, 0.24f), Vec3(0.4f, 0.08f, 0.04f));
-        break;
-    case Cls::SQUIRE:
-        break;
-    }
-}
-
-// The class weapon, hanging from its grip at the origin; none for a class that has none.
-void build_weapon(plat::Node* parent, Cls cls, bool upgraded, int team) {
-    const Color wood = Color::hex("8a5a34");
-    const Color metal = upgraded ? Color::hex(Defs::GOLD) : Color::hex("b8bcc6");
-    const Color glow = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
-    switch (cls) {
-    case Cls::TINKER:
-        piece(parent, Meshes::box(), wood, Vec3(0.0f, 0.25f, 0.0f), Vec3(0.06f, 0.6f, 0.06f));
-        piece(parent, Meshes::box(), metal, Vec3(0.0f, 0.58f, 0.0f), Vec3(0.3f, 0.16f, 0.16f));
-        break;
-    case Cls::KNIGHT:
-        piece(parent, Meshes::box(), metal, Vec3(0.0f, 0.45f, 0.0f), Vec3(0.1f, 0.8f, 0.03f));
-        piece(parent, Meshes::box(), wood, Vec3(0.0f, 0.02f, 0.0f), Vec3(0.3f, 0.06f, 0.06f));
-        break;
-    case Cls::SCOUT:
-        piece(parent, Meshes::torus(12, 4, 0.44f), wood, Vec3(0.0f, 0.35f, 0.0f), Vec3(0.8f, 0.8f, 0.8f),
-              Vec3(plat::deg_to_rad(90.0f), 0.0f, 0.0f));
-        break;
-    case Cls::MAGE:
-    case Cls::PRIEST:
-        piece(parent, Meshes::box(), wood, Vec3(0.0f, 0.3f, 0.0f), Vec3(0.06f, 1.0f, 0.06f));
-        Meshes::part(parent, Meshes::sphere(6, 4), Mats::glow(cls == Cls::MAGE ? metal : glow, 1.6f),
-                     Vec3(0.0f, 0.86f, 0.0f), Vec3(0.18f));
-        break;
-    case Cls::ROGUE:
-        piece(parent, Meshes::box(), metal, Vec3(0.0f, 0.22f, 0.0f), Vec3(0.07f, 0.36f, 0.02f));
-        piece(parent, Meshes::box(), wood, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.18f, 0.05f, 0.05f));
-        break;
-    case Cls::SQUIRE:
-        break;
-    }
-}
 
 bool rules_run_here() {
     const Match* m = Match::instance;
@@ -216,11 +141,12 @@ void WeaponRack::_build_display() {
     plat::Node3D* h = _display->add_child(std::move(head));
     Meshes::part(h, Meshes::sphere(), Mats::solid(Color::hex("c8a77a"), true), Vec3(0.0f, -0.15f, 0.0f),
                  Vec3(0.5f));
-    build_hat(h, cls, is_upgraded(), team);
-    auto weapon = std::make_unique<plat::Node3D>("Weapon");
-    weapon->set_position(Vec3(0.45f, -0.35f, 0.0f));
-    weapon->set_rotation(Vec3(0.0f, 0.0f, 0.25f));
-    build_weapon(h->add_child(std::move(weapon)), cls, is_upgraded(), team);
+    CharModel::build_hat(h, cls, is_upgraded(), team);
+    if (auto weapon = CharModel::build_weapon(cls, is_upgraded(), team)) {
+        weapon->set_position(Vec3(0.45f, -0.35f, 0.0f));
+        weapon->set_rotation(Vec3(0.0f, 0.0f, 0.25f));
+        h->add_child(std::move(weapon));
+    }
     _refresh();
 }
 

@@ -34,22 +34,13 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
         m->units[i]->seed_value = uint32_t(1000 + 37 * i);
         m->units[i]->set_class(Defs::PLAYABLE_CLASSES[i % Defs::PLAYABLE_CLASSES.size()], false);
     }
-    // Directors and brains, unless the match made them itself.
-    bool own_directors = false;
-    for (auto& ts : m->teams)
-        if (!ts->director) {
-            ts->director = std::make_shared<TeamDirector>(m, ts->team);
-            own_directors = true;
-        }
-    for (Unit* u : m->units)
-        if (!u->controller) u->controller = std::make_unique<AIBrain>(u, diff);
+    // Fresh brains, seeded from the fixed fighter seeds.
+    for (Unit* u : m->units) u->controller = std::make_unique<AIBrain>(u, diff);
     w.play();
     Result r;
     const float budget = limit > 0.0f ? limit + Match::OVERTIME + 10.0f : 300.0f;
     const int max_ticks = int(budget * 60.0f);
     for (int i = 0; i < max_ticks && m->state != Match::State::ENDED; ++i) {
-        if (own_directors && i % 60 == 0)
-            for (auto& ts : m->teams) ts->director->tick();
         w.step();
     }
     r.ended = m->state == Match::State::ENDED;
@@ -121,4 +112,52 @@ TEST(BotMatch, TheMatchMakesADirectorPerTeamAndTicksItOnceASecondFromTheFirstPla
     for (Unit* u : m->units)
         if (!u->is_player)
             EXPECT_EQ(m->respawn_outpost(u), m->teams[size_t(u->team)]->director->spawn_outpost(u));
+}
+
+TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
+    using D = Defs::Difficulty;
+    // A brain's skill row tells its difficulty; -1 for a fighter without a brain.
+    auto level_of = [](const Unit* u) {
+        auto* b = dynamic_cast<const AIBrain*>(u->controller.get());
+        if (!b) return -1;
+        for (int d = 0; d < Defs::DIFFICULTY_COUNT; ++d)
+            if (b->skill.think == AIBrain::SKILL[size_t(d)].think) return d;
+        return -2;
+    };
+    auto row = [](int team, const char* name, int peer) {
+        return plat::Value(plat::Array{plat::Value(team), plat::Value(name), plat::Value(5), plat::Value(peer)});
+    };
+    struct Row {
+        const char* what;
+        bool demo;
+        bool lan_host;
+        bool lan_client;
+        std::vector<int> levels; // per unit index
+    };
+    const int N = int(D::NORMAL), H = int(D::HARD);
+    const Row rows[] = {
+        {"offline: the player's own bots play NORMAL", false, false, false, {-1, N, H, H}},
+        {"the demo: every bot at the configured difficulty", true, false, false, {H, H, H, H}},
+        {"LAN host: every bot at the configured difficulty, guests steered remotely", false, true, false,
+         {-1, H, -1, H}},
+        {"LAN client: snapshots move every other fighter", false, false, true, {-1, -1, -1, -1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        MatchConfig c = MatchWorld::config("meadow", 2);
+        c.difficulty = D::HARD;
+        c.demo = r.demo;
+        MatchWorld w(c, false);
+        if (r.lan_host || r.lan_client) {
+            w.services.lan = true;
+            w.services.host = r.lan_host;
+            w.services.client = r.lan_client;
+            w.services.my_id = r.lan_host ? 1 : 2;
+            w.services.roster = plat::Array{row(0, "Host", 1), row(0, "Bot", 0), row(1, "Gast", 2),
+                                            row(1, "Bot", 0)};
+        }
+        w.build(c);
+        ASSERT_EQ(w.match->units.size(), r.levels.size());
+        for (size_t i = 0; i < r.levels.size(); ++i) EXPECT_EQ(level_of(w.match->units[i]), r.levels[i]) << i;
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using plat::Vec3;
 
 namespace {
@@ -35,6 +37,7 @@ TEST(MatchCombat, FightersPushEachOtherApartButNotFromOnePoint) {
     for (Row r : {Row{0.0f, 0.0f}, Row{0.5f, 2.1f}, Row{0.85f, 0.0f}}) {
         MatchWorld w(MatchWorld::config("meadow"));
         Match* m = w.match;
+        w.idle_bots();
         w.play();
         Unit* a = m->units[0];
         Unit* b = m->units[1];
@@ -80,6 +83,7 @@ TEST(MatchCombat, CatapultLandingHitsEnemiesCloserThanItsRadius) {
     for (Row r : {Row{2.5f, 14.0f * Unit::DAMAGE_SCALE}, Row{2.6f, 0.0f}}) {
         MatchWorld w(MatchWorld::config("meadow"));
         Match* m = w.match;
+        w.idle_bots();
         w.play();
         Unit* flyer = m->units[0];
         Unit* enemy = m->units[2];
@@ -174,9 +178,10 @@ TEST(MatchCombat, KillsAreCreditedHealedAndNamed) {
                       w.count_said(who + " opens the carnage – tough luck for " + victim->display_name + "."),
                   1)
             << name;
-        ASSERT_FALSE(w.services.captured.empty());
-        const plat::Array& kill = w.services.captured.back();
-        EXPECT_EQ(kill[0].as_string(), "kill");
+        auto kill_it = std::find_if(w.services.captured.begin(), w.services.captured.end(),
+                                    [](const plat::Array& e) { return e[0].as_string() == "kill"; });
+        ASSERT_NE(kill_it, w.services.captured.end());
+        const plat::Array& kill = *kill_it;
         EXPECT_EQ(kill[1].as_string(), who) << "everybody else hears the player's name";
 
         // Streaks of 3, 5, 8 and 12 are told; a full-health kill heals nothing.

@@ -60,6 +60,12 @@ struct MatchWorld {
     void step(int ticks = 1) {
         for (int i = 0; i < ticks; ++i) tree.step_tick();
     }
+    // The match gives every bot a brain; a test that moves the fighters by hand takes the brains away
+    // so that they stand idle.
+    void idle_bots() {
+        for (Unit* u : match->units)
+            if (!u->is_player) u->controller.reset();
+    }
     // Runs the countdown out.
     void play() {
         for (int i = 0; i < 400 && match->state == Match::State::INTRO; ++i) step();

@@ -32,6 +32,7 @@ struct EggWorld : MatchWorld {
             }
         }
         for (Egg* e : m->eggs) wire(e);
+        idle_bots();
         park();
     }
     explicit EggWorld(int team_size = 2, Defs::Mode mode = Defs::Mode::RAID,

@@ -25,6 +25,8 @@ public:
     std::vector<int> buzzes;
     std::vector<std::string> unlocked;
     std::vector<plat::Array> captured;
+    std::vector<std::string> local_sounds; // played while local_fx was set
+    bool local_fx = false;
     std::vector<plat::Dict> records;           // record_match, in order
     std::vector<std::pair<int, int>> chapters; // complete_chapter: chapter, stars
     std::map<int, int> stored_stars;           // what chapter_stars answers
@@ -53,12 +55,14 @@ public:
     void play(const std::string& name, float, float) override { sounds.push_back(name); }
     void play_at(const std::string& name, plat::Vec3, float, float, float) override {
         sounds.push_back(name);
+        if (local_fx) local_sounds.push_back(name);
     }
     void play_music(const std::string& track, float) override { music.push_back(track); }
     void stop_music(float) override { music.push_back("<stop>"); }
     void set_world_muted(bool m) override { muted = m; }
     void fx_burst(plat::Vec3, plat::Color, int, float, plat::Vec3) override { fx.push_back("burst"); }
     void fx_puff(plat::Vec3, plat::Color) override { fx.push_back("puff"); }
+    void fx_splat(plat::Vec3, float) override { fx.push_back("splat"); }
     void fx_splash(plat::Vec3) override { fx.push_back("splash"); }
     void fx_fire(plat::Vec3) override { fx.push_back("fire"); }
     void fx_frost(plat::Vec3) override { fx.push_back("frost"); }
@@ -87,6 +91,7 @@ public:
     bool net_is_client() const override { return client; }
     int net_my_id() const override { return my_id; }
     void net_capture(const plat::Array& event) override { captured.push_back(event); }
+    bool net_set_local_fx(bool on) override { return std::exchange(local_fx, on); }
     plat::Array net_roster() const override { return roster; }
     bool headless() const override { return no_display; }
 };

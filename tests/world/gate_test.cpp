@@ -18,6 +18,7 @@ struct GateWorld : MatchWorld {
     Unit* enemy = nullptr;
 
     GateWorld() : MatchWorld(config("meadow")) {
+        idle_bots();
         play();
         gate = match->level->gates[0];
         out = float(match->map->gate_dir[0]);

@@ -13,6 +13,7 @@ namespace {
 struct MineWorld : MatchWorld {
     Vec3 spot;
     MineWorld() : MatchWorld(config("meadow", 2)) {
+        idle_bots();
         play();
         spot = open_spot(*match->map);
         for (Unit* u : match->units) {

@@ -19,6 +19,7 @@ struct OutpostWorld : MatchWorld {
     std::vector<std::pair<int, int>> captures, losses;
 
     explicit OutpostWorld(int team_size = 4) : MatchWorld(config("meadow", team_size)) {
+        idle_bots();
         outpost = match->level->outposts.at(0);
         outpost->captured.connect([this](Outpost*, int t) { captures.push_back({outpost->index, t}); });
         outpost->lost.connect([this](Outpost*, int t) { losses.push_back({outpost->index, t}); });
