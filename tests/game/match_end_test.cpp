@@ -150,6 +150,7 @@ TEST(MatchEnd, GoalsScoreAndRestartAtTheCentre) {
     quiet(m);
     w.play();
     Ball* b = ball_of(m);
+    b->pause_t = 0.0f;
     b->kick(Vec3(1.0f, 0.0f, 0.0f), 5.0f);
     w.step(10);
     ASSERT_GT(glm::length(b->global_position() - b->home), 0.1f);
