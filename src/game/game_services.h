@@ -41,6 +41,8 @@ public:
     virtual void play_music(const std::string& track, float fade = 1.2f) { (void)track, (void)fade; }
     virtual void stop_music(float fade = 1.0f) { (void)fade; }
     virtual void set_world_muted(bool muted) { (void)muted; }
+    // Lowers the music for the duration, then brings it back.
+    virtual void duck_music(float duration) { (void)duration; }
 
     // Effects.
     virtual void fx_burst(Vec3 pos, Color color, int amount = 8, float speed = 4.0f, Vec3 dir = Vec3(0.0f)) {
@@ -86,6 +88,7 @@ public:
         (void)chapter;
         return 0;
     }
+    virtual void add_stat(const std::string& key, double amount) { (void)key, (void)amount; }
 
     // LAN session.
     virtual bool net_in_match() const { return false; }

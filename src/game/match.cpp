@@ -1,6 +1,7 @@
 #include "game/match.h"
 
 #include "game/team_state.h"
+#include "objective/dragon.h"
 #include "units/unit.h"
 #include "world/level.h"
 #include "world/weapon_rack.h"
@@ -22,7 +23,7 @@ void Match::_rebuild_combatants() {
     _combatants.clear();
     _combatants.reserve(units.size() + dragons.size());
     for (Unit* u : units) _combatants.push_back(u);
-    // Whelps join the list once they exist.
+    for (Dragon* d : dragons) _combatants.push_back(d);
 }
 
 int Match::unit_index(const Unit* u) const {

@@ -21,6 +21,7 @@ class Ball;
 class Barricade;
 class CameraRig;
 class Combatant;
+class Decoy;
 class Dragon;
 class Egg;
 class Gate;
@@ -163,8 +164,8 @@ public:
     void on_unit_died(Unit* u, Combatant* killer);
     void hitstop(float duration, float scale = 0.08f);
     void shake(float amount);
-    // Melee blows that hit no fighter, shots meeting structures, bomb blasts: the structures come later,
-    // so these answer "nothing there" and a blast hurts only combatants.
+    // A melee blow that hit no fighter lands on the first structure in reach (barricade, gate, the raided
+    // egg and its decoys, own rack, resource node); true when something took it.
     bool strike_structures(Unit* u, Vec3 point, float reach, float damage);
     Pickup* _spawn_pickup_shard(Vec3 pos);
     void remove_pickup(Pickup* p);
@@ -172,17 +173,17 @@ public:
     void on_gate_destroyed(Gate* g, Combatant* src);
     void on_rack_upgraded(WeaponRack* rack, Unit* u);
     bool projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos);
-    // The mage's frost on an enemy fire rune and the priest's dispel of decoys (eggs come later).
+    // The mage's frost on an enemy fire rune and the priest's dispel of decoys.
     void frost_area(int team, Vec3 pos, float radius);
     void dispel_illusions(int team, Vec3 pos, float radius);
-    // A melee blow kicks the ball within reach.
+    // A melee swing kicks the ball within reach.
     void kick_ball(Unit* u, Vec3 dir, float reach, float damage);
     void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult);
 
     // Interactions (the structures that answer them come later).
     void interact(Unit* u);
     void drop_action(Unit* u);
-    // Lets go of the egg the fighter carries, at a point (the egg comes later).
+    // Lets go of the egg the fighter carries: it falls at the point.
     void drop_carried_egg(Unit* u, Vec3 at);
     // A shove makes the fighter lose what it carries 2.5 m along the flat dir and stuns it briefly: the
     // egg falls there, a shard becomes a pickup, wood and ore are lost. Carrying nothing, nothing happens.
@@ -193,14 +194,27 @@ public:
     bool rack_upgraded(int team, Defs::Cls cls) const;
 
     // Win rules and the end.
-    // The ball entered the castle of team `other` of the scoring team.
-    void on_goal(int team);
     // Seconds this siege round has run.
     float siege_elapsed() const;
     // LAN client: the first snapshot that says ENDED has been applied.
     void client_end(int win_team);
     // The stars the profile holds for this campaign chapter, 0 outside the campaign.
     int chapter_stars() const;
+    // Egg events, captures, whelps and goals: the eggs, whelps and ball call these where the rules run.
+    void on_egg_taken(Egg* egg, Unit* u, bool from_home);
+    void on_egg_dropped(Egg* egg);
+    void on_egg_returned(Egg* egg, Unit* by);
+    void capture(Egg* egg, Unit* carrier);
+    void hatch(Egg* egg);
+    void on_dragon_expired(Dragon* d);
+    void on_dragon_slain(Dragon* d, Combatant* killer);
+    void on_goal(int team);
+    // In the raid modes the egg this team raids (that of `other`), else null.
+    Egg* raided_egg(int team) const;
+    // A shard handed in at the team's nest: its egg gains 25 energy.
+    void deliver_shard(int team, Unit* u);
+    // A bot's emote after a delay of game time that runs on while paused; skipped if it is gone or down.
+    void _bot_emote(Unit* u, int kind, float delay);
 
     // LAN host: a client's input array for the fighter it steers.
     void remote_input(int peer, const plat::Array& data);
@@ -241,6 +255,12 @@ private:
     void _countdown_beep();
     void _on_team_changed(int t);
     bool _gate_down(int team) const;
+    // Eggs, whelps and the ball.
+    void _setup_eggs();
+    void _setup_ball();
+    void _remove_dragon(Dragon* d);
+    void _music_follow_eggs();
+    Decoy* _decoy_near(const Egg* e, Vec3 point, float radius) const;
     double _real_time_scale() const;
 
     bool _built = false;

@@ -71,8 +71,8 @@ void Match::_build() {
             }
         }
         teams.back()->director = std::make_shared<TeamDirector>(this, t);
-        // Each team's egg with its start energy and rune comes with the eggs.
     }
+    _setup_eggs();
     _setup_structures();
     _count_player_feats();
 
@@ -112,7 +112,7 @@ void Match::_setup_structures() {
         level->gates[size_t(defender)]->armor = SIEGE_GATE_ARMOR;
     if (config->mode == Defs::Mode::BALL || map->open_gates)
         for (Gate* g : level->gates) g->open_for_good();
-    // The ball comes with its own part of the game.
+    _setup_ball();
 }
 
 void Match::_setup_light() {

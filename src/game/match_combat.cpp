@@ -4,12 +4,17 @@
 #include "game/game_services.h"
 #include "game/match.h"
 #include "game/team_state.h"
+#include "objective/ball.h"
+#include "objective/decoy.h"
+#include "objective/dragon.h"
 #include "objective/egg.h"
 #include "platform/core/format.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
+#include "units/kits/class_kit.h"
 #include "units/unit.h"
+#include "world/barricade.h"
 #include "world/gate.h"
 #include "world/level.h"
 #include "world/pickup.h"
@@ -23,7 +28,6 @@ using plat::Color;
 using plat::Vec3;
 
 float Match::damage_scale(Combatant* src, Combatant* dst) const {
-    (void)dst;
     float f = 1.0f;
     const Unit* su = dynamic_cast<const Unit*>(src);
     if (su && !su->is_player && su->team != player_team && !demo && config) {
@@ -31,13 +35,25 @@ float Match::damage_scale(Combatant* src, Combatant* dst) const {
         int d = std::clamp(int(config->difficulty), 0, Defs::DIFFICULTY_COUNT - 1);
         f *= SCALE[size_t(d)];
     }
-    // The whelp's aura comes with the whelps.
+    // A living whelp of the victim's team near by makes it tougher, once however many there are.
+    if (dst) {
+        for (const Dragon* d : dragons) {
+            if (d == dst || !d->alive || d->team != dst->team) continue;
+            if (plat::flat_dist(d->global_position(), dst->global_position()) < Dragon::AURA_RADIUS) {
+                f *= 0.75f;
+                break;
+            }
+        }
+    }
     return f;
 }
 
 float Match::aura_speed_mult(const Unit* u) const {
-    (void)u; // the wind rune's aura comes with the eggs
-    return 1.0f;
+    if (!u || u->team < 0 || u->team >= int(eggs.size())) return 1.0f;
+    const Egg* e = eggs[size_t(u->team)];
+    bool near_wind = e->rune == Defs::Rune::WIND && e->state == Egg::State::HOME &&
+                     plat::flat_dist(e->global_position(), u->global_position()) < 8.0f;
+    return near_wind ? 1.1f : 1.0f;
 }
 
 Combatant* Match::nearest_enemy_of(int team, Vec3 pos, float radius) const {
@@ -174,7 +190,13 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
             if (gained > 0.5f) sv.fx_heal(ku->center());
         }
         if (ku->is_player && ku->streak >= 5) sv.unlock("streak5");
-        // Bots' celebration emotes come with the bots.
+        if (!ku->human && !ku->is_player && !demo) {
+            plat::Rng& rng = plat::Rng::global();
+            if (rng.chance(0.16f)) {
+                static constexpr std::array<int, 3> CHEERS = {0, 1, 3};
+                _bot_emote(ku, CHEERS[size_t(rng.randi_range(0, 2))], 0.5f);
+            }
+        }
         int s = ku->streak;
         if ((ku->is_player || ku->human) && (s == 3 || s == 5 || s == 8 || s == 12)) {
             Color light = Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]);
@@ -208,12 +230,13 @@ void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float 
         if (d > radius + c->hit_radius) return;
         c->take_damage(damage * (1.0f - d / (2.0f * radius)), src, plat::safe_normalized(off), 8.0f);
     });
-    // Only the gate this team raids takes the blast; the egg's shell takes its share once eggs exist.
-    if (src && level) {
-        size_t target = size_t(Defs::other(src->team));
-        if (target < level->gates.size() && level->gates[target]->contains(pos, radius))
-            level->gates[target]->take_hit(damage * structure_mult, src);
-    }
+    // Only the gate and the egg this team raids take the blast; other teams' are left alone.
+    if (!src) return;
+    size_t target = size_t(Defs::other(src->team));
+    if (level && target < level->gates.size() && level->gates[target]->contains(pos, radius))
+        level->gates[target]->take_hit(damage * structure_mult, src);
+    if (Egg* e = raided_egg(src->team); e && plat::flat_dist(e->global_position(), pos) < radius + 0.5f)
+        e->on_struck(src, damage, structure_mult);
 }
 
 Pickup* Match::_add_pickup(std::unique_ptr<Pickup> p) {
@@ -236,11 +259,22 @@ void Match::remove_pickup(Pickup* p) {
 
 bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
     if (!u || !level) return false;
-    // Barricades and the enemy egg with its decoys take blows once they exist.
+    const float mult = u->kit ? u->kit->structure_mult() : 1.0f;
+    for (const plat::Weak<Barricade>& w : barricades) {
+        Barricade* b = w.get();
+        if (!b || b->team == u->team || plat::flat_dist(b->global_position(), point) >= reach + 1.4f)
+            continue;
+        if (b->on_struck(u, damage * mult)) return true;
+    }
     for (Gate* g : level->gates) {
         if (!g->contains(point, reach * 0.6f) || !g->on_struck(u, damage)) continue;
         if (g->destroyed && g->team != u->team && u == player) GameServices::get().unlock("gate_breaker");
         return true;
+    }
+    if (Egg* e = raided_egg(u->team)) {
+        if (plat::flat_dist(e->global_position(), point) < reach + 0.4f && e->on_struck(u, damage, mult))
+            return true;
+        if (Decoy* d = _decoy_near(e, point, reach + 0.4f); d && d->on_struck(u, damage)) return true;
     }
     if (u->team >= 0 && u->team < Defs::MAX_TEAMS)
         for (const auto& entry : level->racks[size_t(u->team)]) {
@@ -264,25 +298,75 @@ bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
 bool Match::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
     (void)prev;
     if (!p || !level) return false;
-    // Barricades, and the enemy egg with its decoys, stop shots once they exist.
+    Combatant* shooter = p->shooter.get();
+    for (const plat::Weak<Barricade>& w : barricades) {
+        Barricade* b = w.get();
+        if (!b || b->team == p->team || plat::flat_dist(b->global_position(), pos) >= 1.3f) continue;
+        b->take_hit(0.7f * p->damage, dynamic_cast<Unit*>(shooter));
+        return true;
+    }
     for (Gate* g : level->gates) {
         if (!g->is_blocking() || !g->contains(pos)) continue;
-        if (g->team != p->team) g->take_hit(0.8f * p->damage, p->shooter.get());
+        if (g->team != p->team) g->take_hit(0.8f * p->damage, shooter);
+        return true;
+    }
+    Egg* e = raided_egg(p->team);
+    if (!e) return false;
+    bool lies = e->state == Egg::State::HOME || e->state == Egg::State::DROPPED;
+    if (lies && plat::flat_dist(e->global_position(), pos) < 0.7f) {
+        e->on_struck(shooter, p->damage);
+        return true;
+    }
+    if (Decoy* d = _decoy_near(e, pos, 0.7f)) {
+        d->on_struck(shooter, p->damage);
         return true;
     }
     return false;
 }
 
+Egg* Match::raided_egg(int team) const {
+    if (!mode_has_raids() || team < 0 || team >= Defs::team_count) return nullptr;
+    size_t target = size_t(Defs::other(team));
+    return target < eggs.size() ? eggs[target] : nullptr;
+}
+
+Decoy* Match::_decoy_near(const Egg* e, Vec3 point, float radius) const {
+    for (Decoy* d : e->decoys)
+        if (d && !d->is_queued_for_deletion() && plat::flat_dist(d->global_position(), point) < radius)
+            return d;
+    return nullptr;
+}
+
 void Match::frost_area(int team, Vec3 pos, float radius) {
-    (void)team, (void)pos, (void)radius;
+    if (team < 0 || team >= Defs::team_count) return;
+    size_t target = size_t(Defs::other(team));
+    if (target >= eggs.size()) return;
+    Egg* e = eggs[target];
+    if (e->rune != Defs::Rune::FIRE || plat::flat_dist(e->global_position(), pos) >= radius + 1.0f) return;
+    e->fire_supp = 6.0f;
+    GameServices::get().fx_puff(e->global_position() + Vec3(0.0f, 0.8f, 0.0f), Color{0.8f, 0.9f, 1.0f, 0.8f});
+    announce(Defs::t("Feuerrune gelöscht!"), Color::hex(Defs::RUNE_COLOR[size_t(Defs::Rune::FROST)]));
 }
 
 void Match::dispel_illusions(int team, Vec3 pos, float radius) {
-    (void)team, (void)pos, (void)radius;
+    if (team < 0 || team >= Defs::team_count) return;
+    size_t target = size_t(Defs::other(team));
+    if (target >= eggs.size()) return;
+    // Each pop takes the decoy out of the egg's list.
+    plat::for_each_alive(eggs[target]->decoys, [&](Decoy* d) {
+        if (plat::flat_dist(d->global_position(), pos) < radius) d->pop(nullptr);
+    });
 }
 
-void Match::drop_carried_egg(Unit* u, Vec3 at) {
-    (void)u, (void)at; // the egg lets go of its carrier once eggs exist
+void Match::kick_ball(Unit* u, Vec3 dir, float reach, float damage) {
+    if (!ball || !u || ball->pause_t > 0.0f) return;
+    Vec3 to = plat::flat(ball->global_position() - u->global_position());
+    float len = glm::length(to);
+    Vec3 fwd = plat::safe_normalized(plat::flat(dir));
+    if (len > reach + Ball::RADIUS + 0.4f) return;
+    if (len > 0.5f && plat::rad_to_deg(plat::angle_between(fwd, to)) > 75.0f) return;
+    Vec3 along = len < 0.5f ? fwd : plat::safe_normalized(fwd + to / len);
+    ball->kick(along, 9.0f + damage * 0.35f);
 }
 
 void Match::knock_loose(Unit* u, Vec3 dir) {
@@ -294,7 +378,7 @@ void Match::knock_loose(Unit* u, Vec3 dir) {
     switch (u->carry) {
     case Defs::Carry::EGG:
         if (!u->egg) return;
-        u->egg->drop(at);
+        drop_carried_egg(u, at);
         break;
     case Defs::Carry::SHARD:
         u->set_carry(Defs::Carry::NONE);

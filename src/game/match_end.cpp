@@ -2,7 +2,6 @@
 #include "game/game_services.h"
 #include "game/match.h"
 #include "game/team_state.h"
-#include "objective/ball.h"
 #include "platform/core/format.h"
 #include "platform/core/scene_tree.h"
 #include "units/unit.h"
@@ -76,38 +75,6 @@ int Match::_best_other_score(int team) const {
     for (const auto& ts : teams)
         if (ts->team != team) best = std::max(best, ts->score);
     return best;
-}
-
-void Match::on_goal(int team) {
-    if (team < 0 || team >= int(teams.size())) return;
-    GameServices& sv = GameServices::get();
-    teams[size_t(team)]->score += 1;
-    if (ball) {
-        Vec3 at = ball->global_position();
-        sv.fx_confetti(at + Vec3(0.0f, 1.0f, 0.0f));
-        sv.fx_explosion(at, 2.0f);
-    }
-    sv.play("capture");
-    shake(0.5f);
-    announce(plat::format(Defs::t("TOR für %s!"), Defs::team_name(team)),
-             Color::hex(Defs::TEAM_COLOR[size_t(team)]), true);
-    if (ball) ball->kickoff();
-    _check_win();
-}
-
-void Match::kick_ball(Unit* u, Vec3 dir, float reach, float damage) {
-    static constexpr float TOUCH = 0.4f;
-    static constexpr float CLOSE = 0.5f;
-    static constexpr float MAX_OFF_DEG = 75.0f;
-    if (!ball || !u || ball->pause_t > 0.0f) return;
-    Vec3 to = plat::flat(ball->global_position() - u->global_position());
-    float dist = glm::length(to);
-    if (dist > reach + Ball::RADIUS + TOUCH) return;
-    Vec3 fwd = plat::safe_normalized(plat::flat(dir));
-    Vec3 along = plat::safe_normalized(to);
-    if (dist > CLOSE && glm::dot(fwd, along) < std::cos(plat::deg_to_rad(MAX_OFF_DEG))) return;
-    Vec3 kick_dir = dist < CLOSE ? fwd : plat::safe_normalized(fwd + along);
-    ball->kick(kick_dir, 9.0f + damage * 0.35f);
 }
 
 float Match::siege_elapsed() const {

@@ -45,10 +45,12 @@ void Match::on_tick(double delta) {
     if (state == State::ENDED) return;
     elapsed += d;
 
-    // Twice a second the music follows the eggs (tension while team 0's or team 1's is carried) once
-    // the eggs exist; until then the battle music started at the build plays on.
-    _music_check -= d;
-    if (_music_check <= 0.0f && !demo && !eggs.empty()) _music_check = 0.5f;
+    // Twice a second the music follows the eggs.
+    _music_check -= float(d);
+    if (_music_check <= 0.0f && !demo && !eggs.empty()) {
+        _music_check = 0.5f;
+        _music_follow_eggs();
+    }
     for (float& t : _gate_alert_t) t = std::max(0.0f, t - float(d));
     _tick_clock(d);
 
@@ -206,7 +208,7 @@ void Match::_auto_actions(Unit* u) {
         } else if (plat::flat_dist(p, _nest_at(u->team)) < 2.6f) {
             u->set_carry(Defs::Carry::NONE);
             u->shards += 1;
-            // The egg takes the shard's energy once eggs exist.
+            deliver_shard(u->team, u);
         }
         break;
     default:

@@ -21,6 +21,9 @@ void ServiceBridge::stop_music(float fade) {
 void ServiceBridge::set_world_muted(bool muted) {
     if (Audio* a = Audio::instance()) a->world_muted = muted;
 }
+void ServiceBridge::duck_music(float duration) {
+    if (Audio* a = Audio::instance()) a->duck_music(duration);
+}
 
 void ServiceBridge::fx_burst(Vec3 pos, Color color, int amount, float speed, Vec3 dir) {
     if (Fx* f = Fx::instance()) f->burst(pos, color, amount, speed, dir);
@@ -104,6 +107,9 @@ void ServiceBridge::complete_chapter(int chapter, int stars) {
 int ServiceBridge::chapter_stars(int chapter) const {
     const Profile* p = Profile::instance();
     return p ? p->chapter_stars(chapter) : 0;
+}
+void ServiceBridge::add_stat(const std::string& key, double amount) {
+    if (Profile* p = Profile::instance()) p->add_stat(key, amount);
 }
 
 bool ServiceBridge::net_in_match() const {

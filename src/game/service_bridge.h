@@ -15,6 +15,7 @@ public:
     void play_music(const std::string& track, float fade) override;
     void stop_music(float fade) override;
     void set_world_muted(bool muted) override;
+    void duck_music(float duration) override;
 
     void fx_burst(Vec3 pos, Color color, int amount, float speed, Vec3 dir) override;
     void fx_puff(Vec3 pos, Color color) override;
@@ -43,6 +44,7 @@ public:
     void record_match(const plat::Dict& record) override;
     void complete_chapter(int chapter, int stars) override;
     int chapter_stars(int chapter) const override;
+    void add_stat(const std::string& key, double amount) override;
 
     bool net_in_match() const override;
     bool net_is_host() const override;

@@ -2,6 +2,7 @@
 
 #include "game/game_services.h"
 #include "game/match.h"
+#include "objective/egg.h"
 #include "units/kits/class_kit.h"
 #include "world/map_data.h"
 
@@ -75,8 +76,9 @@ float Unit::move_speed() const {
     float speed = Defs::CLASS_SPEED[size_t(cls)];
     switch (carry) {
     case Carry::EGG:
-        speed *= 0.75f;
-        break; // the carried egg's own factor comes with the egg
+        // A LAN client's carrier has no egg reference and runs on the fixed factor.
+        speed *= egg ? egg->carry_speed_mult(this) : 0.75f;
+        break;
     case Carry::SHARD:
         speed *= 0.9f;
         break;

@@ -1,5 +1,6 @@
 #include "game/game_services.h"
 #include "game/match.h"
+#include "objective/egg.h"
 #include "platform/core/rng.h"
 #include "units/kits/class_kit.h"
 #include "units/unit.h"
@@ -139,7 +140,14 @@ void Unit::set_carry(Carry kind) {
 }
 
 bool Unit::helping_egg() const {
-    // Helping a team mate carry the egg needs the eggs, which come later.
+    const Match* m = Match::instance;
+    if (!m) return false;
+    for (const Egg* e : m->eggs) {
+        const Unit* c = e->carrier;
+        if (e->state == Egg::State::CARRIED && c && c != this && c->team == team &&
+            Defs::flat_dist(c->global_position(), global_position()) < Egg::HELP_RADIUS)
+            return true;
+    }
     return false;
 }
 

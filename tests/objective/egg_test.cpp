@@ -339,6 +339,10 @@ TEST(Egg, InSiegeTheAttackersEggCannotBeTaken) {
     EXPECT_FALSE(w.egg(attacker)->can_take(guard));
     w.egg(attacker)->drop(w.field());
     EXPECT_FALSE(w.egg(attacker)->can_take(guard));
+    // The defender's egg starts in a stone shell; once it is broken the raiders may take it.
+    EXPECT_GT(w.egg(defender)->shell_hp, 0.0f);
+    EXPECT_FALSE(w.egg(defender)->can_take(raider));
+    w.egg(defender)->set_rune(int(Defs::Rune::NONE));
     EXPECT_TRUE(w.egg(defender)->can_take(raider));
 }
 

@@ -13,25 +13,15 @@
 #include <string>
 #include <vector>
 
-// A whole match with one egg per team at its nest, and the match's answers to the egg's moments played
-// by the fixture as the match will play them: a capture scores and settles, a full egg hatches its whelp,
-// a whelp's end puts it back into its egg. Every fighter starts parked on open ground far from the
-// castles.
+// A whole match with its eggs, which the match answers (captures score and settle, a full egg hatches
+// its whelp, a whelp's end puts it back into its egg); the fixture records the eggs' and whelps' moments.
+// Bots stand idle, and every fighter starts parked on open ground far from the castles.
 struct EggWorld : MatchWorld {
     std::vector<std::string> events;
     int hatches = 0;
-    bool hatch_on_full = true;
 
     explicit EggWorld(MatchConfig cfg) : MatchWorld(std::move(cfg)) {
-        Match* m = match;
-        if (m->eggs.empty()) {
-            for (int t = 0; t < Defs::team_count; ++t) {
-                Egg* e = m->add_actor(std::make_unique<Egg>());
-                e->setup(t, m->level->nests[size_t(t)]);
-                m->eggs.push_back(e);
-            }
-        }
-        for (Egg* e : m->eggs) wire(e);
+        for (Egg* e : match->eggs) wire(e);
         idle_bots();
         park();
     }
@@ -40,7 +30,6 @@ struct EggWorld : MatchWorld {
         : EggWorld(config(map, team_size, mode)) {}
 
     void wire(Egg* e) {
-        Match* m = match;
         e->taken.connect([this](Egg* egg, Unit* u, bool home) {
             events.push_back(std::string(home ? "stolen " : "taken ") + std::to_string(egg->team) + " by " +
                              std::to_string(match->unit_index(u)));
@@ -50,36 +39,18 @@ struct EggWorld : MatchWorld {
             events.push_back("returned " + std::to_string(egg->team) + " by " +
                              std::to_string(u ? match->unit_index(u) : -1));
         });
-        e->captured.connect([this, m](Egg* egg, Unit* carrier) {
-            events.push_back("captured " + std::to_string(egg->team));
-            m->teams[size_t(carrier->team)]->score += 1;
-            carrier->captures += 1;
-            egg->settle_capture(m->eggs[size_t(carrier->team)]);
-        });
-        e->full.connect([this, m](Egg* egg) {
+        e->captured.connect(
+            [this](Egg* egg, Unit*) { events.push_back("captured " + std::to_string(egg->team)); });
+        // The match has hatched the whelp by the time this runs.
+        e->full.connect([this](Egg* egg) {
             hatches += 1;
-            if (!hatch_on_full) return;
-            Dragon* d = egg->hatch_whelp(m->config->team_size);
-            m->dragons.push_back(d);
-            m->refresh_combatants();
-            wire(d);
+            if (egg->dragon) wire(egg->dragon.get());
         });
     }
     void wire(Dragon* d) {
-        Match* m = match;
-        auto remove = [m](Dragon* dr) {
-            m->dragons.erase(std::remove(m->dragons.begin(), m->dragons.end(), dr), m->dragons.end());
-            m->refresh_combatants();
-            if (dr->egg) dr->egg->end_whelp();
-            dr->vanish();
-        };
-        d->expired.connect([this, remove](Dragon* dr) {
-            events.push_back("expired");
-            remove(dr);
-        });
-        d->slain.connect([this, remove](Dragon* dr, Combatant* killer) {
+        d->expired.connect([this](Dragon*) { events.push_back("expired"); });
+        d->slain.connect([this](Dragon*, Combatant* killer) {
             events.push_back(killer ? "slain by " + killer->display_name : "slain");
-            remove(dr);
         });
     }
 

@@ -24,6 +24,8 @@ public:
     std::vector<Text> texts;
     std::vector<int> buzzes;
     std::vector<std::string> unlocked;
+    std::vector<float> ducks;
+    std::vector<std::pair<std::string, double>> stats;
     std::vector<plat::Array> captured;
     std::vector<std::string> local_sounds; // played while local_fx was set
     bool local_fx = false;
@@ -60,6 +62,8 @@ public:
     void play_music(const std::string& track, float) override { music.push_back(track); }
     void stop_music(float) override { music.push_back("<stop>"); }
     void set_world_muted(bool m) override { muted = m; }
+    void duck_music(float duration) override { ducks.push_back(duration); }
+    void add_stat(const std::string& key, double amount) override { stats.emplace_back(key, amount); }
     void fx_burst(plat::Vec3, plat::Color, int, float, plat::Vec3) override { fx.push_back("burst"); }
     void fx_puff(plat::Vec3, plat::Color) override { fx.push_back("puff"); }
     void fx_splat(plat::Vec3, float) override { fx.push_back("splat"); }
