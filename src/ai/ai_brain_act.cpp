@@ -369,8 +369,13 @@ void AIBrain::_move_along(Vec3 destination, float delta) {
     stuck_t += delta;
     if (stuck_t > STUCK_CHECK) {
         if (glm::distance(pos, stuck_pos) < STUCK_MOVE) {
+            sidestep = Vec3(-dir.z, 0.0f, dir.x);
+            // Held up by an enemy barricade (a carrier cannot strike it): step toward its nearer end;
+            // anywhere else to a random side.
+            Barricade* b = BotWorld::barricade_ahead(*mm, *u, 2.5f);
             float side = _rng.randf() < 0.5f ? -1.0f : 1.0f;
-            sidestep = Vec3(-dir.z, 0.0f, dir.x) * side;
+            if (b) side = glm::dot(sidestep, plat::flat(pos - b->global_position())) >= 0.0f ? 1.0f : -1.0f;
+            sidestep *= side;
             sidestep_t = SIDESTEP_TIME;
             repath_t = 0.0f;
         }

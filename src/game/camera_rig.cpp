@@ -2,6 +2,8 @@
 
 #include "core/defs.h"
 #include "game/match.h"
+#include "objective/dragon.h"
+#include "objective/egg.h"
 #include "platform/core/clock.h"
 #include "platform/core/rng.h"
 #include "services/settings.h"
@@ -119,6 +121,16 @@ plat::Vec3 CameraRig::_demo_goal(float delta) {
 
 void CameraRig::_pick_demo_target() {
     _demo_target = nullptr;
+    // The carrier of a stolen egg first, then a dragon whelp, else any fighter still standing.
+    for (const Egg* e : _match->eggs)
+        if (e && e->state == Egg::State::CARRIED && e->carrier) {
+            _demo_target = e->carrier;
+            return;
+        }
+    if (!_match->dragons.empty()) {
+        _demo_target = _match->dragons.front();
+        return;
+    }
     int alive = 0;
     for (const Unit* u : _match->units) alive += u->alive ? 1 : 0;
     if (alive == 0) return;

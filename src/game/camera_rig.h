@@ -11,7 +11,8 @@ class Match;
 // The camera of a match: a perspective camera at a fixed tilted offset above a ground point, `focus`,
 // which glides after the local player with a little look-ahead, heads for the respawn point shortly
 // before the player respawns, stays inside the map and shakes with decaying trauma. In the title
-// screen's demo match it wanders slowly between interesting fighters. It also converts between screen
+// screen's demo match it wanders slowly between what is worth watching: the carrier of a stolen egg, a
+// dragon whelp, or any fighter still standing. It also converts between screen
 // (UI space) and world for the player's mouse aim and the interface's markers. Its steps use the frame's
 // scaled delta, so a hitstop slows its glide and its shake with the rest of the match.
 class CameraRig : public plat::Node3D {

@@ -145,6 +145,32 @@ TEST(AIBrainAct, CarrierNeverFreezesAtAnEnemyBarricadeWhileOthersStrikeIt) {
     }
 }
 
+TEST(AIBrainAct, ACarrierHeldUpByAnEnemyBarricadeStepsAroundItsNearerEnd) {
+    // The open walk from 12 m outside the gate to the stockpile takes about 4.4 s.
+    struct Row {
+        Carry carry;
+        float offset; // of the barricade's middle across the way
+    };
+    for (Row r : {Row{Carry::LOG, 0.0f}, Row{Carry::LOG, 0.6f}, Row{Carry::ORE, -0.9f}}) {
+        SCOPED_TRACE(testing::Message() << int(r.carry) << " " << r.offset);
+        BrainWorld bw;
+        Unit* u = bw.bot(0);
+        u->set_class(Cls::KNIGHT, false);
+        bw.brain(u, Role::ATTACK);
+        const float out = float(bw.m->map->gate_dir[0]);
+        Vec3 start = bw.m->level->gates[0]->center + Vec3(12.0f * out, 0.0f, 0.0f);
+        MatchWorld::place(u, start);
+        auto bar = std::make_unique<Barricade>();
+        bar->setup(1, MapData::on_ground(start - Vec3(2.5f * out, 0.0f, r.offset)), plat::deg_to_rad(90.0f));
+        bw.m->add_actor(std::move(bar));
+        u->carry = r.carry;
+        int ticks = 0;
+        for (; ticks < 60 * 20 && u->carry != Carry::NONE; ++ticks) bw.w.step();
+        EXPECT_EQ(u->carry, Carry::NONE);
+        EXPECT_LT(float(ticks) / 60.0f, 7.0f) << "at most a sidestep or two lost";
+    }
+}
+
 TEST(AIBrainAct, PriestTurnsToHealAnAllyBehindIt) {
     BrainWorld bw("arena", 2, Defs::Mode::BRAWL);
     Unit* priest = bw.bot(0, 0);

@@ -1,10 +1,12 @@
 #include "ai/brain_world.h"
 #include "game/team_state.h"
+#include "world/map_catalog.h"
 #include "platform/core/rng.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -55,33 +57,49 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
 
 } // namespace
 
-TEST(BotMatch, BotsPlayEveryModeToItsEnd) {
+// One match for every mode the map allows, the difficulties taking turns; a test per map, so that the
+// maps run side by side.
+class BotMatchOnMap : public testing::TestWithParam<const char*> {};
+
+TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
+    using M = Defs::Mode;
+    using D = Defs::Difficulty;
     struct Row {
         const char* map;
-        Defs::Mode mode;
-        Defs::Difficulty diff;
+        M mode;
+        D diff;
         int team_size;
     };
     const Row rows[] = {
-        {"meadow", Defs::Mode::RAID, Defs::Difficulty::HARD, 4},
-        {"meadow", Defs::Mode::BRAWL, Defs::Difficulty::NORMAL, 3},
-        {"arena", Defs::Mode::BRAWL, Defs::Difficulty::EASY, 3},
-        {"trinity", Defs::Mode::RAID, Defs::Difficulty::HARD, 3},
-        {"meadow", Defs::Mode::REAPER, Defs::Difficulty::NORMAL, 3},
-        {"meadow", Defs::Mode::SIEGE, Defs::Difficulty::HARD, 3},
-        {"meadow", Defs::Mode::BALL, Defs::Difficulty::NORMAL, 3},
+        {"meadow", M::RAID, D::HARD, 4},    {"meadow", M::BRAWL, D::NORMAL, 3}, {"meadow", M::BALL, D::EASY, 3},
+        {"meadow", M::SIEGE, D::HARD, 3},   {"twin", M::RAID, D::NORMAL, 3},    {"twin", M::BRAWL, D::EASY, 3},
+        {"twin", M::BALL, D::HARD, 3},      {"twin", M::SIEGE, D::NORMAL, 3},   {"canyon", M::RAID, D::EASY, 3},
+        {"canyon", M::BRAWL, D::HARD, 3},   {"canyon", M::BALL, D::NORMAL, 3},  {"canyon", M::SIEGE, D::EASY, 3},
+        {"trinity", M::RAID, D::HARD, 3},   {"trinity", M::BRAWL, D::NORMAL, 3}, {"trinity", M::REAPER, D::EASY, 3},
+        {"arena", M::BRAWL, D::EASY, 3},    {"arena", M::REAPER, D::HARD, 3},
     };
+    const float limit = 90.0f;
+    int played = 0;
     for (const Row& row : rows) {
-        Result r = play_match(row.map, row.mode, row.diff, row.team_size, 120.0f);
+        if (std::string(row.map) != GetParam()) continue;
+        SCOPED_TRACE(testing::Message() << row.map << " mode " << int(row.mode));
+        ASSERT_TRUE(MapCatalog::allows(row.map, row.mode));
+        Result r = play_match(row.map, row.mode, row.diff, row.team_size, limit);
         std::printf(
             "bot match %s mode %d difficulty %d: ended %d after %.0f s, kills %d, deaths %d, gathered %d\n",
             row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered);
-        EXPECT_TRUE(r.ended) << row.map << " mode " << int(row.mode);
-        EXPECT_LE(r.seconds, 120.0 + Match::OVERTIME + 1.0) << row.map;
-        EXPECT_GT(r.kills + r.gathered, 0)
-            << "the bots fight or gather: " << row.map << " mode " << int(row.mode);
+        EXPECT_TRUE(r.ended);
+        EXPECT_LE(r.seconds, limit + Match::OVERTIME + 1.0);
+        EXPECT_GT(r.kills + r.gathered, 0) << "the bots fight or gather";
+        ++played;
     }
+    int allowed = 0;
+    for (int mode = 0; mode < 5; ++mode) allowed += MapCatalog::allows(GetParam(), Defs::Mode(mode)) ? 1 : 0;
+    EXPECT_EQ(played, allowed) << "every mode the map allows";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMap, BotMatchOnMap, testing::ValuesIn(MapCatalog::ORDER),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(BotMatch, BrawlBotsReachTheKillTarget) {
     Result r = play_match("arena", Defs::Mode::BRAWL, Defs::Difficulty::HARD, 3, 0.0f);

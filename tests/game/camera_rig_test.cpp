@@ -1,6 +1,8 @@
 #include "control_world.h"
 
 #include "game/camera_rig.h"
+#include "objective/dragon.h"
+#include "objective/egg.h"
 #include "world/level.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,42 @@ TEST(CameraRig, TheDemoFollowsLivingFightersAndSwingsAtAFixedDistance) {
     rig->on_frame(0.15);
     EXPECT_EQ(rig->demo_target(), last);
     for (Unit* u : w.match->units) u->alive = true;
+}
+
+
+TEST(CameraRig, TheDemoWatchesAnEggsCarrierFirstThenAWhelpAndDropsAFreedWhelpAtOnce) {
+    ControlWorld w(MatchWorld::config("meadow", 2));
+    Match* m = w.match;
+    m->demo = true;
+    if (m->eggs.empty())
+        for (int t = 0; t < Defs::team_count; ++t) {
+            Egg* e = m->add_actor(std::make_unique<Egg>());
+            e->setup(t, m->level->nests[size_t(t)]);
+            m->eggs.push_back(e);
+        }
+    CameraRig* rig = w.add_camera();
+    Unit* thief = m->units[0];
+    m->eggs[1]->take(thief);
+    rig->on_frame(DT);
+    EXPECT_EQ(rig->demo_target(), thief);
+
+    // With the egg back home, the next pick after the hold is the whelp.
+    m->eggs[1]->return_home(nullptr);
+    Dragon* whelp = m->eggs[0]->hatch_whelp(2);
+    m->dragons.push_back(whelp);
+    m->refresh_combatants();
+    rig->on_frame(CameraRig::DEMO_HOLD);
+    EXPECT_EQ(rig->demo_target(), whelp);
+
+    // A whelp that goes is replaced on the very next frame, not after the rest of the hold.
+    m->dragons.clear();
+    m->refresh_combatants();
+    whelp->vanish();
+    w.tree.step_frame(DT);
+    rig->on_frame(DT);
+    auto* next = dynamic_cast<Unit*>(rig->demo_target());
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->alive);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "game/camera_rig.h"
+#include "match_world.h"
+#include "platform/core/rng.h"
+#include "platform/os/window.h"
+#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The title screen's demo match: its configuration, built and run as the title screen does.
+struct DemoWorld : MatchWorld {
+    explicit DemoWorld(uint64_t seed) : MatchWorld(MatchConfig{}, false) {
+        plat::Rng::global().set_seed(seed);
+        build(MatchConfig::demo_config());
+    }
+    // Ticks and frames as the main loop runs them, for the given seconds.
+    void run(float seconds) {
+        for (int i = 0; i < int(seconds * 60.0f); ++i) {
+            tree.step_tick();
+            tree.step_frame(1.0 / 60.0);
+        }
+    }
+};
+
+} // namespace
+
+// Twenty seconds into the demo match, drawn offscreen into a picture a person can look at: the camera
+// follows a fighter over the terrain near a castle.
+TEST(DemoMatch, TwentySecondsInItDrawsTheFightersTheCastlesAndTheTerrain) {
+    plat::WindowSettings settings;
+    settings.backend = plat::DisplayBackend::OFFSCREEN;
+    settings.size = plat::Vec2i(1280, 720);
+    settings.vsync = false;
+    std::string error;
+    std::unique_ptr<plat::Window> window = plat::Window::open(settings, &error);
+    if (!window) GTEST_SKIP() << "no offscreen OpenGL 3.3 core context: " << error;
+
+    DemoWorld w(3);
+    w.run(20.0f);
+    Match* m = w.match;
+    ASSERT_EQ(m->state, Match::State::PLAYING);
+    // The camera has come to rest over what it watches.
+    const plat::Node3D* watched = m->camera->demo_target();
+    ASSERT_NE(watched, nullptr);
+    EXPECT_LT(plat::flat_dist(m->camera->focus, watched->global_position()), 6.0f);
+    plat::Renderer renderer;
+    renderer.draw_frame(*w.tree.root(), settings.size);
+    plat::Image image = renderer.screenshot();
+    EXPECT_TRUE(image.save_png(std::string(QV_ARTIFACT_DIR) + "/demo_match.png"));
+    EXPECT_EQ(renderer.last_shader_error(), "");
+    EXPECT_NE(image.get_pixel(640, 360).to_hex(), plat::Color::hex("2a3a2e").to_hex()) << "not the background";
+}
