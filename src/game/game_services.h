@@ -80,6 +80,14 @@ public:
     virtual void unlock(const std::string& achievement) { (void)achievement; }
     virtual void note_class(Defs::Cls cls) { (void)cls; }
     virtual int skin() const { return 0; }
+    // The record of a finished match ("outcome", "difficulty", the player's counts, "playtime").
+    virtual void record_match(const plat::Dict& record) { (void)record; }
+    // Keeps the better of the stored and the new stars of a won campaign chapter, opens the next one.
+    virtual void complete_chapter(int chapter, int stars) { (void)chapter, (void)stars; }
+    virtual int chapter_stars(int chapter) const {
+        (void)chapter;
+        return 0;
+    }
     virtual void add_stat(const std::string& key, double amount) { (void)key, (void)amount; }
 
     // LAN session.

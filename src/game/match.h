@@ -107,6 +107,11 @@ public:
     bool net_host = false;
     bool net_client = false;
     float siege_time = -1.0f;
+    // This match's own per-team starting runes and resources: the configured ones plus, in a siege, the
+    // defender's stone rune and 6 extra resources. Those bonuses belong to this match only: `config`
+    // keeps the per-team values as configured, so the next siege round and a fresh siege start from them.
+    std::array<Defs::Rune, Defs::MAX_TEAMS> start_runes{};
+    std::array<int, Defs::MAX_TEAMS> start_resources{};
 
     plat::Signal<const std::string&, Color, bool, int> announced; // text, colour, big, for_team (-1 all)
     plat::Signal<const std::string&, int, const std::string&, int> kill_feed; // killer, team, victim, team
@@ -205,6 +210,13 @@ public:
     bool team_has_rack(int team, Defs::Cls cls) const { return team_rack(team, cls) != nullptr; }
     bool rack_upgraded(int team, Defs::Cls cls) const;
 
+    // Win rules and the end.
+    // Seconds this siege round has run.
+    float siege_elapsed() const;
+    // LAN client: the first snapshot that says ENDED has been applied.
+    void client_end(int win_team);
+    // The stars the profile holds for this campaign chapter, 0 outside the campaign.
+    int chapter_stars() const;
     // Egg events, captures, whelps and goals: the eggs, whelps and ball call these where the rules run.
     void on_egg_taken(Egg* egg, Unit* u, bool from_home);
     void on_egg_dropped(Egg* egg);
@@ -248,9 +260,11 @@ private:
     void _check_win();
     int _best_other_score(int team) const;
     int _siege_result(bool raided);
-    float _siege_elapsed() const;
     void _end(int winner_team);
     void _setup_siege_config();
+    void _record_profile(int win_team);
+    bool _player_star() const;
+    void _count_player_feats();
     void _setup_light();
     void _give_controller(Unit* u, int peer);
     void _setup_structures();
@@ -284,4 +298,7 @@ private:
     double _hitstop_t = 0.0;
     std::array<float, Defs::MAX_TEAMS> _gate_alert_t{};
     std::array<bool, Defs::MAX_TEAMS> _comeback_told{};
+    // What the local player did this match beyond the fighter's own statistics, for the profile record.
+    int _player_gates = 0;    // enemy gates it broke with the last blow
+    int _player_upgrades = 0; // rack upgrades it completed
 };

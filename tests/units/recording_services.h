@@ -3,6 +3,7 @@
 #include "game/game_services.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     std::vector<std::string> told; // LAN tells as "peer kind"
     std::vector<std::string> local_sounds; // played while local_fx was set
     bool local_fx = false;
+    std::vector<plat::Dict> records;           // record_match, in order
+    std::vector<std::pair<int, int>> chapters; // complete_chapter: chapter, stars
+    std::map<int, int> stored_stars;           // what chapter_stars answers
     bool muted = false;
 
     std::string name_option;
@@ -81,6 +85,12 @@ public:
     bool damage_numbers() const override { return show_numbers; }
     std::string player_name() const override { return name_option; }
     void unlock(const std::string& id) override { unlocked.push_back(id); }
+    void record_match(const plat::Dict& record) override { records.push_back(record); }
+    void complete_chapter(int chapter, int stars) override { chapters.emplace_back(chapter, stars); }
+    int chapter_stars(int chapter) const override {
+        auto it = stored_stars.find(chapter);
+        return it == stored_stars.end() ? 0 : it->second;
+    }
     bool net_in_match() const override { return lan; }
     bool net_is_host() const override { return host; }
     bool net_is_client() const override { return client; }
