@@ -10,10 +10,8 @@
 #include "world/weapon_rack.h"
 
 #include <algorithm>
-#include <cmath>
 
 using plat::Color;
-using plat::Vec3;
 
 namespace {
 const char* const YELLOW = "ffe27a";
