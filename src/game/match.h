@@ -195,7 +195,6 @@ public:
     Barricade* barricade_ahead(const Unit* u) const;
     LadderSpot ladder_spot(const Unit* u) const;
     void build_ladder(Unit* u, const LadderSpot& spot);
-    void remove_ladder(Ladder* lad);
     // The team's ladder whose foot is nearest pos and strictly closer than max_dist.
     Ladder* nearest_ladder(int team, Vec3 pos, float max_dist) const;
     // Carves the rune on the team's egg for the team's wood and ore; false when refused.

@@ -392,11 +392,6 @@ void Match::build_ladder(Unit* u, const LadderSpot& spot) {
     announce(Defs::t("Eine Leiter lehnt an der Burgmauer!"), team_light(team), false, team);
 }
 
-void Match::remove_ladder(Ladder* lad) {
-    std::erase_if(ladders, [lad](const plat::Weak<Ladder>& w) { return !w || w.get() == lad; });
-    if (exists(lad)) lad->remove();
-}
-
 Ladder* Match::nearest_ladder(int team, Vec3 pos, float max_dist) const {
     Ladder* best = nullptr;
     float best_d = max_dist;

@@ -534,6 +534,14 @@ TEST(MatchInteract, TheDropButtonByWhatIsCarried) {
     EXPECT_NEAR(m->barricades[0]->rotation().y, std::atan2(1.0f, 0.0f), 1e-5f);
     EXPECT_EQ(w.services.count_sound("repair"), 1);
     EXPECT_EQ(u->pose, Unit::Pose::SWING);
+
+    // The interact button places too: ore lays a mine.
+    u->set_carry(Carry::ORE);
+    u->facing = Vec3(0.0f, 0.0f, 1.0f);
+    m->interact(u);
+    EXPECT_EQ(u->carry, Carry::NONE);
+    ASSERT_EQ(m->mines.size(), 1u);
+    EXPECT_EQ(m->mines[0]->owner_unit.get(), u);
 }
 
 TEST(MatchInteract, TheSixthBarricadeAndTheSeventhMinePushOutTheTeamsOldest) {
@@ -559,6 +567,14 @@ TEST(MatchInteract, TheSixthBarricadeAndTheSeventhMinePushOutTheTeamsOldest) {
     for (size_t i = 1; i < ids.size(); ++i) EXPECT_GT(ids[i], ids[i - 1]);
     EXPECT_EQ(w.said.back().for_team, 0);
     EXPECT_NE(w.said.back().text.find(a->display_name), std::string::npos);
+    // The bots look for the first barricade of another team strictly within 2.5 m.
+    Barricade* oldest = m->barricades[1].get(); // the first of team 0's, after team 1's own
+    ASSERT_EQ(oldest->team, 0);
+    EXPECT_EQ(m->barricade_ahead(a), nullptr) << "team 1's stands 3.7 m away";
+    MatchWorld::place(e, oldest->global_position() + Vec3(2.4f, 0.0f, 0.0f));
+    EXPECT_EQ(m->barricade_ahead(e), oldest);
+    MatchWorld::place(e, oldest->global_position() + Vec3(2.5f, 0.0f, 0.0f));
+    EXPECT_EQ(m->barricade_ahead(e), nullptr);
 
     Mine* first = nullptr;
     for (int i = 0; i < Match::MAX_MINES + 1; ++i) {
