@@ -474,7 +474,9 @@ void AIBrain::_plan_gather() {
         return;
     }
     Gate* g = _gate(team);
-    if (g && g->hp < 0.7f * Gate::MAX_HP && ts.wood > 0 && g->can_rebuild() && !g->under_siege()) {
+    // A gate opened for good (ball mode, open maps) is never repaired: the tinker would strike it forever.
+    if (g && !g->permanent_open && g->hp < 0.7f * Gate::MAX_HP && ts.wood > 0 && g->can_rebuild() &&
+        !g->under_siege()) {
         _set_goal(g->center + _gate_inward(team) * 1.6f, "repair", g);
         return;
     }

@@ -16,6 +16,7 @@ struct Result {
     int kills = 0;
     int gathered = 0;
     int deaths = 0;
+    int score = 0; // of every team
 };
 
 // A whole match of bots against bots, headless, with fixed fighter seeds and spawn spots (a match draws
@@ -50,6 +51,7 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     for (auto& ts : m->teams) {
         r.kills += ts->kills;
         r.gathered += ts->gathered;
+        r.score += ts->score;
     }
     for (Unit* u : m->units) r.deaths += u->deaths;
     return r;
@@ -86,8 +88,9 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
         ASSERT_TRUE(MapCatalog::allows(row.map, row.mode));
         Result r = play_match(row.map, row.mode, row.diff, row.team_size, limit);
         std::printf(
-            "bot match %s mode %d difficulty %d: ended %d after %.0f s, kills %d, deaths %d, gathered %d\n",
-            row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered);
+            "bot match %s mode %d difficulty %d: ended %d after %.0f s, kills %d, deaths %d, gathered %d, "
+            "score %d\n",
+            row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered, r.score);
         EXPECT_TRUE(r.ended);
         EXPECT_LE(r.seconds, limit + Match::OVERTIME + 1.0);
         EXPECT_GT(r.kills + r.gathered, 0) << "the bots fight or gather";
