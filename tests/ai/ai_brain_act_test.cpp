@@ -1,5 +1,6 @@
 #include "ai/brain_world.h"
 #include "game/team_state.h"
+#include "objective/ball.h"
 #include "units/kits/class_kit.h"
 #include "world/barricade.h"
 #include "world/gate.h"
@@ -168,6 +169,49 @@ TEST(AIBrainAct, ACarrierHeldUpByAnEnemyBarricadeStepsAroundItsNearerEnd) {
         for (; ticks < 60 * 20 && u->carry != Carry::NONE; ++ticks) bw.w.step();
         EXPECT_EQ(u->carry, Carry::NONE);
         EXPECT_LT(float(ticks) / 60.0f, 7.0f) << "at most a sidestep or two lost";
+    }
+}
+
+TEST(AIBrainAct, AKickerBesideTheBallStepsBehindItAndARangedOneRunsIntoIt) {
+    struct Row {
+        const char* what;
+        Cls cls;
+        Vec3 from; // the bot's place relative to the ball; the kick goes toward +x
+        bool swings;
+    };
+    const Row rows[] = {
+        {"a knight behind the ball swings", Cls::KNIGHT, Vec3(-1.3f, 0.0f, 0.0f), true},
+        {"a knight beside it steps round first", Cls::KNIGHT, Vec3(0.0f, 0.0f, 1.3f), false},
+        {"a scout behind it runs into it", Cls::SCOUT, Vec3(-1.3f, 0.0f, 0.0f), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        BrainWorld bw("meadow", 1, Defs::Mode::BALL);
+        ASSERT_NE(bw.m->ball, nullptr);
+        Unit* u = bw.bot(0);
+        u->set_class(r.cls, false);
+        auto b = bw.loose(u, Role::ATTACK);
+        Vec3 at = MatchWorld::open_spot(*bw.m->map) + Vec3(2.0f, 0.0f, 2.0f);
+        bw.m->ball->set_global_position(MapData::on_ground(at) + Vec3(0.0f, 0.75f, 0.0f));
+        MatchWorld::place(u, at + r.from);
+        b->_set_goal(at + Vec3(3.0f, 0.0f, 0.0f), "ball_kick", bw.m->ball);
+        bool swung = false;
+        Vec3 moved(0.0f);
+        for (int i = 0; i < 10; ++i) {
+            u->move_input = plat::Vec2(0.0f);
+            u->primary_held = false;
+            b->attack_used = false;
+            b->_goal_behaviour(DT);
+            swung = swung || u->primary_held;
+            moved += Vec3(u->move_input.x, 0.0f, u->move_input.y);
+        }
+        EXPECT_EQ(swung, r.swings);
+        if (!r.swings) {
+            ASSERT_GT(glm::length(moved), 0.5f) << "it moves";
+            Vec3 dir = glm::normalize(moved);
+            if (r.cls == Cls::SCOUT) EXPECT_GT(dir.x, 0.9f) << "into the ball, toward the kick";
+            else EXPECT_LT(dir.x, -0.3f) << "round to the far side from the kick";
+        }
     }
 }
 
