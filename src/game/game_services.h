@@ -80,6 +80,14 @@ public:
     virtual void unlock(const std::string& achievement) { (void)achievement; }
     virtual void note_class(Defs::Cls cls) { (void)cls; }
     virtual int skin() const { return 0; }
+    // The record of a finished match ("outcome", "difficulty", the player's counts, "playtime").
+    virtual void record_match(const plat::Dict& record) { (void)record; }
+    // Keeps the better of the stored and the new stars of a won campaign chapter, opens the next one.
+    virtual void complete_chapter(int chapter, int stars) { (void)chapter, (void)stars; }
+    virtual int chapter_stars(int chapter) const {
+        (void)chapter;
+        return 0;
+    }
     virtual void add_stat(const std::string& key, double amount) { (void)key, (void)amount; }
 
     // LAN session.
@@ -95,6 +103,10 @@ public:
     }
     // On a LAN client: an action for the host (kind and argument, sent reliably); nothing elsewhere.
     virtual void net_send_action(const std::string& kind, const plat::Value& arg) { (void)kind, (void)arg; }
+    // On the LAN host: a tell (kind and argument, sent reliably) to that one client; nothing elsewhere.
+    virtual void net_tell(int peer, const std::string& kind, const plat::Value& arg) {
+        (void)peer, (void)kind, (void)arg;
+    }
     // The LAN roster: rows [team, name, seed, peer id (0 for a bot)], the same on every peer.
     virtual plat::Array net_roster() const { return {}; }
 

@@ -53,14 +53,6 @@ bool Match::instance_demo() {
     return instance && instance->demo;
 }
 
-void Match::interact(Unit* u) {
-    (void)u; // the interactions come with the structures they act on
-}
-
-void Match::drop_action(Unit* u) {
-    (void)u; // passing, dropping and placing come with the eggs, pickups and structures
-}
-
 WeaponRack* Match::team_rack(int team, Defs::Cls cls) const {
     if (!level || team < 0 || team >= Defs::MAX_TEAMS) return nullptr;
     for (const auto& [c, rack] : level->racks[size_t(team)])

@@ -2,6 +2,7 @@
 
 #include "core/defs.h"
 #include "core/match_config.h"
+#include "game/interaction.h"
 #include "platform/core/rng.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
@@ -106,6 +107,11 @@ public:
     bool net_host = false;
     bool net_client = false;
     float siege_time = -1.0f;
+    // This match's own per-team starting runes and resources: the configured ones plus, in a siege, the
+    // defender's stone rune and 6 extra resources. Those bonuses belong to this match only: `config`
+    // keeps the per-team values as configured, so the next siege round and a fresh siege start from them.
+    std::array<Defs::Rune, Defs::MAX_TEAMS> start_runes{};
+    std::array<int, Defs::MAX_TEAMS> start_resources{};
 
     plat::Signal<const std::string&, Color, bool, int> announced; // text, colour, big, for_team (-1 all)
     plat::Signal<const std::string&, int, const std::string&, int> kill_feed; // killer, team, victim, team
@@ -175,9 +181,25 @@ public:
     void kick_ball(Unit* u, Vec3 dir, float reach, float damage);
     void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult);
 
-    // Interactions (the structures that answer them come later).
+    // Interactions: the interact button does what find_interaction offers (the same query feeds the
+    // prompt); the drop button passes the egg, drops a shard, places a structure or lets go of a load.
+    Interaction find_interaction(Unit* u) const;
     void interact(Unit* u);
     void drop_action(Unit* u);
+    // A tinker's log becomes a barricade, its ore a mine, 1.7 m ahead; false (load kept) where that is
+    // not possible or without a load.
+    bool place_structure(Unit* u);
+    void remove_barricade(Barricade* b);
+    void remove_mine(Mine* mn);
+    // The first barricade of another team strictly within 2.5 m of u.
+    Barricade* barricade_ahead(const Unit* u) const;
+    LadderSpot ladder_spot(const Unit* u) const;
+    void build_ladder(Unit* u, const LadderSpot& spot);
+    void remove_ladder(Ladder* lad);
+    // The team's ladder whose foot is nearest pos and strictly closer than max_dist.
+    Ladder* nearest_ladder(int team, Vec3 pos, float max_dist) const;
+    // Carves the rune on the team's egg for the team's wood and ore; false when refused.
+    bool inscribe_rune(int team, Defs::Rune rune, Unit* u);
     // Lets go of the egg the fighter carries: it falls at the point.
     void drop_carried_egg(Unit* u, Vec3 at);
     // A shove makes the fighter lose what it carries 2.5 m along the flat dir and stuns it briefly: the
@@ -188,6 +210,13 @@ public:
     bool team_has_rack(int team, Defs::Cls cls) const { return team_rack(team, cls) != nullptr; }
     bool rack_upgraded(int team, Defs::Cls cls) const;
 
+    // Win rules and the end.
+    // Seconds this siege round has run.
+    float siege_elapsed() const;
+    // LAN client: the first snapshot that says ENDED has been applied.
+    void client_end(int win_team);
+    // The stars the profile holds for this campaign chapter, 0 outside the campaign.
+    int chapter_stars() const;
     // Egg events, captures, whelps and goals: the eggs, whelps and ball call these where the rules run.
     void on_egg_taken(Egg* egg, Unit* u, bool from_home);
     void on_egg_dropped(Egg* egg);
@@ -206,6 +235,9 @@ public:
 
     // LAN host: a client's input array for the fighter it steers.
     void remote_input(int peer, const plat::Array& data);
+    // LAN host: a client's one-shot action ("interact", "drop", "shout", "spawn", "rune", "emote") for the
+    // fighter it steers; anything malformed or unknown is dropped.
+    void remote_action(int peer, const std::string& kind, const plat::Value& arg);
     // LAN host: tells the fighter's team about its shout ("follow", "attack", "defend"; others say nothing).
     void team_shout(Unit* u, const std::string& kind);
 
@@ -228,9 +260,11 @@ private:
     void _check_win();
     int _best_other_score(int team) const;
     int _siege_result(bool raided);
-    float _siege_elapsed() const;
     void _end(int winner_team);
     void _setup_siege_config();
+    void _record_profile(int win_team);
+    bool _player_star() const;
+    void _count_player_feats();
     void _setup_light();
     void _give_controller(Unit* u, int peer);
     void _setup_structures();
@@ -239,6 +273,8 @@ private:
     Vec3 _nest_at(int team) const;
     Vec3 _altar_at(int team) const;
     void _countdown_beep();
+    void _equip(Unit* u, Defs::Cls cls);
+    Unit* _pass_receiver(const Unit* u, Vec3 aim) const;
     void _on_team_changed(int t);
     bool _gate_down(int team) const;
     // Eggs, whelps and the ball.
@@ -262,4 +298,7 @@ private:
     double _hitstop_t = 0.0;
     std::array<float, Defs::MAX_TEAMS> _gate_alert_t{};
     std::array<bool, Defs::MAX_TEAMS> _comeback_told{};
+    // What the local player did this match beyond the fighter's own statistics, for the profile record.
+    int _player_gates = 0;    // enemy gates it broke with the last blow
+    int _player_upgrades = 0; // rack upgrades it completed
 };

@@ -40,6 +40,10 @@ void Match::_build() {
     config->fix_map();
     Defs::team_count = config->team_count();
     config->pad_teams();
+    for (size_t t = 0; t < size_t(Defs::MAX_TEAMS); ++t) {
+        start_runes[t] = config->start_runes[t];
+        start_resources[t] = config->start_resources[t];
+    }
     if (is_siege()) _setup_siege_config();
     demo = config->demo;
     player_team = std::clamp(config->player_team, 0, Defs::team_count - 1);
@@ -56,7 +60,7 @@ void Match::_build() {
     level->build(map);
 
     for (int t = 0; t < Defs::team_count; ++t) {
-        auto ts = std::make_unique<TeamState>(t, config->start_resources[size_t(t)]);
+        auto ts = std::make_unique<TeamState>(t, start_resources[size_t(t)]);
         ts->changed.connect([this, t] { _on_team_changed(t); }, this);
         teams.push_back(std::move(ts));
         _on_team_changed(t);
@@ -70,6 +74,7 @@ void Match::_build() {
     }
     _setup_eggs();
     _setup_structures();
+    _count_player_feats();
 
     _spawn_units();
     // The aim preview comes with its own part of the game.
@@ -108,16 +113,6 @@ void Match::_setup_structures() {
     if (config->mode == Defs::Mode::BALL || map->open_gates)
         for (Gate* g : level->gates) g->open_for_good();
     _setup_ball();
-}
-
-void Match::_setup_siege_config() {
-    if (config->siege_attacker < 0)
-        config->siege_attacker = GameServices::get().net_in_match() ? 0 : config->player_team;
-    config->siege_attacker = std::clamp(config->siege_attacker, 0, 1);
-    size_t def = size_t(Defs::other(config->siege_attacker));
-    config->start_runes[def] = Defs::Rune::STONE;
-    config->start_resources[def] += 6;
-    if (config->time_limit <= 0.0f || config->time_limit > 600.0f) config->time_limit = 300.0f;
 }
 
 void Match::_setup_light() {

@@ -44,8 +44,8 @@ void Match::_setup_eggs() {
         eggs.push_back(e);
     }
     for (int t = 0; t < Defs::team_count; ++t)
-        if (config->start_runes[size_t(t)] != Defs::Rune::NONE)
-            eggs[size_t(t)]->set_rune(int(config->start_runes[size_t(t)]));
+        if (start_runes[size_t(t)] != Defs::Rune::NONE)
+            eggs[size_t(t)]->set_rune(int(start_runes[size_t(t)]));
 }
 
 void Match::_setup_ball() {

@@ -98,6 +98,16 @@ int ServiceBridge::skin() const {
     const Profile* p = Profile::instance();
     return p ? p->skin : 0;
 }
+void ServiceBridge::record_match(const plat::Dict& record) {
+    if (Profile* p = Profile::instance()) p->record_match(record);
+}
+void ServiceBridge::complete_chapter(int chapter, int stars) {
+    if (Profile* p = Profile::instance()) p->complete_chapter(chapter, stars);
+}
+int ServiceBridge::chapter_stars(int chapter) const {
+    const Profile* p = Profile::instance();
+    return p ? p->chapter_stars(chapter) : 0;
+}
 void ServiceBridge::add_stat(const std::string& key, double amount) {
     if (Profile* p = Profile::instance()) p->add_stat(key, amount);
 }

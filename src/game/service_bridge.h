@@ -41,6 +41,9 @@ public:
     void unlock(const std::string& achievement) override;
     void note_class(Defs::Cls cls) override;
     int skin() const override;
+    void record_match(const plat::Dict& record) override;
+    void complete_chapter(int chapter, int stars) override;
+    int chapter_stars(int chapter) const override;
     void add_stat(const std::string& key, double amount) override;
 
     bool net_in_match() const override;

@@ -1,5 +1,12 @@
+#include "combat/projectile.h"
 #include "game/announcer.h"
 #include "game/match_world.h"
+#include "objective/ball.h"
+#include "objective/objective_world.h"
+#include "units/kits/class_kit.h"
+#include "world/barricade.h"
+#include "world/gate.h"
+#include "world/resource_field.h"
 
 #include <gtest/gtest.h>
 
@@ -229,4 +236,267 @@ TEST(MatchCombat, NearestEnemyIsStrictlyWithinTheRadius) {
     m->units[2]->take_damage(1000.0f, nullptr);
     EXPECT_EQ(m->nearest_enemy_of(0, p, 3.01f), m->units[3]);
     EXPECT_EQ(m->nearest_enemy_of(1, p, 3.01f), nullptr);
+}
+
+namespace {
+
+constexpr Vec3 X{1.0f, 0.0f, 0.0f};
+constexpr Vec3 Z{0.0f, 0.0f, 1.0f};
+
+// An egg with its two decoys made: the ILLUSION rune gives them 3 s after it is carved.
+std::vector<Decoy*> decoys_of(EggWorld& w, int team) {
+    Egg* e = w.egg(team);
+    e->set_rune(int(Defs::Rune::ILLUSION));
+    w.step(EggWorld::ticks(3.0f) + 1);
+    EXPECT_EQ(e->decoys.size(), 2u);
+    return e->decoys;
+}
+
+Barricade* add_barricade(Match* m, int team, Vec3 at) {
+    auto b = std::make_unique<Barricade>();
+    b->setup(team, at, 0.0f);
+    Barricade* raw = m->add_actor(std::move(b));
+    m->barricades.emplace_back(raw);
+    return raw;
+}
+
+} // namespace
+
+TEST(MatchCombat, AMeleeBlowLandsOnTheFirstStructureInOrder) {
+    enum Case { ENEMY_BARRICADE, OWN_BARRICADE, BARRICADE_BEFORE_GATE, SHELL, OWN_EGG, CARRIED_EGG, DECOY };
+    for (Case c :
+         {ENEMY_BARRICADE, OWN_BARRICADE, BARRICADE_BEFORE_GATE, SHELL, OWN_EGG, CARRIED_EGG, DECOY}) {
+        SCOPED_TRACE(int(c));
+        EggWorld w;
+        Match* m = w.match;
+        w.play();
+        Unit* knight = w.unit(0);
+        knight->set_class(Defs::Cls::KNIGHT, false);
+        const float dmg = 20.0f * knight->kit->structure_mult(); // what a knight's swing passes in
+        const Vec3 f = MapData::on_ground(w.field());
+        bool took = false;
+        switch (c) {
+        case ENEMY_BARRICADE:
+        case OWN_BARRICADE: {
+            Barricade* b = add_barricade(m, c == OWN_BARRICADE ? 0 : 1, f + 2.3f * Z);
+            took = m->strike_structures(knight, f, 1.0f, dmg);
+            EXPECT_EQ(took, c == ENEMY_BARRICADE);
+            EXPECT_FLOAT_EQ(b->hp, Barricade::MAX_HP - (c == ENEMY_BARRICADE ? 20.0f * 1.5f * 1.5f : 0.0f));
+            break;
+        }
+        case BARRICADE_BEFORE_GATE: {
+            Gate* g = m->level->gates[1];
+            Barricade* b = add_barricade(m, 1, g->center + 1.0f * X);
+            EXPECT_TRUE(m->strike_structures(knight, g->center, 1.0f, dmg));
+            EXPECT_LT(b->hp, Barricade::MAX_HP);
+            EXPECT_FLOAT_EQ(g->hp, Gate::MAX_HP);
+            break;
+        }
+        case SHELL:
+        case OWN_EGG:
+        case CARRIED_EGG: {
+            Egg* e = w.egg(c == OWN_EGG ? 0 : 1);
+            e->set_rune(int(Defs::Rune::STONE));
+            e->drop(f + 1.2f * X);
+            if (c == CARRIED_EGG) e->take(w.unit(1));
+            took = m->strike_structures(knight, f, 1.0f, dmg);
+            EXPECT_EQ(took, c == SHELL);
+            // The shell takes the knight's factor twice: 20 x 1.5 x 1.5.
+            EXPECT_FLOAT_EQ(e->shell_hp, Egg::SHELL_HP - (c == SHELL ? 45.0f : 0.0f));
+            break;
+        }
+        case DECOY: {
+            std::vector<Decoy*> ds = decoys_of(w, 1);
+            plat::Weak<Decoy> first(ds[0]);
+            const Vec3 at = ds[0]->global_position();
+            EXPECT_TRUE(m->strike_structures(knight, at, 1.0f, dmg));
+            EXPECT_EQ(ds[0]->hits(), 1);
+            EXPECT_TRUE(m->strike_structures(knight, at, 1.0f, dmg));
+            EXPECT_FALSE(first) << "the second blow pops it";
+            EXPECT_EQ(w.egg(1)->decoys.size(), 1u);
+            EXPECT_EQ(knight->stun_t, 0.0f) << "a struck decoy stuns nobody";
+            break;
+        }
+        }
+    }
+}
+
+TEST(MatchCombat, BlowsOnTreesAndOreGiveATinkerItsLoad) {
+    for (bool tree : {true, false}) {
+        SCOPED_TRACE(tree);
+        EggWorld w;
+        Match* m = w.match;
+        w.play();
+        ResourceField* field = m->level->resources;
+        ASSERT_NE(field, nullptr);
+        ResourceField::Node_* n = nullptr;
+        for (auto& node : field->nodes)
+            if (node.is_tree == tree && node.stock > 0) {
+                n = &node;
+                break;
+            }
+        ASSERT_NE(n, nullptr);
+        Unit* tinker = w.unit(0);
+        Unit* knight = w.unit(1);
+        tinker->set_class(Defs::Cls::TINKER, false);
+        knight->set_class(Defs::Cls::KNIGHT, false);
+        // Anyone's blow is used up on the node, but only a tinker gathers, on every third strike.
+        EXPECT_TRUE(m->strike_structures(knight, n->pos + 0.5f * X, 1.0f, 20.0f));
+        EXPECT_EQ(knight->carry, Defs::Carry::NONE);
+        for (int i = 0; i < ResourceField::HITS_PER_ITEM; ++i) {
+            EXPECT_EQ(tinker->carry, Defs::Carry::NONE);
+            EXPECT_TRUE(m->strike_structures(tinker, n->pos + 0.5f * X, 1.0f, 20.0f));
+        }
+        EXPECT_EQ(tinker->carry, tree ? Defs::Carry::LOG : Defs::Carry::ORE);
+        EXPECT_GT(w.services.count_sound("pop"), 0);
+    }
+}
+
+TEST(MatchCombat, ShotsStopAtBarricadesGatesEggsAndDecoys) {
+    EggWorld w;
+    Match* m = w.match;
+    w.play();
+    Unit* archer = w.unit(0);
+    Projectile p;
+    p.team = 0;
+    p.shooter = archer;
+    p.damage = 20.0f;
+    const Vec3 f = MapData::on_ground(w.field());
+
+    Barricade* own = add_barricade(m, 0, f);
+    EXPECT_FALSE(m->projectile_hits_structures(&p, f, f + 0.5f * X)) << "its own team's barricade";
+    Barricade* enemy = add_barricade(m, 1, f + 4.0f * X);
+    EXPECT_TRUE(m->projectile_hits_structures(&p, f, f + 5.2f * X));
+    EXPECT_FLOAT_EQ(enemy->hp, Barricade::MAX_HP - 14.0f);
+    EXPECT_FLOAT_EQ(own->hp, Barricade::MAX_HP);
+
+    Gate* own_gate = m->level->gates[0];
+    Gate* enemy_gate = m->level->gates[1];
+    EXPECT_TRUE(m->projectile_hits_structures(&p, f, own_gate->center));
+    EXPECT_FLOAT_EQ(own_gate->hp, Gate::MAX_HP);
+    EXPECT_TRUE(m->projectile_hits_structures(&p, f, enemy_gate->center));
+    EXPECT_FLOAT_EQ(enemy_gate->hp, Gate::MAX_HP - 16.0f);
+
+    // The raided egg at home takes the shot on its shell, with no factor; carried, it lets it pass.
+    Egg* e = w.egg(1);
+    e->set_rune(int(Defs::Rune::STONE));
+    const Vec3 egg_at = e->global_position();
+    EXPECT_TRUE(m->projectile_hits_structures(&p, f, egg_at + 0.6f * X));
+    EXPECT_FLOAT_EQ(e->shell_hp, Egg::SHELL_HP - 20.0f);
+    EXPECT_FALSE(m->projectile_hits_structures(&p, f, egg_at + 0.75f * X));
+    EXPECT_FALSE(m->projectile_hits_structures(&p, f, w.egg(0)->global_position())) << "its own egg";
+
+    std::vector<Decoy*> ds = decoys_of(w, 1);
+    EXPECT_TRUE(m->projectile_hits_structures(&p, f, ds[1]->global_position()));
+    EXPECT_EQ(ds[1]->hits(), 1);
+}
+
+TEST(MatchCombat, ABombHitsOnlyTheRaidedGateAndEggOnThreeTeams) {
+    EggWorld w(1, Defs::Mode::RAID, "trinity");
+    Match* m = w.match;
+    w.play();
+    Unit* bomber = w.unit(0);
+    for (int t : {1, 2}) {
+        w.egg(t)->set_rune(int(Defs::Rune::STONE));
+        m->explode(m->level->gates[size_t(t)]->center, 2.6f, 40.0f, bomber, 3.0f);
+        m->explode(w.egg(t)->global_position() + 3.0f * X, 2.6f, 40.0f, bomber, 3.0f);
+    }
+    EXPECT_FLOAT_EQ(m->level->gates[1]->hp, Gate::MAX_HP - 120.0f);
+    EXPECT_FLOAT_EQ(m->level->gates[2]->hp, Gate::MAX_HP) << "not the raid target";
+    EXPECT_FLOAT_EQ(w.egg(1)->shell_hp, Egg::SHELL_HP - 120.0f);
+    EXPECT_FLOAT_EQ(w.egg(2)->shell_hp, Egg::SHELL_HP);
+}
+
+TEST(MatchCombat, FrostPutsOutTheRaidedFireRuneAndADispelPopsEveryDecoyInReach) {
+    struct Row {
+        int team;
+        float dist;
+        bool doused;
+    };
+    for (Row r : {Row{0, 3.4f, true}, Row{0, 3.6f, false}, Row{1, 1.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << r.team << " " << r.dist);
+        EggWorld w;
+        w.play();
+        Egg* e = w.egg(1);
+        e->set_rune(int(Defs::Rune::FIRE));
+        w.match->frost_area(r.team, e->global_position() + r.dist * X, 2.5f);
+        EXPECT_FLOAT_EQ(e->fire_supp, r.doused ? 6.0f : 0.0f);
+        EXPECT_EQ(w.count_said("Fire rune doused!"), r.doused ? 1 : 0);
+    }
+
+    EggWorld w;
+    w.play();
+    std::vector<Decoy*> ds = decoys_of(w, 1);
+    std::vector<plat::Weak<Decoy>> weak(ds.begin(), ds.end());
+    Unit* priest = w.unit(0);
+    w.match->dispel_illusions(1, w.nest(1), 8.0f);
+    EXPECT_EQ(w.egg(1)->decoys.size(), 2u) << "team 1 raids the other egg";
+    w.match->dispel_illusions(0, w.nest(1), 8.0f);
+    EXPECT_TRUE(w.egg(1)->decoys.empty());
+    EXPECT_FALSE(weak[0]);
+    EXPECT_FALSE(weak[1]);
+    EXPECT_EQ(priest->stun_t, 0.0f);
+    w.step(2);
+}
+
+TEST(MatchCombat, WhelpAndWindAuras) {
+    EggWorld w;
+    Match* m = w.match;
+    w.play();
+    w.egg(0)->energy = Defs::MAX_ENERGY;
+    w.step();
+    ASSERT_EQ(m->dragons.size(), 1u);
+    Dragon* d = m->dragons[0];
+    const Vec3 f = MapData::on_ground(w.field());
+    d->set_global_position(f);
+    Unit* near = w.unit(0);
+    Unit* far = w.unit(1);
+    MatchWorld::place(near, f + 4.9f * X);
+    MatchWorld::place(far, f + 5.1f * X);
+    EXPECT_FLOAT_EQ(m->damage_scale(m->player, near), 0.75f);
+    EXPECT_FLOAT_EQ(m->damage_scale(m->player, far), 1.0f);
+    EXPECT_FLOAT_EQ(m->damage_scale(m->player, d), 1.0f) << "not its own aura";
+    EXPECT_FLOAT_EQ(m->damage_scale(w.unit(2), near), 0.75f * 0.9f) << "an enemy bot at NORMAL too";
+
+    Egg* e = w.egg(1);
+    Unit* owner = w.unit(2);
+    e->set_rune(int(Defs::Rune::WIND));
+    MatchWorld::place(owner, e->global_position() + 7.9f * X);
+    EXPECT_FLOAT_EQ(m->aura_speed_mult(owner), 1.1f);
+    MatchWorld::place(owner, e->global_position() + 8.1f * X);
+    EXPECT_FLOAT_EQ(m->aura_speed_mult(owner), 1.0f);
+    EXPECT_FLOAT_EQ(m->aura_speed_mult(w.unit(0)), 1.0f) << "only the egg's own team";
+}
+
+TEST(MatchCombat, SwingsKickTheBallWithinReachAndAngle) {
+    struct Row {
+        float dist;
+        float deg;
+        bool kicked;
+        float out_deg; // where the ball goes, from the swing
+    };
+    for (Row r : {Row{0.3f, 90.0f, true, 0.0f}, Row{2.0f, 60.0f, true, 30.0f}, Row{2.0f, 80.0f, false, 0.0f},
+                  Row{2.2f, 0.0f, false, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << r.dist << " m, " << r.deg << " deg");
+        EggWorld w(2, Defs::Mode::BALL);
+        Match* m = w.match;
+        w.play();
+        ASSERT_NE(m->ball, nullptr);
+        Ball* ball = m->ball;
+        Unit* u = w.unit(0);
+        const Vec3 bp = ball->global_position();
+        const float a = plat::deg_to_rad(r.deg);
+        MatchWorld::place(u, bp - r.dist * Vec3(std::sin(a), 0.0f, std::cos(a)));
+        ball->pause_t = 0.5f;
+        m->kick_ball(u, Z, 1.0f, 20.0f);
+        EXPECT_EQ(glm::length(ball->vel), 0.0f) << "resting";
+        ball->pause_t = 0.0f;
+        m->kick_ball(u, Z, 1.0f, 20.0f);
+        if (!r.kicked) {
+            EXPECT_EQ(glm::length(ball->vel), 0.0f);
+            continue;
+        }
+        EXPECT_NEAR(glm::length(ball->vel), 16.0f, 1e-3f);
+        EXPECT_NEAR(plat::rad_to_deg(plat::angle_between(ball->vel, Z)), r.out_deg, 0.5f);
+    }
 }

@@ -227,6 +227,7 @@ TEST(MatchTick, TenMinutesOfSevenIdleFightersASideRunClean) {
     MatchConfig c = MatchWorld::config("trinity", 7);
     c.time_limit = 0.0f;
     MatchWorld w(c);
+    w.idle_bots();
     Match* m = w.match;
     w.play();
     // Every minute someone falls, so deaths and respawns run too.

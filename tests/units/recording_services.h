@@ -3,6 +3,7 @@
 #include "game/game_services.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +27,12 @@ public:
     std::vector<float> ducks;
     std::vector<std::pair<std::string, double>> stats;
     std::vector<plat::Array> captured;
+    std::vector<std::string> told; // LAN tells as "peer kind"
     std::vector<std::string> local_sounds; // played while local_fx was set
     bool local_fx = false;
+    std::vector<plat::Dict> records;           // record_match, in order
+    std::vector<std::pair<int, int>> chapters; // complete_chapter: chapter, stars
+    std::map<int, int> stored_stars;           // what chapter_stars answers
     bool muted = false;
 
     std::string name_option;
@@ -80,11 +85,20 @@ public:
     bool damage_numbers() const override { return show_numbers; }
     std::string player_name() const override { return name_option; }
     void unlock(const std::string& id) override { unlocked.push_back(id); }
+    void record_match(const plat::Dict& record) override { records.push_back(record); }
+    void complete_chapter(int chapter, int stars) override { chapters.emplace_back(chapter, stars); }
+    int chapter_stars(int chapter) const override {
+        auto it = stored_stars.find(chapter);
+        return it == stored_stars.end() ? 0 : it->second;
+    }
     bool net_in_match() const override { return lan; }
     bool net_is_host() const override { return host; }
     bool net_is_client() const override { return client; }
     int net_my_id() const override { return my_id; }
     void net_capture(const plat::Array& event) override { captured.push_back(event); }
+    void net_tell(int peer, const std::string& kind, const plat::Value&) override {
+        told.push_back(std::to_string(peer) + " " + kind);
+    }
     bool net_set_local_fx(bool on) override { return std::exchange(local_fx, on); }
     plat::Array net_roster() const override { return roster; }
     bool headless() const override { return no_display; }

@@ -56,6 +56,7 @@ TEST(Barricade, TwoHeavyBlowsBreakItOnceAndItStopsBlockingAtOnce) {
 
 TEST(Barricade, RotsAwayAfterFiftySecondsWithOnePuff) {
     MatchWorld w(MatchWorld::config("meadow", 1));
+    w.idle_bots();
     auto b = std::make_unique<Barricade>();
     b->setup(1, MatchWorld::open_spot(*w.match->map), 0.0f);
     Barricade* bar = w.match->add_actor(std::move(b));

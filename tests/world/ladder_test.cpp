@@ -52,6 +52,7 @@ TEST(Ladder, TheClimbHopsOverTheWallWithoutColliding) {
 
 TEST(Ladder, IsRemovedOnceAfterItsLife) {
     MatchWorld w(MatchWorld::config("meadow", 1));
+    w.idle_bots();
     auto l = std::make_unique<Ladder>();
     Vec3 p = MatchWorld::open_spot(*w.match->map);
     l->setup(1, p, p + Vec3(4.0f, 0.0f, 0.0f));
