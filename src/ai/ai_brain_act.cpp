@@ -232,7 +232,7 @@ void AIBrain::_goal_behaviour(float delta) {
     // A fighter that carries something cannot strike: it walks on and its stuck recovery takes it around
     // a barricade in the way.
     if (goal_kind != "capture" && u->carry == Carry::NONE) {
-        if (Barricade* b = BotWorld::barricade_ahead(*mm, *u, 2.5f)) {
+        if (Barricade* b = mm->barricade_ahead(u)) {
             _face(b->global_position());
             u->aim_point = b->global_position();
             _attack(delta, 0.0f);
@@ -298,12 +298,10 @@ void AIBrain::_goal_behaviour(float delta) {
     } else if (k == "forge") {
         if (d < 2.4f) {
             TeamDirector* dir = _director();
-            if (dir && dir->wanted_rune != Defs::Rune::NONE) {
-                // A carving that fails gives the wish up too, so the tinker never waits at the forge
-                // for good; the director wishes again at its next rune decision.
-                BotWorld::inscribe_rune(*mm, u->team, dir->wanted_rune, u);
+            if (dir && dir->wanted_rune != Defs::Rune::NONE &&
+                (mm->inscribe_rune(u->team, dir->wanted_rune, u) ||
+                 BotWorld::egg(*mm, u->team).rune == dir->wanted_rune))
                 dir->wanted_rune = Defs::Rune::NONE;
-            }
         } else {
             _move_along(goal, delta);
         }
@@ -381,7 +379,7 @@ void AIBrain::_move_along(Vec3 destination, float delta) {
             sidestep = Vec3(-dir.z, 0.0f, dir.x);
             // Held up by an enemy barricade (a carrier cannot strike it): step toward its nearer end;
             // anywhere else to a random side.
-            Barricade* b = BotWorld::barricade_ahead(*mm, *u, 2.5f);
+            Barricade* b = mm->barricade_ahead(u);
             float side = _rng.randf() < 0.5f ? -1.0f : 1.0f;
             if (b) side = glm::dot(sidestep, plat::flat(pos - b->global_position())) >= 0.0f ? 1.0f : -1.0f;
             sidestep *= side;

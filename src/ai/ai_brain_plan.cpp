@@ -302,7 +302,7 @@ void AIBrain::_plan_attack() {
     Gate* eg = _gate(enemy);
     bool outside = !(mm->map && mm->map->is_inside_castle(enemy, pos));
     if (eg && eg->is_blocking() && outside) {
-        if (Ladder* l = BotWorld::nearest_ladder(*mm, team, pos, 60.0f)) {
+        if (Ladder* l = mm->nearest_ladder(team, pos, 60.0f)) {
             _set_goal(l->out_pos, "ladder", l);
             return;
         }

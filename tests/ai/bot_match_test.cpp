@@ -30,13 +30,10 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     c.kill_target = 6;
     MatchWorld w(c);
     Match* m = w.match;
-    // Fixed seeds, and a class each: taking one at a rack needs the match's interactions.
+    // Fixed spawn spots and seeds; every bot starts as a squire and takes its class at a rack.
     plat::Rng spots(1234);
     for (Unit* u : m->units) u->set_position(m->_spawn_spot(u->team, &spots));
-    for (size_t i = 0; i < m->units.size(); ++i) {
-        m->units[i]->seed_value = uint32_t(1000 + 37 * i);
-        m->units[i]->set_class(Defs::PLAYABLE_CLASSES[i % Defs::PLAYABLE_CLASSES.size()], false);
-    }
+    for (size_t i = 0; i < m->units.size(); ++i) m->units[i]->seed_value = uint32_t(1000 + 37 * i);
     // Fresh brains, seeded from the fixed fighter seeds.
     for (Unit* u : m->units) u->controller = std::make_unique<AIBrain>(u, diff);
     w.play();
@@ -103,6 +100,14 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMap, BotMatchOnMap, testing::ValuesIn(MapCatalog::ORDER),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST(BotMatch, RaidBotsOnMeadowAtHardStealAndCaptureEggs) {
+    Result r = play_match("meadow", Defs::Mode::RAID, Defs::Difficulty::HARD, 4, 240.0f);
+    std::printf("raid on meadow: ended %d after %.0f s, kills %d, gathered %d, score %d\n", int(r.ended), r.seconds,
+                r.kills, r.gathered, r.score);
+    EXPECT_TRUE(r.ended);
+    EXPECT_GT(r.score, 0) << "bots that never capture";
+}
 
 TEST(BotMatch, BrawlBotsReachTheKillTarget) {
     Result r = play_match("arena", Defs::Mode::BRAWL, Defs::Difficulty::HARD, 3, 0.0f);
