@@ -102,10 +102,12 @@ INSTANTIATE_TEST_SUITE_P(EveryMap, BotMatchOnMap, testing::ValuesIn(MapCatalog::
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(BotMatch, RaidBotsOnMeadowAtHardStealAndCaptureEggs) {
-    Result r = play_match("meadow", Defs::Mode::RAID, Defs::Difficulty::HARD, 4, 240.0f);
+    // A raid's first capture comes once a gate has fallen, some three to eight minutes in.
+    Result r = play_match("meadow", Defs::Mode::RAID, Defs::Difficulty::HARD, 4, 480.0f);
     std::printf("raid on meadow: ended %d after %.0f s, kills %d, gathered %d, score %d\n", int(r.ended), r.seconds,
                 r.kills, r.gathered, r.score);
     EXPECT_TRUE(r.ended);
+    EXPECT_LE(r.seconds, 480.0 + Match::OVERTIME + 1.0);
     EXPECT_GT(r.score, 0) << "bots that never capture";
 }
 
