@@ -31,9 +31,7 @@ void BM_BotMatchFiveMinutes(benchmark::State& state) {
         for (size_t i = 0; i < match->units.size(); ++i) {
             Unit* u = match->units[i];
             u->seed_value = uint32_t(1000 + 37 * i);
-            // Taking a class at a rack needs the match's interactions: hand one out.
-            u->set_class(Defs::PLAYABLE_CLASSES[i % Defs::PLAYABLE_CLASSES.size()], false);
-            // A fresh brain, seeded from the fixed seed.
+            // A fresh brain, seeded from the fixed seed; the bots take their classes at the racks.
             u->controller = std::make_unique<AIBrain>(u, Defs::Difficulty::HARD);
         }
         while (match->state == Match::State::INTRO) tree.step_tick();

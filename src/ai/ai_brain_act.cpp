@@ -232,7 +232,7 @@ void AIBrain::_goal_behaviour(float delta) {
     // A fighter that carries something cannot strike: it walks on and its stuck recovery takes it around
     // a barricade in the way.
     if (goal_kind != "capture" && u->carry == Carry::NONE) {
-        if (Barricade* b = BotWorld::barricade_ahead(*mm, *u, 2.5f)) {
+        if (Barricade* b = mm->barricade_ahead(u)) {
             _face(b->global_position());
             u->aim_point = b->global_position();
             _attack(delta, 0.0f);
@@ -273,10 +273,19 @@ void AIBrain::_goal_behaviour(float delta) {
         else
             _move_along(goal, delta);
     } else if (k == "ball_kick") {
+        Vec3 ball = obj ? obj->global_position() : goal;
+        // A swing kicks only a ball within 75° of the facing, so a bot that stands beside the ball,
+        // facing the kick's goal, would swing past it for good: it steps round behind the ball first.
+        if (obj && fdist(pos, ball) <= 1.7f && flat_angle(ball - pos, goal - pos) > plat::deg_to_rad(60.0f)) {
+            _move_along(_walkable(ball - plat::safe_normalized(plat::flat(goal - ball)) * 1.4f), delta);
+            return;
+        }
         _face(goal);
         u->aim_point = goal;
-        if (obj && fdist(pos, obj->global_position()) > 1.7f) _move_along(obj->global_position(), delta);
-        _attack(delta, 0.0f);
+        // Shots never kick the ball: a ranged fighter runs into it, which pushes it on.
+        bool ranged = u->kit && u->kit->attack_range() > 3.0f;
+        if (obj && (ranged || fdist(pos, ball) > 1.7f)) _move_along(ball, delta);
+        if (!ranged) _attack(delta, 0.0f);
     } else if (k == "catapult") {
         auto* cat = dynamic_cast<Catapult*>(obj);
         if (cat && cat->ready_to_fire() && fdist(pos, cat->global_position()) < Catapult::USE_RADIUS - 0.3f) {
@@ -289,12 +298,10 @@ void AIBrain::_goal_behaviour(float delta) {
     } else if (k == "forge") {
         if (d < 2.4f) {
             TeamDirector* dir = _director();
-            if (dir && dir->wanted_rune != Defs::Rune::NONE) {
-                // A carving that fails gives the wish up too, so the tinker never waits at the forge
-                // for good; the director wishes again at its next rune decision.
-                BotWorld::inscribe_rune(*mm, u->team, dir->wanted_rune, u);
+            if (dir && dir->wanted_rune != Defs::Rune::NONE &&
+                (mm->inscribe_rune(u->team, dir->wanted_rune, u) ||
+                 BotWorld::egg(*mm, u->team).rune == dir->wanted_rune))
                 dir->wanted_rune = Defs::Rune::NONE;
-            }
         } else {
             _move_along(goal, delta);
         }
@@ -372,7 +379,7 @@ void AIBrain::_move_along(Vec3 destination, float delta) {
             sidestep = Vec3(-dir.z, 0.0f, dir.x);
             // Held up by an enemy barricade (a carrier cannot strike it): step toward its nearer end;
             // anywhere else to a random side.
-            Barricade* b = BotWorld::barricade_ahead(*mm, *u, 2.5f);
+            Barricade* b = mm->barricade_ahead(u);
             float side = _rng.randf() < 0.5f ? -1.0f : 1.0f;
             if (b) side = glm::dot(sidestep, plat::flat(pos - b->global_position())) >= 0.0f ? 1.0f : -1.0f;
             sidestep *= side;

@@ -302,7 +302,7 @@ void AIBrain::_plan_attack() {
     Gate* eg = _gate(enemy);
     bool outside = !(mm->map && mm->map->is_inside_castle(enemy, pos));
     if (eg && eg->is_blocking() && outside) {
-        if (Ladder* l = BotWorld::nearest_ladder(*mm, team, pos, 60.0f)) {
+        if (Ladder* l = mm->nearest_ladder(team, pos, 60.0f)) {
             _set_goal(l->out_pos, "ladder", l);
             return;
         }
@@ -474,7 +474,9 @@ void AIBrain::_plan_gather() {
         return;
     }
     Gate* g = _gate(team);
-    if (g && g->hp < 0.7f * Gate::MAX_HP && ts.wood > 0 && g->can_rebuild() && !g->under_siege()) {
+    // A gate opened for good (ball mode, open maps) is never repaired: the tinker would strike it forever.
+    if (g && !g->permanent_open && g->hp < 0.7f * Gate::MAX_HP && ts.wood > 0 && g->can_rebuild() &&
+        !g->under_siege()) {
         _set_goal(g->center + _gate_inward(team) * 1.6f, "repair", g);
         return;
     }

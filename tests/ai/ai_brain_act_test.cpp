@@ -1,8 +1,11 @@
 #include "ai/brain_world.h"
 #include "game/team_state.h"
+#include "objective/ball.h"
+#include "objective/egg.h"
 #include "units/kits/class_kit.h"
 #include "world/barricade.h"
 #include "world/gate.h"
+#include "world/rune_forge.h"
 #include "world/stockpile.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +131,7 @@ TEST(AIBrainAct, CarrierNeverFreezesAtAnEnemyBarricadeWhileOthersStrikeIt) {
         MatchWorld::place(u, at);
         auto bar = std::make_unique<Barricade>();
         bar->setup(1, at + Vec3(1.5f, 0.0f, 0.0f), 0.0f);
-        bw.m->add_actor(std::move(bar));
+        bw.m->barricades.emplace_back(bw.m->add_actor(std::move(bar)));
         u->carry = r.carry;
         b->_set_goal(at + Vec3(20.0f, 0.0f, 0.0f), r.carry == Carry::NONE ? "patrol" : "pile");
         bool moved = false, struck = false;
@@ -162,12 +165,77 @@ TEST(AIBrainAct, ACarrierHeldUpByAnEnemyBarricadeStepsAroundItsNearerEnd) {
         MatchWorld::place(u, start);
         auto bar = std::make_unique<Barricade>();
         bar->setup(1, MapData::on_ground(start - Vec3(2.5f * out, 0.0f, r.offset)), plat::deg_to_rad(90.0f));
-        bw.m->add_actor(std::move(bar));
+        bw.m->barricades.emplace_back(bw.m->add_actor(std::move(bar)));
         u->carry = r.carry;
         int ticks = 0;
         for (; ticks < 60 * 20 && u->carry != Carry::NONE; ++ticks) bw.w.step();
         EXPECT_EQ(u->carry, Carry::NONE);
         EXPECT_LT(float(ticks) / 60.0f, 7.0f) << "at most a sidestep or two lost";
+    }
+}
+
+TEST(AIBrainAct, AKickerBesideTheBallStepsBehindItAndARangedOneRunsIntoIt) {
+    struct Row {
+        const char* what;
+        Cls cls;
+        Vec3 from; // the bot's place relative to the ball; the kick goes toward +x
+        bool swings;
+    };
+    const Row rows[] = {
+        {"a knight behind the ball swings", Cls::KNIGHT, Vec3(-1.3f, 0.0f, 0.0f), true},
+        {"a knight beside it steps round first", Cls::KNIGHT, Vec3(0.0f, 0.0f, 1.3f), false},
+        {"a scout behind it runs into it", Cls::SCOUT, Vec3(-1.3f, 0.0f, 0.0f), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        BrainWorld bw("meadow", 1, Defs::Mode::BALL);
+        ASSERT_NE(bw.m->ball, nullptr);
+        Unit* u = bw.bot(0);
+        u->set_class(r.cls, false);
+        auto b = bw.loose(u, Role::ATTACK);
+        Vec3 at = MatchWorld::open_spot(*bw.m->map) + Vec3(2.0f, 0.0f, 2.0f);
+        bw.m->ball->set_global_position(MapData::on_ground(at) + Vec3(0.0f, 0.75f, 0.0f));
+        MatchWorld::place(u, at + r.from);
+        b->_set_goal(at + Vec3(3.0f, 0.0f, 0.0f), "ball_kick", bw.m->ball);
+        bool swung = false;
+        Vec3 moved(0.0f);
+        for (int i = 0; i < 10; ++i) {
+            u->move_input = plat::Vec2(0.0f);
+            u->primary_held = false;
+            b->attack_used = false;
+            b->_goal_behaviour(DT);
+            swung = swung || u->primary_held;
+            moved += Vec3(u->move_input.x, 0.0f, u->move_input.y);
+        }
+        EXPECT_EQ(swung, r.swings);
+        if (!r.swings) {
+            ASSERT_GT(glm::length(moved), 0.5f) << "it moves";
+            Vec3 dir = glm::normalize(moved);
+            if (r.cls == Cls::SCOUT) EXPECT_GT(dir.x, 0.9f) << "into the ball, toward the kick";
+            else EXPECT_LT(dir.x, -0.3f) << "round to the far side from the kick";
+        }
+    }
+}
+
+TEST(AIBrainAct, AGatheringTinkerCarvesTheWantedRuneAtTheForgeWhenItsTeamCanPay) {
+    for (bool rich : {true, false}) {
+        SCOPED_TRACE(rich ? "rich" : "poor");
+        BrainWorld bw("meadow", 2, Defs::Mode::RAID);
+        bw.w.idle_bots();
+        Unit* u = bw.bot(0);
+        u->set_class(Cls::TINKER, false);
+        bw.brain(u, Role::GATHER);
+        TeamState& ts = *bw.m->teams[0];
+        ts.wood = rich ? 9 : 0;
+        ts.ore = rich ? 9 : 0;
+        bw.dir(0).wanted_rune = Defs::Rune::FIRE;
+        MatchWorld::place(u, bw.m->level->forges[0]->global_position() + Vec3(1.0f, 0.0f, 0.0f));
+        bw.w.step(60);
+        Egg* egg = bw.m->eggs[0];
+        EXPECT_EQ(egg->rune, rich ? Defs::Rune::FIRE : Defs::Rune::NONE);
+        EXPECT_EQ(bw.dir(0).wanted_rune, rich ? Defs::Rune::NONE : Defs::Rune::FIRE)
+            << "the wish stands until the rune does";
+        if (rich) EXPECT_LT(ts.wood, 9);
     }
 }
 

@@ -57,6 +57,27 @@ TEST(AIBrainPlan, GoalFollowsRoleClassAndLoad) {
     }
 }
 
+TEST(AIBrainPlan, AGatheringTinkerRepairsItsBrokenGateButNeverOneOpenedForGood) {
+    struct Row {
+        Defs::Mode mode;
+        const char* kind;
+    };
+    for (Row r : {Row{Defs::Mode::RAID, "repair"}, Row{Defs::Mode::BALL, "gather"}}) {
+        BrainWorld bw("meadow", 3, r.mode);
+        Unit* u = bw.bot(0);
+        u->set_class(Cls::TINKER, false);
+        MatchWorld::place(u, bw.spawn(0));
+        for (Unit* o : bw.m->units)
+            if (o->team != 0) MatchWorld::place(o, bw.spawn(1));
+        bw.m->teams[0]->wood = 5;
+        Gate* g = bw.m->level->gates[0];
+        if (!g->permanent_open) g->hp = 0.3f * Gate::MAX_HP;
+        AIBrain* b = bw.brain(u, Role::GATHER);
+        bw.think(b);
+        EXPECT_EQ(b->goal_kind, r.kind) << int(r.mode);
+    }
+}
+
 TEST(AIBrainPlan, CarriersHeadForTheirOwnStructures) {
     BrainWorld bw;
     Unit* u = bw.bot(1);

@@ -16,6 +16,7 @@ struct Result {
     int kills = 0;
     int gathered = 0;
     int deaths = 0;
+    int score = 0; // of every team
 };
 
 // A whole match of bots against bots, headless, with fixed fighter seeds and spawn spots (a match draws
@@ -29,13 +30,10 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     c.kill_target = 6;
     MatchWorld w(c);
     Match* m = w.match;
-    // Fixed seeds, and a class each: taking one at a rack needs the match's interactions.
+    // Fixed spawn spots and seeds; every bot starts as a squire and takes its class at a rack.
     plat::Rng spots(1234);
     for (Unit* u : m->units) u->set_position(m->_spawn_spot(u->team, &spots));
-    for (size_t i = 0; i < m->units.size(); ++i) {
-        m->units[i]->seed_value = uint32_t(1000 + 37 * i);
-        m->units[i]->set_class(Defs::PLAYABLE_CLASSES[i % Defs::PLAYABLE_CLASSES.size()], false);
-    }
+    for (size_t i = 0; i < m->units.size(); ++i) m->units[i]->seed_value = uint32_t(1000 + 37 * i);
     // Fresh brains, seeded from the fixed fighter seeds.
     for (Unit* u : m->units) u->controller = std::make_unique<AIBrain>(u, diff);
     w.play();
@@ -50,6 +48,7 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     for (auto& ts : m->teams) {
         r.kills += ts->kills;
         r.gathered += ts->gathered;
+        r.score += ts->score;
     }
     for (Unit* u : m->units) r.deaths += u->deaths;
     return r;
@@ -86,8 +85,9 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
         ASSERT_TRUE(MapCatalog::allows(row.map, row.mode));
         Result r = play_match(row.map, row.mode, row.diff, row.team_size, limit);
         std::printf(
-            "bot match %s mode %d difficulty %d: ended %d after %.0f s, kills %d, deaths %d, gathered %d\n",
-            row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered);
+            "bot match %s mode %d difficulty %d: ended %d after %.0f s, kills %d, deaths %d, gathered %d, "
+            "score %d\n",
+            row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered, r.score);
         EXPECT_TRUE(r.ended);
         EXPECT_LE(r.seconds, limit + Match::OVERTIME + 1.0);
         EXPECT_GT(r.kills + r.gathered, 0) << "the bots fight or gather";
@@ -100,6 +100,16 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMap, BotMatchOnMap, testing::ValuesIn(MapCatalog::ORDER),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST(BotMatch, RaidBotsOnMeadowAtHardStealAndCaptureEggs) {
+    // A raid's first capture comes once a gate has fallen, some three to eight minutes in.
+    Result r = play_match("meadow", Defs::Mode::RAID, Defs::Difficulty::HARD, 4, 480.0f);
+    std::printf("raid on meadow: ended %d after %.0f s, kills %d, gathered %d, score %d\n", int(r.ended), r.seconds,
+                r.kills, r.gathered, r.score);
+    EXPECT_TRUE(r.ended);
+    EXPECT_LE(r.seconds, 480.0 + Match::OVERTIME + 1.0);
+    EXPECT_GT(r.score, 0) << "bots that never capture";
+}
 
 TEST(BotMatch, BrawlBotsReachTheKillTarget) {
     Result r = play_match("arena", Defs::Mode::BRAWL, Defs::Difficulty::HARD, 3, 0.0f);

@@ -1,5 +1,6 @@
 #include "game/camera_rig.h"
 #include "match_world.h"
+#include "objective/egg.h"
 #include "platform/core/rng.h"
 #include "platform/os/window.h"
 #include "platform/render/renderer.h"
@@ -26,6 +27,24 @@ struct DemoWorld : MatchWorld {
 };
 
 } // namespace
+
+TEST(DemoMatch, ItsEggsGainEnergyTwoAndAHalfTimesAsFast) {
+    auto gain = [](MatchConfig c) {
+        MatchWorld w(c);
+        w.idle_bots();
+        w.play();
+        Egg* e = w.match->eggs.at(0);
+        e->energy = 10.0f;
+        w.step(600);
+        return e->energy - 10.0f;
+    };
+    MatchConfig demo = MatchConfig::demo_config();
+    MatchConfig plain = MatchWorld::config(demo.map_id, 2);
+    plain.start_energy = demo.start_energy;
+    float fast = gain(demo), slow = gain(plain);
+    ASSERT_GT(slow, 0.0f);
+    EXPECT_NEAR(fast / slow, 2.5f, 0.01f);
+}
 
 // Twenty seconds into the demo match, drawn offscreen into a picture a person can look at: the camera
 // follows a fighter over the terrain near a castle.

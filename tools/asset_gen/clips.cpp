@@ -63,6 +63,14 @@ Key with(Key k, std::map<std::string, Vec3> more, Vec3 hips = Vec3(0.0f)) {
     return k;
 }
 
+// A stance at t with both thighs forward by `thigh` and both knees bent by `bend`, the hips lowered by
+// `drop`, and further bones turned.
+Key bent_legs(float t, float thigh, float bend, float drop, std::map<std::string, Vec3> more = {}) {
+    more.insert({{"upperleg.l", leg(thigh)}, {"upperleg.r", leg(thigh)}, {"lowerleg.l", knee(bend)},
+                 {"lowerleg.r", knee(bend)}});
+    return with(stance(t), std::move(more), Vec3(0, -drop, 0));
+}
+
 std::vector<Key> run_cycle(float stride, float arm_swing, float bob, bool arms_up) {
     std::vector<Key> keys;
     for (int i = 0; i < 4; ++i) {
@@ -136,13 +144,7 @@ std::vector<Clip> general() {
                                    {"upperarm.l", arm(0.9f, 0.0f, 1, -0.3f)},
                                    {"lowerarm.l", elbow(1.6f)},
                                    {"head", Vec3(0.3f, 0, 0)}});
-    Key cheer_crouch = with(stance(0.2f),
-                            {{"upperleg.l", leg(0.6f)},
-                             {"upperleg.r", leg(0.6f)},
-                             {"lowerleg.l", knee(1.1f)},
-                             {"lowerleg.r", knee(1.1f)},
-                             {"chest", Vec3(0.25f, 0, 0)}},
-                            Vec3(0, -0.3f, 0));
+    Key cheer_crouch = bent_legs(0.2f, 0.6f, 1.1f, 0.3f, {{"chest", Vec3(0.25f, 0, 0)}});
     Key cheer_up = with(stance(0.5f),
                         {{"upperarm.l", arm(2.6f, 0.6f, 1)},
                          {"upperarm.r", arm(2.6f, 0.6f, -1)},
@@ -151,12 +153,7 @@ std::vector<Clip> general() {
                          {"lowerleg.l", knee(0.5f)},
                          {"lowerleg.r", knee(0.5f)}},
                         Vec3(0, 0.6f, 0));
-    Key land = with(stance(0.8f),
-                    {{"upperleg.l", leg(0.4f)},
-                     {"upperleg.r", leg(0.4f)},
-                     {"lowerleg.l", knee(0.8f)},
-                     {"lowerleg.r", knee(0.8f)}},
-                    Vec3(0, -0.2f, 0));
+    Key land = bent_legs(0.8f, 0.4f, 0.8f, 0.2f);
     Key throw_back = with(stance(0.25f), {{"upperarm.r", arm(-0.6f, 0.4f, -1)},
                                           {"lowerarm.r", elbow(1.4f)},
                                           {"chest", Vec3(-0.1f, -0.5f, 0)},
@@ -186,14 +183,8 @@ std::vector<Clip> movement_basic() {
 }
 
 std::vector<Clip> movement_advanced() {
-    Key crouch = with(stance(0.2f),
-                      {{"upperleg.l", leg(0.6f)},
-                       {"upperleg.r", leg(0.6f)},
-                       {"lowerleg.l", knee(1.1f)},
-                       {"lowerleg.r", knee(1.1f)},
-                       {"upperarm.l", arm(-0.4f, 0.2f, 1)},
-                       {"upperarm.r", arm(-0.4f, 0.2f, -1)}},
-                      Vec3(0, -0.3f, 0));
+    Key crouch = bent_legs(0.2f, 0.6f, 1.1f, 0.3f,
+                           {{"upperarm.l", arm(-0.4f, 0.2f, 1)}, {"upperarm.r", arm(-0.4f, 0.2f, -1)}});
     Key air = with(stance(0.5f),
                    {{"upperarm.l", arm(2.2f, 0.7f, 1)},
                     {"upperarm.r", arm(2.2f, 0.7f, -1)},
@@ -201,12 +192,7 @@ std::vector<Clip> movement_advanced() {
                     {"lowerleg.l", knee(0.9f)},
                     {"lowerleg.r", knee(0.4f)}},
                    Vec3(0, 0.7f, 0));
-    Key land = with(stance(0.8f),
-                    {{"upperleg.l", leg(0.4f)},
-                     {"upperleg.r", leg(0.4f)},
-                     {"lowerleg.l", knee(0.8f)},
-                     {"lowerleg.r", knee(0.8f)}},
-                    Vec3(0, -0.2f, 0));
+    Key land = bent_legs(0.8f, 0.4f, 0.8f, 0.2f);
     return {{"Jump_Full_Short", 1.0f, false, {stance(0.0f), crouch, air, land, stance(1.0f)}}};
 }
 

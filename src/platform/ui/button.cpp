@@ -275,14 +275,19 @@ constexpr Vec2 DEFAULT_SWITCH_SIZE{32.0f, 16.0f};
 
 } // namespace
 
-CheckBox::CheckBox() {
+ToggleIndicatorButton::ToggleIndicatorButton(Vec2 default_size, bool indicator_right)
+    : _default_size(default_size), _right(indicator_right) {
     set_toggle_mode(true);
     set_text_alignment(HorizontalAlignment::LEFT);
 }
 
-Vec2 CheckBox::get_minimum_size() const {
+Vec2 ToggleIndicatorButton::_indicator_size() const {
     auto icon = theme_icon(is_pressed() ? "checked" : "unchecked");
-    Vec2 isz = icon ? Vec2(float(icon->width()), float(icon->height())) : Vec2(DEFAULT_CHECK_SIZE);
+    return icon ? Vec2(float(icon->width()), float(icon->height())) : _default_size;
+}
+
+Vec2 ToggleIndicatorButton::get_minimum_size() const {
+    Vec2 isz = _indicator_size();
     Vec2 m = Button::get_minimum_size();
     m.x += isz.x + (text().empty() ? 0.0f : float(theme_constant("h_separation")));
     float margins = 0.0f;
@@ -291,7 +296,7 @@ Vec2 CheckBox::get_minimum_size() const {
     return m;
 }
 
-void CheckBox::on_draw() {
+void ToggleIndicatorButton::on_draw() {
     Rect2 r{Vec2(0.0f), size()};
     auto style = _state_style();
     if (style && !is_flat()) draw_style_box(*style, r);
@@ -299,51 +304,22 @@ void CheckBox::on_draw() {
         if (auto f = theme_stylebox("focus")) draw_style_box(*f, r);
     Rect2 content = style ? style->content_rect(r) : r;
     auto icon = theme_icon(is_pressed() ? "checked" : "unchecked");
-    Vec2 isz = icon ? Vec2(float(icon->width()), float(icon->height())) : Vec2(DEFAULT_CHECK_SIZE);
-    Rect2 box{Vec2(content.position.x, content.position.y + std::floor((content.size.y - isz.y) * 0.5f)),
-              isz};
+    Vec2 isz = _indicator_size();
+    float x = _right ? content.end().x - isz.x : content.position.x;
+    Rect2 box{Vec2(x, content.position.y + std::floor((content.size.y - isz.y) * 0.5f)), isz};
     if (icon)
         draw_texture_rect(icon, box);
     else
-        draw_default_check(*this, box, is_pressed(), false);
+        draw_default_check(*this, box, is_pressed(), _right);
     float sep = float(theme_constant("h_separation"));
-    Rect2 text_area{content.position + Vec2(isz.x + sep, 0), content.size - Vec2(isz.x + sep, 0)};
-    _draw_content(text_area);
-}
-
-CheckButton::CheckButton() {
-    set_toggle_mode(true);
-    set_text_alignment(HorizontalAlignment::LEFT);
-}
-
-Vec2 CheckButton::get_minimum_size() const {
-    auto icon = theme_icon(is_pressed() ? "checked" : "unchecked");
-    Vec2 isz = icon ? Vec2(float(icon->width()), float(icon->height())) : DEFAULT_SWITCH_SIZE;
-    Vec2 m = Button::get_minimum_size();
-    m.x += isz.x + (text().empty() ? 0.0f : float(theme_constant("h_separation")));
-    float margins = 0.0f;
-    if (auto s = theme_stylebox("normal")) margins = s->minimum_size().y;
-    m.y = std::max(m.y, isz.y + margins);
-    return m;
-}
-
-void CheckButton::on_draw() {
-    Rect2 r{Vec2(0.0f), size()};
-    auto style = _state_style();
-    if (style && !is_flat()) draw_style_box(*style, r);
-    if (has_focus())
-        if (auto f = theme_stylebox("focus")) draw_style_box(*f, r);
-    Rect2 content = style ? style->content_rect(r) : r;
-    auto icon = theme_icon(is_pressed() ? "checked" : "unchecked");
-    Vec2 isz = icon ? Vec2(float(icon->width()), float(icon->height())) : DEFAULT_SWITCH_SIZE;
-    Rect2 box{Vec2(content.end().x - isz.x, content.position.y + std::floor((content.size.y - isz.y) * 0.5f)),
-              isz};
-    if (icon)
-        draw_texture_rect(icon, box);
+    if (_right)
+        _draw_content(Rect2{content.position, content.size - Vec2(isz.x + sep, 0)});
     else
-        draw_default_check(*this, box, is_pressed(), true);
-    float sep = float(theme_constant("h_separation"));
-    _draw_content(Rect2{content.position, content.size - Vec2(isz.x + sep, 0)});
+        _draw_content(Rect2{content.position + Vec2(isz.x + sep, 0), content.size - Vec2(isz.x + sep, 0)});
 }
+
+CheckBox::CheckBox() : ToggleIndicatorButton(Vec2(DEFAULT_CHECK_SIZE), false) {}
+
+CheckButton::CheckButton() : ToggleIndicatorButton(DEFAULT_SWITCH_SIZE, true) {}
 
 } // namespace plat

@@ -104,28 +104,37 @@ private:
     bool _held = false;
 };
 
-// A toggle button drawn as a tick box ("checked" / "unchecked" icons) left of its text.
-class CheckBox : public Button {
+// A toggle button with an indicator (the theme's "checked"/"unchecked" icons, or a drawn default) beside its
+// text: the base of the check box and the switch.
+class ToggleIndicatorButton : public Button {
+public:
+    Vec2 get_minimum_size() const override;
+
+protected:
+    ToggleIndicatorButton(Vec2 default_size, bool indicator_right);
+    void on_draw() override;
+
+private:
+    Vec2 _indicator_size() const;
+
+    Vec2 _default_size;
+    bool _right;
+};
+
+// A toggle button drawn as a check box left of its text.
+class CheckBox : public ToggleIndicatorButton {
 public:
     CheckBox();
     explicit CheckBox(std::string text) : CheckBox() { set_text(std::move(text)); }
-    Vec2 get_minimum_size() const override;
     std::vector<std::string_view> theme_types() const override { return {"CheckBox", "Button"}; }
-
-protected:
-    void on_draw() override;
 };
 
 // A toggle button drawn as a switch right of its text.
-class CheckButton : public Button {
+class CheckButton : public ToggleIndicatorButton {
 public:
     CheckButton();
     explicit CheckButton(std::string text) : CheckButton() { set_text(std::move(text)); }
-    Vec2 get_minimum_size() const override;
     std::vector<std::string_view> theme_types() const override { return {"CheckButton", "Button"}; }
-
-protected:
-    void on_draw() override;
 };
 
 } // namespace plat
