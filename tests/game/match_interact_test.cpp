@@ -775,6 +775,7 @@ TEST(MatchInteract, AClientsActionsReachOnlyItsOwnLivingFighter) {
     // The spawn choice is clamped to the outposts; a value that is no whole number is dropped.
     Unit* cara = w.unit(2);
     const int outposts = int(m->level->outposts.size());
+    ASSERT_GE(outposts, 1);
     m->remote_action(3, "spawn", plat::Value(int64_t(7)));
     EXPECT_EQ(cara->spawn_pref, outposts - 1);
     m->remote_action(3, "spawn", plat::Value(2.5));
