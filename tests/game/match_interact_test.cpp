@@ -668,6 +668,24 @@ TEST(MatchInteract, APassGoesToTheBestTeamMateWithinRangeAndAngle) {
     }
 }
 
+TEST(MatchInteract, APassLeadsARunningTeamMateByFourTenthsOfASecond) {
+    InteractWorld w(2);
+    Unit* thrower = w.unit(0);
+    Unit* mate = w.unit(1);
+    w.egg(1)->take(thrower);
+    const Vec3 from = w.clear() + Vec3(-6.0f, 0.0f, 1.0f);
+    MatchWorld::place(thrower, from);
+    MatchWorld::place(mate, from + Vec3(5.0f, 0.0f, 0.0f));
+    thrower->aim_dir = Vec3(1.0f, 0.0f, 0.0f);
+    w.step();
+    mate->set_velocity(Vec3(0.0f, 0.0f, 6.0f));
+    w.match->drop_action(thrower);
+    w.step(60);
+    // Nobody stands where the mate was heading, so the egg lies there.
+    EXPECT_EQ(w.egg(1)->state, Egg::State::DROPPED);
+    EXPECT_NEAR(Defs::flat_dist(w.egg(1)->global_position(), from + Vec3(5.0f, 0.0f, 2.4f)), 0.0f, 0.3f);
+}
+
 TEST(MatchInteract, CarvingARuneAtTheForge) {
     using Rune = Defs::Rune;
     InteractWorld w;
@@ -757,6 +775,7 @@ TEST(MatchInteract, AClientsActionsReachOnlyItsOwnLivingFighter) {
     // The spawn choice is clamped to the outposts; a value that is no whole number is dropped.
     Unit* cara = w.unit(2);
     const int outposts = int(m->level->outposts.size());
+    ASSERT_GE(outposts, 1);
     m->remote_action(3, "spawn", plat::Value(int64_t(7)));
     EXPECT_EQ(cara->spawn_pref, outposts - 1);
     m->remote_action(3, "spawn", plat::Value(2.5));
