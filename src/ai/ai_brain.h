@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Ball;
 class Combatant;
 class Gate;
 class Match;
@@ -83,6 +84,7 @@ public:
     float gap_t = 0.0f;
     bool attack_used = false;
     float special_t = 0.0f;
+    float ball_back_t = 0.0f; // backing off from a ball pushed into a corner
     // Planning state.
     float patrol_t = 0.0f;
     Vec3 patrol_point{0.0f};
@@ -129,6 +131,17 @@ public:
     bool _breach(float delta);
     void _face(Vec3 point);
     void _move_along(Vec3 destination, float delta);
+
+    // The ball (ai_brain_ball.cpp): which way to push it, and the kick or push itself.
+    Vec3 _ball_route(const Ball& ball, Vec3 enemy_goal) const;
+    // The push nearest the route that the bots can make; false (and the route) for a ball in a corner.
+    static bool _ball_push_dir(const Ball& ball, Vec3 route, Vec3& push);
+    Vec3 _ball_behind(const Ball& ball, Vec3 push) const;
+    Vec3 _round_ball(const Ball& ball, Vec3 spot) const;
+    static bool _ball_line_free(const Ball& ball, Vec3 from, Vec3 to);
+    static bool _ball_rolls_on(const Ball& ball, Vec3 dir);
+    static bool _ball_stand_free(const Ball& ball, Vec3 spot);
+    void _ball_kick(float delta);
 
 private:
     plat::Rng _rng;

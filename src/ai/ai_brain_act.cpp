@@ -273,19 +273,7 @@ void AIBrain::_goal_behaviour(float delta) {
         else
             _move_along(goal, delta);
     } else if (k == "ball_kick") {
-        Vec3 ball = obj ? obj->global_position() : goal;
-        // A swing kicks only a ball within 75° of the facing, so a bot that stands beside the ball,
-        // facing the kick's goal, would swing past it for good: it steps round behind the ball first.
-        if (obj && fdist(pos, ball) <= 1.7f && flat_angle(ball - pos, goal - pos) > plat::deg_to_rad(60.0f)) {
-            _move_along(_walkable(ball - plat::safe_normalized(plat::flat(goal - ball)) * 1.4f), delta);
-            return;
-        }
-        _face(goal);
-        u->aim_point = goal;
-        // Shots never kick the ball: a ranged fighter runs into it, which pushes it on.
-        bool ranged = u->kit && u->kit->attack_range() > 3.0f;
-        if (obj && (ranged || fdist(pos, ball) > 1.7f)) _move_along(ball, delta);
-        if (!ranged) _attack(delta, 0.0f);
+        _ball_kick(delta);
     } else if (k == "catapult") {
         auto* cat = dynamic_cast<Catapult*>(obj);
         if (cat && cat->ready_to_fire() && fdist(pos, cat->global_position()) < Catapult::USE_RADIUS - 0.3f) {

@@ -3,6 +3,7 @@
 #include "ai/bot_world.h"
 #include "game/match.h"
 #include "game/team_state.h"
+#include "objective/ball.h"
 #include "units/kits/class_kit.h"
 #include "units/unit.h"
 #include "world/altar.h"
@@ -350,7 +351,10 @@ void AIBrain::_plan_ball() {
     }
     Vec3 pos = u->global_position();
     Vec3 enemy_goal = eg->center, own_goal = og->center;
-    Vec3 g = plat::safe_normalized(plat::flat(enemy_goal - ball));
+    // g: the way the ball is to go, toward the enemy goal round whatever stands between, turned where
+    // the ball lies against a wall so that a push can move it. A ball in a corner has no behind.
+    Vec3 g;
+    bool has_behind = _ball_push_dir(*mm->ball, _ball_route(*mm->ball, enemy_goal), g);
     float lead = glm::dot(plat::flat(pos - ball), g);
     float dist = fdist(pos, ball);
     if (u->seed_value % 3u == 0u && dist > 24.0f) {
@@ -366,8 +370,9 @@ void AIBrain::_plan_ball() {
         return;
     }
     float need = fdist(ball, enemy_goal) < 16.0f ? 1.6f : 0.5f;
-    if (lead > need && dist > 3.0f)
-        _set_goal(_walkable(ball - g * 2.4f) + _jitter_offset() * 0.6f, "ball_behind");
+    if (has_behind && lead > need && dist > 3.0f)
+        _set_goal(_round_ball(*mm->ball, _ball_behind(*mm->ball, g) + _jitter_offset() * 0.6f),
+                  "ball_behind");
     else if (dist > 2.4f)
         _set_goal(_walkable(ball), "ball");
     else

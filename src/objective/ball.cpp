@@ -70,14 +70,14 @@ void Ball::kickoff() {
     pause_t = KICKOFF_PAUSE;
 }
 
-bool Ball::_blocked(Vec2i a, Vec2i b) const {
+bool Ball::way_blocked(Vec2i a, Vec2i b) const {
     Match* m = _match();
     if (!m || !m->map) return false;
     const MapData& md = *m->map;
     if (md.is_walk_blocked(b)) return true;
     // A push can move the ball a cell along both axes at once: like a fighter, it cannot squeeze between
     // two blocked cells that meet at a corner, or it ends in pockets no one can reach.
-    if (a.x != b.x && a.y != b.y && (_blocked(a, Vec2i{b.x, a.y}) || _blocked(a, Vec2i{a.x, b.y})))
+    if (a.x != b.x && a.y != b.y && (way_blocked(a, Vec2i{b.x, a.y}) || way_blocked(a, Vec2i{a.x, b.y})))
         return true;
     if (a != b && md.get_elev(a) != md.get_elev(b))
         return md.get_tile(a) != Defs::Tile::RAMP && md.get_tile(b) != Defs::Tile::RAMP;
@@ -134,10 +134,9 @@ void Ball::_touches() {
         const float along = std::max(0.0f, glm::dot(Defs::flat(u->velocity()), dir));
         vel = 0.3f * Defs::flat(vel) + dir * (5.0f + 1.5f * along);
         const Vec3 out = Vec3(up.x, bp.y, up.z) + dir * reach;
-        if (_blocked(MapData::to_cell(bp), MapData::to_cell(out)))
-            vel = Vec3(0.0f);
-        else
-            _stand(out);
+        // Pushed against a wall, it stays where it is but keeps the push, and the roll bounces it off the
+        // wall: stopped dead, a ball lying against a wall could only ever be freed by a melee swing.
+        if (!way_blocked(MapData::to_cell(bp), MapData::to_cell(out))) _stand(out);
         if (_sound_t <= 0.0f) {
             sv.play_at("hit", global_position(), -9.0f);
             _sound_t = 0.25f;
@@ -151,7 +150,7 @@ void Ball::_move(float dt) {
     for (int axis : {0, 2}) {
         Vec3 cand = p;
         cand[axis] += step[axis];
-        if (_blocked(MapData::to_cell(p), MapData::to_cell(cand))) {
+        if (way_blocked(MapData::to_cell(p), MapData::to_cell(cand))) {
             const float part = vel[axis];
             vel[axis] = part - 1.6f * part;
             if (std::abs(vel[axis]) > 4.0f && _sound_t <= 0.0f) {

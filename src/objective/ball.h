@@ -36,6 +36,8 @@ public:
     void kickoff();
     plat::Array net_state() const;
     void net_apply(const plat::Array& row);
+    // Whether the ball cannot roll or be pushed from cell a into cell b.
+    bool way_blocked(plat::Vec2i a, plat::Vec2i b) const;
 
     plat::Node3D* look() const { return _look; }
     const plat::Basis& spin() const { return _spin; }
@@ -45,7 +47,6 @@ public:
 
 private:
     Match* _match() const;
-    bool _blocked(plat::Vec2i a, plat::Vec2i b) const;
     void _touches();
     void _move(float dt);
     void _roll(Vec3 v, float dt);

@@ -278,3 +278,54 @@ TEST(AIBrainAct, AttackerBreachesTheClosedEnemyGateFromItsLane) {
     Vec3 front = g->center + out * 1.6f + Vec3(0.0f, 0.0f, lane);
     EXPECT_LT(plat::flat_dist(u->global_position(), front), 1.0f);
 }
+
+TEST(AIBrainAct, ABotGetsABallOffAWallOrOutOfACornerAndOnTowardTheGoal) {
+    // Meadow's ball spots where the bots once stood for minutes: the straight way to the goal runs into
+    // the wall, and a touch straight at the wall or into the corner could not move the ball.
+    struct Row {
+        const char* what;
+        Cls cls;
+        Vec3 at;                       // the ball, right against the blocked cells
+        std::vector<plat::Vec2i> wall; // blocked cells beside it
+    };
+    const Row rows[] = {
+        {"a scout in the corner of two tree rows",
+         Cls::SCOUT,
+         Vec3(20.02f, 0.0f, 62.11f),
+         {{9, 31}, {10, 30}}},
+        {"a knight in the same corner", Cls::KNIGHT, Vec3(20.02f, 0.0f, 62.11f), {{9, 31}, {10, 30}}},
+        {"a mage in the corner of a plateau's rim",
+         Cls::MAGE,
+         Vec3(88.01f, 0.0f, 49.99f),
+         {{43, 24}, {44, 25}}},
+        {"a mage under the castle wall", Cls::MAGE, Vec3(24.0f, 0.0f, 52.1f), {{12, 25}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        BrainWorld bw("meadow", 2, Defs::Mode::BALL);
+        bw.w.idle_bots();
+        for (plat::Vec2i c : r.wall) ASSERT_TRUE(bw.m->map->is_walk_blocked(c)) << c.x << "," << c.y;
+        ASSERT_FALSE(bw.m->map->is_walk_blocked(MapData::to_cell(r.at)));
+        // Team 1 plays toward team 0's gate; its attacker has the higher seed (the other one gathers),
+        // neither a keeper nor a catapult gunner.
+        bw.bot(1, 0)->seed_value = 0;
+        Unit* u = bw.bot(1, 1);
+        u->seed_value = 1000;
+        u->set_class(r.cls, false);
+        bw.brain(u, Role::ATTACK);
+        Ball& ball = *bw.m->ball;
+        ball.set_global_position(MapData::on_ground(r.at) + Vec3(0.0f, Ball::RADIUS, 0.0f));
+        ball.pause_t = 0.0f;
+        MatchWorld::place(u, r.at + Vec3(3.0f, 0.0f, 0.0f));
+        const Vec3 goal = bw.m->level->gates[0]->center;
+        const float start = plat::flat_dist(r.at, goal);
+        float moved = 0.0f, nearest = start;
+        for (int i = 0; i < 60 * 20 && bw.m->teams[1]->score == 0; ++i) {
+            bw.w.step();
+            moved = std::max(moved, plat::flat_dist(ball.global_position(), r.at));
+            nearest = std::min(nearest, plat::flat_dist(ball.global_position(), goal));
+        }
+        EXPECT_GT(moved, 6.0f) << "the ball is got out";
+        EXPECT_TRUE(bw.m->teams[1]->score > 0 || nearest < start - 6.0f) << "and on toward the goal";
+    }
+}

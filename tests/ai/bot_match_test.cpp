@@ -20,9 +20,10 @@ struct Result {
 };
 
 // A whole match of bots against bots, headless, with fixed fighter seeds and spawn spots (a match draws
-// its spots from the clock), so a failure reproduces.
-Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int team_size, float limit) {
-    plat::Rng::global().set_seed(7);
+// its spots from the clock), so a failure reproduces. Each variant draws other seeds and spots.
+Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int team_size, float limit,
+                  int variant = 0) {
+    plat::Rng::global().set_seed(uint64_t(7 + variant));
     MatchConfig c = MatchWorld::config(map, team_size, mode);
     c.demo = true;
     c.difficulty = diff;
@@ -31,9 +32,10 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     MatchWorld w(c);
     Match* m = w.match;
     // Fixed spawn spots and seeds; every bot starts as a squire and takes its class at a rack.
-    plat::Rng spots(1234);
+    plat::Rng spots(uint64_t(1234 + variant));
     for (Unit* u : m->units) u->set_position(m->_spawn_spot(u->team, &spots));
-    for (size_t i = 0; i < m->units.size(); ++i) m->units[i]->seed_value = uint32_t(1000 + 37 * i);
+    for (size_t i = 0; i < m->units.size(); ++i)
+        m->units[i]->seed_value = uint32_t(1000 + 37 * int(i) + 11 * variant);
     // Fresh brains, seeded from the fixed fighter seeds.
     for (Unit* u : m->units) u->controller = std::make_unique<AIBrain>(u, diff);
     w.play();
@@ -188,4 +190,13 @@ TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
         ASSERT_EQ(w.match->units.size(), r.levels.size());
         for (size_t i = 0; i < r.levels.size(); ++i) EXPECT_EQ(level_of(w.match->units[i]), r.levels[i]) << i;
     }
+}
+
+TEST(BotMatch, BallBotsOnMeadowAtHardScoreGoals) {
+    // The ball often comes to rest against a castle wall, a ledge or in a corner; the bots get it out and
+    // on round the walls to the goal. With these seeds the first goal falls after about a minute.
+    Result r = play_match("meadow", Defs::Mode::BALL, Defs::Difficulty::HARD, 3, 150.0f, 5);
+    std::printf("ball on meadow: ended %d after %.0f s, score %d\n", int(r.ended), r.seconds, r.score);
+    EXPECT_TRUE(r.ended);
+    EXPECT_GT(r.score, 0) << "bots that never score a goal";
 }

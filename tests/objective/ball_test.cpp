@@ -282,3 +282,31 @@ TEST(Ball, APushNeverSlipsItBetweenTwoCornersIntoAPocket) {
     w.settle();
     EXPECT_NE(MapData::to_cell(w.ball->global_position()), (Vec2i{16, 7}));
 }
+
+TEST(Ball, APushAgainstAWallLeavesItInPlaceButBouncesItOff) {
+    // A ball lying against the wall would stick there for good if such a push stopped it: a fighter
+    // without a melee swing could never get it back into play.
+    struct Row {
+        const char* what;
+        Vec3 from; // the pusher's place relative to the ball
+        Vec3 vel;
+    };
+    for (const Row& r : {Row{"square at the wall", Vec3(-1.0f, 0.0f, 0.0f), 6.0f * X},
+                         Row{"at a slant", Vec3(-0.6f, 0.0f, 0.9f), Vec3(3.0f, 0.0f, -4.5f)}}) {
+        SCOPED_TRACE(r.what);
+        BallWorld w;
+        w.put({29, 6}, 0.5f * Defs::TILE - 0.02f);
+        const Vec3 b = w.ball->global_position();
+        Unit* pusher = w.add(0, Vec3(b.x, 0.0f, b.z) + r.from);
+        pusher->set_velocity(r.vel);
+        w.step();
+        EXPECT_EQ(MapData::to_cell(w.ball->global_position()), (Vec2i{29, 6})) << "not into the wall";
+        EXPECT_LT(w.ball->vel.x, 0.0f) << "back off the wall";
+        if (r.vel.z != 0.0f) {
+            EXPECT_LT(w.ball->vel.z, -1.0f) << "and on along it";
+            pusher->set_global_position(MapData::to_world({20, 1}));
+            w.settle();
+            EXPECT_LT(w.ball->global_position().z, b.z - 1.0f);
+        }
+    }
+}
