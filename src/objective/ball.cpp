@@ -75,6 +75,10 @@ bool Ball::_blocked(Vec2i a, Vec2i b) const {
     if (!m || !m->map) return false;
     const MapData& md = *m->map;
     if (md.is_walk_blocked(b)) return true;
+    // A push can move the ball a cell along both axes at once: like a fighter, it cannot squeeze between
+    // two blocked cells that meet at a corner, or it ends in pockets no one can reach.
+    if (a.x != b.x && a.y != b.y && (_blocked(a, Vec2i{b.x, a.y}) || _blocked(a, Vec2i{a.x, b.y})))
+        return true;
     if (a != b && md.get_elev(a) != md.get_elev(b))
         return md.get_tile(a) != Defs::Tile::RAMP && md.get_tile(b) != Defs::Tile::RAMP;
     return false;

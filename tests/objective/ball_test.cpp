@@ -266,3 +266,19 @@ TEST(Ball, TheGateMouthScoresInARealMatch) {
     w.step();
     EXPECT_EQ(goals, (std::vector<int>{0}));
 }
+
+TEST(Ball, APushNeverSlipsItBetweenTwoCornersIntoAPocket) {
+    // Trees on (16, 6) and (15, 7) touch at a corner; the pocket (16, 7) lies diagonally beyond it.
+    BallWorld w;
+    w.map->set_tile({16, 6}, Defs::Tile::TREE);
+    w.map->set_tile({15, 7}, Defs::Tile::TREE);
+    const float edge = 0.5f * Defs::TILE - 0.05f;
+    w.ball->set_global_position(MapData::to_world({15, 6}) + Vec3(edge, Ball::RADIUS, edge));
+    const Vec3 b = w.ball->global_position();
+    Unit* pusher = w.add(0, Vec3(b.x - 0.3f, 0.0f, b.z - 0.3f));
+    pusher->set_velocity(Vec3(4.0f, 0.0f, 4.0f));
+    w.step();
+    EXPECT_EQ(MapData::to_cell(w.ball->global_position()), (Vec2i{15, 6}));
+    w.settle();
+    EXPECT_NE(MapData::to_cell(w.ball->global_position()), (Vec2i{16, 7}));
+}
