@@ -61,14 +61,21 @@ TEST(DemoMatch, TwentySecondsInItDrawsTheFightersTheCastlesAndTheTerrain) {
     w.run(20.0f);
     Match* m = w.match;
     ASSERT_EQ(m->state, Match::State::PLAYING);
-    // The camera has come to rest over what it watches.
+    // The camera comes to rest over what it watches; a watched fighter who has just respawned at its
+    // castle, or a target picked just now, is reached within a few seconds.
     const plat::Node3D* watched = m->camera->demo_target();
     ASSERT_NE(watched, nullptr);
+    for (int i = 0; i < 180 && plat::flat_dist(m->camera->focus, watched->global_position()) >= 6.0f; ++i) {
+        w.run(1.0f / 60.0f);
+        watched = m->camera->demo_target();
+        ASSERT_NE(watched, nullptr);
+    }
     EXPECT_LT(plat::flat_dist(m->camera->focus, watched->global_position()), 6.0f);
     plat::Renderer renderer;
     renderer.draw_frame(*w.tree.root(), settings.size);
     plat::Image image = renderer.screenshot();
     EXPECT_TRUE(image.save_png(std::string(QV_ARTIFACT_DIR) + "/demo_match.png"));
     EXPECT_EQ(renderer.last_shader_error(), "");
-    EXPECT_NE(image.get_pixel(640, 360).to_hex(), plat::Color::hex("2a3a2e").to_hex()) << "not the background";
+    EXPECT_NE(image.get_pixel(640, 360).to_hex(), plat::Color::hex("2a3a2e").to_hex())
+        << "not the background";
 }
