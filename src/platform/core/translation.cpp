@@ -21,10 +21,9 @@ int hex_value(char c) {
     return -1;
 }
 
-// Appends the contents of one quoted C string (the whole trimmed line) to out.
-bool read_quoted(std::string_view s, std::string& out) {
-    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
-    s = s.substr(1, s.size() - 2);
+} // namespace
+
+bool unescape_c(std::string_view s, std::string& out) {
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (c == '"') return false; // an unescaped quote inside
@@ -80,6 +79,14 @@ bool read_quoted(std::string_view s, std::string& out) {
         }
     }
     return true;
+}
+
+namespace {
+
+// Appends the contents of one quoted C string (the whole trimmed line) to out.
+bool read_quoted(std::string_view s, std::string& out) {
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+    return unescape_c(s.substr(1, s.size() - 2), out);
 }
 
 std::string_view trim(std::string_view s) {

@@ -36,4 +36,8 @@ bool load_po(const std::string& path);
 // reference stays valid until the catalogue is loaded again (set_locale, load_po).
 const std::string& tr(std::string_view source);
 
+// Appends the text of a C string literal's body (between its quotes) with its escapes read; false on a
+// bad escape or an unescaped quote.
+bool unescape_c(std::string_view body, std::string& out);
+
 } // namespace plat

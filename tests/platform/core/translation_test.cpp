@@ -116,44 +116,6 @@ TEST(Translation, TheShippedCatalogueLoads) {
 
 namespace {
 
-// C escapes of a source literal, as the compiler reads them.
-std::string unescape(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 >= s.size()) {
-            out += s[i];
-            continue;
-        }
-        char e = s[++i];
-        switch (e) {
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        default:
-            if (e >= '0' && e <= '7') {
-                int v = e - '0';
-                for (int k = 0; k < 2 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7'; ++k)
-                    v = v * 8 + (s[++i] - '0');
-                out += char(v);
-            } else if (e == 'x') {
-                int v = 0;
-                while (i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])))
-                    v = v * 16 + std::stoi(std::string(1, s[++i]), nullptr, 16);
-                out += char(v);
-            } else {
-                out += e;
-            }
-        }
-    }
-    return out;
-}
-
 struct Token {
     enum Kind { IDENT, STRING, PUNCT } kind;
     std::string text;
@@ -210,7 +172,8 @@ std::vector<std::string> shown_texts(std::string_view src) {
         if (toks[i + 1].text != "(" || toks[i + 2].kind != Token::STRING) continue;
         std::string text;
         size_t j = i + 2;
-        for (; j < toks.size() && toks[j].kind == Token::STRING; ++j) text += unescape(toks[j].text);
+        for (; j < toks.size() && toks[j].kind == Token::STRING; ++j)
+            EXPECT_TRUE(unescape_c(toks[j].text, text)) << toks[j].text;
         if (j < toks.size() && toks[j].text == ")") out.push_back(text);
     }
     return out;
