@@ -1,4 +1,5 @@
 #include "core/defs.h"
+#include "vec_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ struct TeamCountGuard {
     int saved = Defs::team_count;
     ~TeamCountGuard() { Defs::team_count = saved; }
 };
-
-void expect_vec(Vec3 got, Vec3 want, float eps = 1e-3f) {
-    EXPECT_NEAR(got.x, want.x, eps);
-    EXPECT_NEAR(got.y, want.y, eps);
-    EXPECT_NEAR(got.z, want.z, eps);
-}
 
 } // namespace
 
@@ -86,7 +81,7 @@ TEST(Defs, TurnTakesTheShorterWayAndADefiniteSide) {
              Case{Vec3(0, 0, 5), Vec3(0), 0.5f, Vec3(0, 0, 1)},
          }) {
         Vec3 got = Defs::turn(c.a, c.b, c.t);
-        expect_vec(got, c.want);
+        expect_vec_near(got, c.want, 1e-3f);
         EXPECT_NEAR(glm::length(got), 1.0f, 1e-4f);
     }
 }

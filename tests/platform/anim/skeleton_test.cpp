@@ -2,18 +2,9 @@
 
 #include "fixture_figure.h"
 #include "platform/scene/skeleton_3d.h"
+#include "vec_expect.h"
 
 using namespace plat;
-
-namespace {
-
-void expect_near(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
-} // namespace
 
 TEST(Skeleton3D, BonesByNameWithParentsAndGlobalPoses) {
     Skeleton3D sk;
@@ -26,13 +17,13 @@ TEST(Skeleton3D, BonesByNameWithParentsAndGlobalPoses) {
     EXPECT_EQ(sk.add_bone("spine"), -1) << "names are unique";
     EXPECT_EQ(sk.add_bone(""), -1);
 
-    expect_near(sk.bone_global_pose(3).origin, Vec3(0.3f, 1.6f, 0));
-    expect_near(sk.bone_global_rest(2).origin, Vec3(0, 1.7f, 0));
+    expect_vec_near(sk.bone_global_pose(3).origin, Vec3(0.3f, 1.6f, 0));
+    expect_vec_near(sk.bone_global_rest(2).origin, Vec3(0, 1.7f, 0));
 
     // Turning the spine carries its children along.
     sk.set_bone_pose_rotation(1, fixture::rot_z(PI / 2));
-    expect_near(sk.bone_global_pose(2).origin, Vec3(-0.4f, 1.3f, 0));
-    expect_near(sk.bone_global_pose(4).origin, Vec3(0.15f, 0.9f, 0)); // a sibling branch stays
+    expect_vec_near(sk.bone_global_pose(2).origin, Vec3(-0.4f, 1.3f, 0));
+    expect_vec_near(sk.bone_global_pose(4).origin, Vec3(0.15f, 0.9f, 0)); // a sibling branch stays
 
     // A global pose is stored as the matching local pose.
     Transform3D want(Basis::from_euler(Vec3(0.2f, 0.4f, 0)), Vec3(1, 2, 3));
@@ -41,7 +32,7 @@ TEST(Skeleton3D, BonesByNameWithParentsAndGlobalPoses) {
     EXPECT_TRUE(sk.bone_pose(3).is_equal_approx(sk.bone_global_pose(1).affine_inverse() * want, 1e-4f));
 
     sk.reset_bone_pose(1);
-    expect_near(sk.bone_global_pose(2).origin, Vec3(0, 1.7f, 0));
+    expect_vec_near(sk.bone_global_pose(2).origin, Vec3(0, 1.7f, 0));
     EXPECT_FALSE(sk.bone_pose(3).is_equal_approx(sk.bone_rest(3))) << "resetting one bone leaves the others";
 }
 
@@ -67,7 +58,7 @@ TEST(Skeleton3D, PoseWithScaleSurvivesTheRoundTripThroughATransform) {
                      Vec3(1, 0, 2));
     sk.set_bone_pose(4, pose);
     EXPECT_TRUE(sk.bone_pose(4).is_equal_approx(pose, 1e-4f));
-    expect_near(sk.bone_pose_scale(4), Vec3(1.5f, 0.5f, 2.0f));
+    expect_vec_near(sk.bone_pose_scale(4), Vec3(1.5f, 0.5f, 2.0f));
 }
 
 TEST(SkinnedMeshInstance3D, VerticesFollowTheirBone) {
@@ -77,7 +68,8 @@ TEST(SkinnedMeshInstance3D, VerticesFollowTheirBone) {
     f.body->compute_joint_transforms(joints);
     ASSERT_EQ(joints.size(), 4u);
     MeshSurface at_rest = SkinnedMeshInstance3D::skin_surface(rest, joints);
-    for (size_t v = 0; v < rest.positions.size(); ++v) expect_near(at_rest.positions[v], rest.positions[v]);
+    for (size_t v = 0; v < rest.positions.size(); ++v)
+        expect_vec_near(at_rest.positions[v], rest.positions[v]);
 
     // The arm turns 90 degrees up about the shoulder at (0.3, 1.6, 0): its tip goes from +x to +y.
     int arm = f.skeleton->find_bone("upperarm.l");
@@ -89,10 +81,10 @@ TEST(SkinnedMeshInstance3D, VerticesFollowTheirBone) {
         Vec3 p = rest.positions[v];
         if (rest.joints[v][0] == 2) {
             Vec3 d = p - Vec3(0.3f, 1.6f, 0);
-            expect_near(posed.positions[v], Vec3(0.3f - d.y, 1.6f + d.x, d.z));
+            expect_vec_near(posed.positions[v], Vec3(0.3f - d.y, 1.6f + d.x, d.z));
             ++moved;
         } else {
-            expect_near(posed.positions[v], p);
+            expect_vec_near(posed.positions[v], p);
         }
     }
     EXPECT_EQ(moved, 24);

@@ -1,4 +1,5 @@
 #include "platform/math/math.h"
+#include "vec_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@ namespace {
 constexpr float EPS = 1e-5f;
 const float INF = std::numeric_limits<float>::infinity();
 const float NaN = std::numeric_limits<float>::quiet_NaN();
-
-void expect_vec_near(Vec3 a, Vec3 b, float eps = EPS) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(MathHelpers, ClampIncludingSwappedBounds) {
     struct Case {
@@ -95,7 +90,7 @@ TEST(MathHelpers, LerpAngleTakesTheShortestWay) {
 
 TEST(MathHelpers, LerpAndMoveToward) {
     EXPECT_FLOAT_EQ(lerp(2.0f, 6.0f, 0.25f), 3.0f);
-    expect_vec_near(lerp(Vec3(0, 0, 0), Vec3(2, 4, -8), 0.5f), Vec3(1, 2, -4));
+    expect_vec_near(lerp(Vec3(0, 0, 0), Vec3(2, 4, -8), 0.5f), Vec3(1, 2, -4), EPS);
 
     struct Case {
         float from, to, delta, want;
@@ -104,9 +99,9 @@ TEST(MathHelpers, LerpAndMoveToward) {
         {0, 10, 3, 3}, {0, 10, 30, 10}, {0, -10, 3, -3}, {5, 5, 1, 5}, {1, 1.5f, 0.5f, 1.5f}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(move_toward(c.from, c.to, c.delta), c.want);
 
-    expect_vec_near(move_toward(Vec3(0, 0, 0), Vec3(3, 0, 4), 2.5f), Vec3(1.5f, 0, 2));
-    expect_vec_near(move_toward(Vec3(0, 0, 0), Vec3(3, 0, 4), 6.0f), Vec3(3, 0, 4));
-    expect_vec_near(move_toward(Vec3(1, 1, 1), Vec3(1, 1, 1), 1.0f), Vec3(1, 1, 1));
+    expect_vec_near(move_toward(Vec3(0, 0, 0), Vec3(3, 0, 4), 2.5f), Vec3(1.5f, 0, 2), EPS);
+    expect_vec_near(move_toward(Vec3(0, 0, 0), Vec3(3, 0, 4), 6.0f), Vec3(3, 0, 4), EPS);
+    expect_vec_near(move_toward(Vec3(1, 1, 1), Vec3(1, 1, 1), 1.0f), Vec3(1, 1, 1), EPS);
     Vec2 v = move_toward(Vec2(0, 0), Vec2(0, -10), 4.0f);
     EXPECT_NEAR(v.x, 0.0f, EPS);
     EXPECT_NEAR(v.y, -4.0f, EPS);
@@ -138,7 +133,7 @@ TEST(MathHelpers, AnglesAndDecibels) {
 }
 
 TEST(MathHelpers, SafeNormalizedKeepsZeroAtZero) {
-    expect_vec_near(safe_normalized(Vec3(0, 3, 4)), Vec3(0, 0.6f, 0.8f));
+    expect_vec_near(safe_normalized(Vec3(0, 3, 4)), Vec3(0, 0.6f, 0.8f), EPS);
     const Vec3 degenerate[] = {Vec3(0), Vec3(1e-30f, 0, 0), Vec3(NaN, 1, 0), Vec3(INF, 0, 0)};
     for (Vec3 v : degenerate) EXPECT_EQ(safe_normalized(v), Vec3(0)) << v.x << " " << v.y << " " << v.z;
     EXPECT_EQ(safe_normalized(Vec2(0, 0)), Vec2(0, 0));
@@ -162,16 +157,16 @@ TEST(MathHelpers, AngleBetween) {
 
 TEST(MathHelpers, RotationAboutAnAxisFollowsTheYawConvention) {
     // A positive turn about +Y takes +Z toward +X.
-    expect_vec_near(rotated(Vec3(0, 0, 1), Vec3(0, 1, 0), PI / 2), Vec3(1, 0, 0));
-    expect_vec_near(rotated(Vec3(1, 0, 0), Vec3(0, 0, 1), PI / 2), Vec3(0, 1, 0));
-    expect_vec_near(rotated(Vec3(0, 1, 0), Vec3(2, 0, 0), PI / 2), Vec3(0, 0, 1)); // axis length ignored
-    expect_vec_near(rotated(Vec3(1, 2, 3), Vec3(0), 1.0f), Vec3(1, 2, 3));
+    expect_vec_near(rotated(Vec3(0, 0, 1), Vec3(0, 1, 0), PI / 2), Vec3(1, 0, 0), EPS);
+    expect_vec_near(rotated(Vec3(1, 0, 0), Vec3(0, 0, 1), PI / 2), Vec3(0, 1, 0), EPS);
+    expect_vec_near(rotated(Vec3(0, 1, 0), Vec3(2, 0, 0), PI / 2), Vec3(0, 0, 1), EPS); // axis length ignored
+    expect_vec_near(rotated(Vec3(1, 2, 3), Vec3(0), 1.0f), Vec3(1, 2, 3), EPS);
 
     for (float yaw : {0.0f, 0.3f, PI / 2, -2.0f, 3.0f}) {
-        expect_vec_near(Basis::from_euler(Vec3(0, yaw, 0)).xform(Vec3(0, 0, 1)), yaw_dir(yaw));
+        expect_vec_near(Basis::from_euler(Vec3(0, yaw, 0)).xform(Vec3(0, 0, 1)), yaw_dir(yaw), EPS);
         EXPECT_NEAR(yaw_of(yaw_dir(yaw)), yaw, EPS);
     }
-    expect_vec_near(yaw_dir(PI / 2), Vec3(1, 0, 0));
+    expect_vec_near(yaw_dir(PI / 2), Vec3(1, 0, 0), EPS);
     EXPECT_NEAR(yaw_of(Vec3(-1, 5, 0)), -PI / 2, EPS);
 }
 
@@ -188,13 +183,13 @@ TEST(MathHelpers, BoxesAndRectangles) {
     EXPECT_TRUE(box.intersects(AABB{Vec3(1, 1, 1), Vec3(2, 2, 2)}));
     EXPECT_FALSE(box.intersects(AABB{Vec3(2, 0, 0), Vec3(1, 1, 1)})); // touching only
     AABB m = box.merged(AABB{Vec3(-1, 3, 0), Vec3(1, 1, 1)});
-    expect_vec_near(m.position, Vec3(-1, 0, 0));
-    expect_vec_near(m.end(), Vec3(2, 4, 2));
+    expect_vec_near(m.position, Vec3(-1, 0, 0), EPS);
+    expect_vec_near(m.end(), Vec3(2, 4, 2), EPS);
     AABB e = box.expanded(Vec3(5, -1, 1));
-    expect_vec_near(e.position, Vec3(0, -1, 0));
-    expect_vec_near(e.size, Vec3(5, 3, 2));
-    expect_vec_near(box.grown(0.5f).position, Vec3(-0.5f));
-    expect_vec_near(box.center(), Vec3(1));
+    expect_vec_near(e.position, Vec3(0, -1, 0), EPS);
+    expect_vec_near(e.size, Vec3(5, 3, 2), EPS);
+    expect_vec_near(box.grown(0.5f).position, Vec3(-0.5f), EPS);
+    expect_vec_near(box.center(), Vec3(1), EPS);
 
     Rect2 r{Vec2(10, 10), Vec2(20, 10)};
     EXPECT_TRUE(r.has_point(Vec2(10, 10)));
