@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "platform/scene/keyed_ramp.h"
 
 namespace plat {
 
@@ -13,16 +13,12 @@ public:
     static Curve linear(float from, float to);
 
     // Points are kept in offset order; offsets are clamped to 0 to 1.
-    void add_point(float offset, float value);
-    int point_count() const { return static_cast<int>(_points.size()); }
-    float sample(float offset) const;
+    void add_point(float offset, float value) { _points.add(offset, value); }
+    int point_count() const { return _points.count(); }
+    float sample(float offset) const { return _points.sample(offset, 1.0f); }
 
 private:
-    struct Point {
-        float offset;
-        float value;
-    };
-    std::vector<Point> _points;
+    KeyedRamp<float> _points;
 };
 
 } // namespace plat

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/math/math.h"
+#include "platform/scene/keyed_ramp.h"
 
 namespace plat {
 
@@ -15,16 +14,12 @@ public:
     static Gradient linear(Color from, Color to);
 
     // Stops are kept in offset order; offsets are clamped to 0 to 1.
-    void add_stop(float offset, Color color);
-    int stop_count() const { return static_cast<int>(_stops.size()); }
-    Color sample(float offset) const;
+    void add_stop(float offset, Color color) { _stops.add(offset, color); }
+    int stop_count() const { return _stops.count(); }
+    Color sample(float offset) const { return _stops.sample(offset, Color{1.0f, 1.0f, 1.0f, 1.0f}); }
 
 private:
-    struct Stop {
-        float offset;
-        Color color;
-    };
-    std::vector<Stop> _stops;
+    KeyedRamp<Color> _stops;
 };
 
 } // namespace plat
