@@ -1,17 +1,16 @@
 #include "art/mats.h"
 
-#include <cstdio>
-#include <map>
 #include <string>
 
+#include "art/kit_cache.h"
 #include "core/defs.h"
 
 using namespace plat;
 
 namespace {
 
-std::map<std::string, Mats::MatPtr>& cache() {
-    static std::map<std::string, Mats::MatPtr> mats;
+KitCache<StandardMaterial>& cache() {
+    static KitCache<StandardMaterial> mats;
     return mats;
 }
 
@@ -21,20 +20,13 @@ std::string key_color(Color c) {
 std::string key_flag(bool on) {
     return on ? "1" : "0";
 }
-std::string key_real(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-    return buf;
-}
 
 template <class Build> Mats::MatPtr cached(const std::string& key, Build build) {
-    auto& c = cache();
-    auto it = c.find(key);
-    if (it != c.end()) return it->second;
-    auto mat = std::make_shared<StandardMaterial>();
-    build(*mat);
-    c.emplace(key, mat);
-    return mat;
+    return cache().get(key, [&] {
+        auto mat = std::make_shared<StandardMaterial>();
+        build(*mat);
+        return mat;
+    });
 }
 
 void unshaded(StandardMaterial& m, Color color) {
@@ -74,7 +66,7 @@ Mats::MatPtr Mats::outline() {
 }
 
 Mats::MatPtr Mats::glow(Color color, float energy, float alpha) {
-    return cached("g_" + key_color(color) + "_" + key_real(energy) + "_" + key_real(alpha),
+    return cached("g_" + key_color(color) + "_" + cache_key_real(energy) + "_" + cache_key_real(alpha),
                   [&](StandardMaterial& m) {
                       unshaded(m, Color{color.r * energy, color.g * energy, color.b * energy, alpha});
                       if (alpha < 1.0f) {

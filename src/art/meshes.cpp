@@ -1,32 +1,17 @@
 #include "art/meshes.h"
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
+
+#include "art/kit_cache.h"
 
 using namespace plat;
 
 namespace {
 
-std::map<std::string, Meshes::MeshPtr>& cache() {
-    static std::map<std::string, Meshes::MeshPtr> meshes;
+KitCache<Mesh>& cache() {
+    static KitCache<Mesh> meshes;
     return meshes;
-}
-
-std::string fixed2(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-    return buf;
-}
-
-template <class Build> Meshes::MeshPtr cached(const std::string& key, Build build) {
-    auto& c = cache();
-    auto it = c.find(key);
-    if (it != c.end()) return it->second;
-    Meshes::MeshPtr mesh = build();
-    c.emplace(key, mesh);
-    return mesh;
 }
 
 // A grid of rows × (cols + 1) points (the first column repeated at the seam) joined into quads. Each quad
@@ -60,7 +45,7 @@ Mesh indexed(MeshSurface s) {
 } // namespace
 
 Meshes::MeshPtr Meshes::sphere(int segments, int rings) {
-    return cached("sphere" + std::to_string(segments) + "_" + std::to_string(rings), [&] {
+    return cache().get("sphere" + std::to_string(segments) + "_" + std::to_string(rings), [&] {
         MeshSurface s;
         int rows = rings + 2; // both poles and the latitude circles between them
         for (int j = 0; j < rows; ++j) {
@@ -78,37 +63,38 @@ Meshes::MeshPtr Meshes::sphere(int segments, int rings) {
 }
 
 Meshes::MeshPtr Meshes::cylinder(int segments, float top, float bottom) {
-    return cached("cyl" + std::to_string(segments) + "_" + fixed2(top) + "_" + fixed2(bottom), [&] {
-        MeshSurface s;
-        // Top, mid-height and bottom circles.
-        for (int j = 0; j < 3; ++j) {
-            float t = static_cast<float>(j) * 0.5f;
-            float r = top + (bottom - top) * t;
-            for (int i = 0; i <= segments; ++i)
-                s.positions.push_back(
-                    around_y(TAU * static_cast<float>(i) / static_cast<float>(segments), r, 0.5f - t));
-        }
-        add_grid(s, 0, 3, segments, false);
-        auto cap = [&](float r, float y, bool up) {
-            if (r <= 0.0f) return;
-            uint32_t centre = static_cast<uint32_t>(s.positions.size());
-            s.positions.push_back(Vec3(0.0f, y, 0.0f));
-            for (int i = 0; i <= segments; ++i)
-                s.positions.push_back(
-                    around_y(TAU * static_cast<float>(i) / static_cast<float>(segments), r, y));
-            for (int i = 0; i < segments; ++i) {
-                uint32_t p0 = centre + 1 + i, p1 = p0 + 1;
-                if (up) {
-                    s.indices.insert(s.indices.end(), {centre, p1, p0});
-                } else {
-                    s.indices.insert(s.indices.end(), {centre, p0, p1});
-                }
+    return cache().get(
+        "cyl" + std::to_string(segments) + "_" + cache_key_real(top) + "_" + cache_key_real(bottom), [&] {
+            MeshSurface s;
+            // Top, mid-height and bottom circles.
+            for (int j = 0; j < 3; ++j) {
+                float t = static_cast<float>(j) * 0.5f;
+                float r = top + (bottom - top) * t;
+                for (int i = 0; i <= segments; ++i)
+                    s.positions.push_back(
+                        around_y(TAU * static_cast<float>(i) / static_cast<float>(segments), r, 0.5f - t));
             }
-        };
-        cap(top, 0.5f, true);
-        cap(bottom, -0.5f, false);
-        return facet(indexed(std::move(s)));
-    });
+            add_grid(s, 0, 3, segments, false);
+            auto cap = [&](float r, float y, bool up) {
+                if (r <= 0.0f) return;
+                uint32_t centre = static_cast<uint32_t>(s.positions.size());
+                s.positions.push_back(Vec3(0.0f, y, 0.0f));
+                for (int i = 0; i <= segments; ++i)
+                    s.positions.push_back(
+                        around_y(TAU * static_cast<float>(i) / static_cast<float>(segments), r, y));
+                for (int i = 0; i < segments; ++i) {
+                    uint32_t p0 = centre + 1 + i, p1 = p0 + 1;
+                    if (up) {
+                        s.indices.insert(s.indices.end(), {centre, p1, p0});
+                    } else {
+                        s.indices.insert(s.indices.end(), {centre, p0, p1});
+                    }
+                }
+            };
+            cap(top, 0.5f, true);
+            cap(bottom, -0.5f, false);
+            return facet(indexed(std::move(s)));
+        });
 }
 
 Meshes::MeshPtr Meshes::cone(int segments) {
@@ -116,7 +102,7 @@ Meshes::MeshPtr Meshes::cone(int segments) {
 }
 
 Meshes::MeshPtr Meshes::box() {
-    return cached("box", [] {
+    return cache().get("box", [] {
         const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
         MeshSurface s;
         for (const Vec3& n : normals) {
@@ -146,25 +132,26 @@ Meshes::MeshPtr Meshes::box() {
 }
 
 Meshes::MeshPtr Meshes::torus(int ring, int segments, float inner) {
-    return cached("torus" + std::to_string(ring) + "_" + std::to_string(segments) + "_" + fixed2(inner), [&] {
-        float centre = (0.5f + inner) * 0.5f;
-        float r = std::fabs(0.5f - inner) * 0.5f;
-        MeshSurface s;
-        // Rows are the slices around Y, columns the corners of the cross-section, starting on the hole.
-        for (int i = 0; i <= ring; ++i) {
-            float theta = TAU * static_cast<float>(i) / static_cast<float>(ring);
-            for (int k = 0; k <= segments; ++k) {
-                float phi = PI + TAU * static_cast<float>(k) / static_cast<float>(segments);
-                s.positions.push_back(around_y(theta, centre + r * std::cos(phi), r * std::sin(phi)));
+    return cache().get(
+        "torus" + std::to_string(ring) + "_" + std::to_string(segments) + "_" + cache_key_real(inner), [&] {
+            float centre = (0.5f + inner) * 0.5f;
+            float r = std::fabs(0.5f - inner) * 0.5f;
+            MeshSurface s;
+            // Rows are the slices around Y, columns the corners of the cross-section, starting on the hole.
+            for (int i = 0; i <= ring; ++i) {
+                float theta = TAU * static_cast<float>(i) / static_cast<float>(ring);
+                for (int k = 0; k <= segments; ++k) {
+                    float phi = PI + TAU * static_cast<float>(k) / static_cast<float>(segments);
+                    s.positions.push_back(around_y(theta, centre + r * std::cos(phi), r * std::sin(phi)));
+                }
             }
-        }
-        add_grid(s, 0, ring + 1, segments, false);
-        return facet(indexed(std::move(s)));
-    });
+            add_grid(s, 0, ring + 1, segments, false);
+            return facet(indexed(std::move(s)));
+        });
 }
 
 Meshes::MeshPtr Meshes::ring(float inner, int segments) {
-    return cached("ring" + fixed2(inner) + "_" + std::to_string(segments), [&] {
+    return cache().get("ring" + cache_key_real(inner) + "_" + std::to_string(segments), [&] {
         MeshSurface s;
         for (int i = 0; i < segments; ++i) {
             float a0 = TAU * static_cast<float>(i) / static_cast<float>(segments);
