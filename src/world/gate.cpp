@@ -197,7 +197,7 @@ void Gate::_refresh_visual() {
     }
 }
 
-void Gate::on_frame(double delta) {
+void Gate::on_tick(double delta) {
     const float d = float(delta);
     if (destroyed) {
         _rubble_t = std::max(0.0f, _rubble_t - d);
@@ -210,7 +210,11 @@ void Gate::on_frame(double delta) {
                 Defs::flat_dist(u->global_position(), center) < OPEN_RADIUS)
                 target = 1.0f;
     _open = plat::move_toward(_open, target, 3.0f * d);
-    _wobble_t = std::max(0.0f, _wobble_t - d);
+}
+
+void Gate::on_frame(double delta) {
+    if (destroyed) return;
+    _wobble_t = std::max(0.0f, _wobble_t - float(delta));
     const float wobble = std::sin(_wobble_t * 50.0f) * _wobble_t * 0.4f;
     const float tilt = (1.0f - hp_ratio()) * 0.12f;
     for (size_t i = 0; i < 2; ++i) {

@@ -87,6 +87,9 @@ public:
     plat::Color leaf_color() const;
     const std::vector<plat::Node3D*>& rubble_pieces() const { return _rubble_pieces; }
 
+    // The rubble cooling and the leaves opening for the own team run in the fixed tick; the wobble and
+    // the swing are drawn per frame.
+    void on_tick(double delta) override;
     void on_frame(double delta) override;
 
 private:
