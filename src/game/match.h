@@ -110,6 +110,10 @@ public:
     // This match's own per-team starting runes and resources: the configured ones plus, in a siege, the
     // defender's stone rune and 6 extra resources. Those bonuses belong to this match only: `config`
     // keeps the per-team values as configured, so the next siege round and a fresh siege start from them.
+    // The rules' own random stream, seeded from the configuration when the match is built. Cosmetic draws
+    // (wording, flavour sounds, the camera, flying bodies) take the process-wide generator instead, so what
+    // is drawn on screen never changes the course of the match.
+    plat::Rng rng;
     std::array<Defs::Rune, Defs::MAX_TEAMS> start_runes{};
     std::array<int, Defs::MAX_TEAMS> start_resources{};
 
@@ -240,7 +244,7 @@ public:
     // LAN host: tells the fighter's team about its shout ("follow", "attack", "defend"; others say nothing).
     void team_shout(Unit* u, const std::string& kind);
 
-    // A free point near the team's spawn point; rng null draws from the process-wide generator.
+    // A free point near the team's spawn point; rng null draws from the match's own stream.
     Vec3 _spawn_spot(int team, plat::Rng* rng);
 
 private:

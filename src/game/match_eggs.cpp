@@ -125,11 +125,12 @@ void Match::capture(Egg* egg, Unit* carrier) {
              team_color(t), true);
     if (carrier == player) sv.unlock("first_capture");
 
-    plat::Rng& rng = plat::Rng::global();
+    plat::Rng& cheer = plat::Rng::global();
     const Vec3 at = carrier->global_position();
     for (Unit* u : units) {
         if (!u->alive || u->team != t || u->human || u->is_player) continue;
-        if (plat::flat_dist(u->global_position(), at) < 14.0f) _bot_emote(u, 0, rng.randf_range(0.3f, 1.2f));
+        if (plat::flat_dist(u->global_position(), at) < 14.0f)
+            _bot_emote(u, 0, cheer.randf_range(0.3f, 1.2f));
     }
     // The stolen egg loses 25, the capturing team's egg gains 20, the rune shatters and it goes home.
     egg->settle_capture(eggs[size_t(t)]);

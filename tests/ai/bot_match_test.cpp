@@ -1,7 +1,7 @@
 #include "ai/brain_world.h"
 #include "game/team_state.h"
-#include "world/map_catalog.h"
 #include "platform/core/rng.h"
+#include "world/map_catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,12 @@ struct Result {
     int score = 0; // of every team
 };
 
-// A whole match of bots against bots, headless, with fixed fighter seeds and spawn spots (a match draws
-// its spots from the clock), so a failure reproduces. Each variant draws other seeds and spots.
+// A whole match of bots against bots, headless, with a fixed match seed, fighter seeds and spawn spots, so
+// a failure reproduces. Each variant draws other seeds and spots.
 Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int team_size, float limit,
                   int variant = 0) {
-    plat::Rng::global().set_seed(uint64_t(7 + variant));
     MatchConfig c = MatchWorld::config(map, team_size, mode);
+    c.seed = uint64_t(7 + variant);
     c.demo = true;
     c.difficulty = diff;
     c.time_limit = limit;
@@ -72,12 +72,15 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
         int team_size;
     };
     const Row rows[] = {
-        {"meadow", M::RAID, D::HARD, 4},    {"meadow", M::BRAWL, D::NORMAL, 3}, {"meadow", M::BALL, D::EASY, 3},
-        {"meadow", M::SIEGE, D::HARD, 3},   {"twin", M::RAID, D::NORMAL, 3},    {"twin", M::BRAWL, D::EASY, 3},
-        {"twin", M::BALL, D::HARD, 3},      {"twin", M::SIEGE, D::NORMAL, 3},   {"canyon", M::RAID, D::EASY, 3},
-        {"canyon", M::BRAWL, D::HARD, 3},   {"canyon", M::BALL, D::NORMAL, 3},  {"canyon", M::SIEGE, D::EASY, 3},
-        {"trinity", M::RAID, D::HARD, 3},   {"trinity", M::BRAWL, D::NORMAL, 3}, {"trinity", M::REAPER, D::EASY, 3},
-        {"arena", M::BRAWL, D::EASY, 3},    {"arena", M::REAPER, D::HARD, 3},
+        {"meadow", M::RAID, D::HARD, 4},    {"meadow", M::BRAWL, D::NORMAL, 3},
+        {"meadow", M::BALL, D::EASY, 3},    {"meadow", M::SIEGE, D::HARD, 3},
+        {"twin", M::RAID, D::NORMAL, 3},    {"twin", M::BRAWL, D::EASY, 3},
+        {"twin", M::BALL, D::HARD, 3},      {"twin", M::SIEGE, D::NORMAL, 3},
+        {"canyon", M::RAID, D::EASY, 3},    {"canyon", M::BRAWL, D::HARD, 3},
+        {"canyon", M::BALL, D::NORMAL, 3},  {"canyon", M::SIEGE, D::EASY, 3},
+        {"trinity", M::RAID, D::HARD, 3},   {"trinity", M::BRAWL, D::NORMAL, 3},
+        {"trinity", M::REAPER, D::EASY, 3}, {"arena", M::BRAWL, D::EASY, 3},
+        {"arena", M::REAPER, D::HARD, 3},
     };
     const float limit = 90.0f;
     int played = 0;
@@ -89,7 +92,8 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
         std::printf(
             "bot match %s mode %d difficulty %d: ended %d after %.0f s, kills %d, deaths %d, gathered %d, "
             "score %d\n",
-            row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered, r.score);
+            row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered,
+            r.score);
         EXPECT_TRUE(r.ended);
         EXPECT_LE(r.seconds, limit + Match::OVERTIME + 1.0);
         EXPECT_GT(r.kills + r.gathered, 0) << "the bots fight or gather";
@@ -101,13 +105,15 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMap, BotMatchOnMap, testing::ValuesIn(MapCatalog::ORDER),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(BotMatch, RaidBotsOnMeadowAtHardStealAndCaptureEggs) {
     // A raid's first capture comes once a gate has fallen, some three to eight minutes in.
     Result r = play_match("meadow", Defs::Mode::RAID, Defs::Difficulty::HARD, 4, 480.0f);
-    std::printf("raid on meadow: ended %d after %.0f s, kills %d, gathered %d, score %d\n", int(r.ended), r.seconds,
-                r.kills, r.gathered, r.score);
+    std::printf("raid on meadow: ended %d after %.0f s, kills %d, gathered %d, score %d\n", int(r.ended),
+                r.seconds, r.kills, r.gathered, r.score);
     EXPECT_TRUE(r.ended);
     EXPECT_LE(r.seconds, 480.0 + Match::OVERTIME + 1.0);
     EXPECT_GT(r.score, 0) << "bots that never capture";
@@ -155,7 +161,8 @@ TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
         return -2;
     };
     auto row = [](int team, const char* name, int peer) {
-        return plat::Value(plat::Array{plat::Value(team), plat::Value(name), plat::Value(5), plat::Value(peer)});
+        return plat::Value(
+            plat::Array{plat::Value(team), plat::Value(name), plat::Value(5), plat::Value(peer)});
     };
     struct Row {
         const char* what;
@@ -168,7 +175,10 @@ TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
     const Row rows[] = {
         {"offline: the player's own bots play NORMAL", false, false, false, {-1, N, H, H}},
         {"the demo: every bot at the configured difficulty", true, false, false, {H, H, H, H}},
-        {"LAN host: every bot at the configured difficulty, guests steered remotely", false, true, false,
+        {"LAN host: every bot at the configured difficulty, guests steered remotely",
+         false,
+         true,
+         false,
          {-1, H, -1, H}},
         {"LAN client: snapshots move every other fighter", false, false, true, {-1, -1, -1, -1}},
     };
@@ -183,8 +193,8 @@ TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
             w.services.host = r.lan_host;
             w.services.client = r.lan_client;
             w.services.my_id = r.lan_host ? 1 : 2;
-            w.services.roster = plat::Array{row(0, "Host", 1), row(0, "Bot", 0), row(1, "Gast", 2),
-                                            row(1, "Bot", 0)};
+            w.services.roster =
+                plat::Array{row(0, "Host", 1), row(0, "Bot", 0), row(1, "Gast", 2), row(1, "Bot", 0)};
         }
         w.build(c);
         ASSERT_EQ(w.match->units.size(), r.levels.size());
