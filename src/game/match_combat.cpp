@@ -27,6 +27,18 @@
 using plat::Color;
 using plat::Vec3;
 
+namespace {
+
+// The least flat distance from p to the segment from a to b.
+float flat_dist_to_segment(Vec3 a, Vec3 b, Vec3 p) {
+    const Vec3 ab = plat::flat(b - a), ap = plat::flat(p - a);
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-12f ? plat::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(ap - ab * t);
+}
+
+} // namespace
+
 float Match::damage_scale(Combatant* src, Combatant* dst) const {
     float f = 1.0f;
     const Unit* su = dynamic_cast<const Unit*>(src);
@@ -155,7 +167,6 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
     else if (u->carry == Defs::Carry::SHARD)
         _spawn_pickup_shard(at);
     if (u->cls != Defs::Cls::SQUIRE) {
-        plat::Rng& rng = plat::Rng::global();
         float dx = rng.randf_range(-1.4f, 1.4f);
         float dz = rng.randf_range(-1.4f, 1.4f);
         auto kit = std::make_unique<Pickup>();
@@ -191,10 +202,10 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
         }
         if (ku->is_player && ku->streak >= 5) sv.unlock("streak5");
         if (!ku->human && !ku->is_player && !demo) {
-            plat::Rng& rng = plat::Rng::global();
-            if (rng.chance(0.16f)) {
+            plat::Rng& cheer = plat::Rng::global();
+            if (cheer.chance(0.16f)) {
                 static constexpr std::array<int, 3> CHEERS = {0, 1, 3};
-                _bot_emote(ku, CHEERS[size_t(rng.randi_range(0, 2))], 0.5f);
+                _bot_emote(ku, CHEERS[size_t(cheer.randi_range(0, 2))], 0.5f);
             }
         }
         int s = ku->streak;
@@ -296,17 +307,19 @@ bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
 }
 
 bool Match::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
-    (void)prev;
     if (!p || !level) return false;
+    // The shot is tested along the whole step it made this tick, so a fast one cannot pass through.
+    if (!plat::is_finite(prev)) prev = pos;
     Combatant* shooter = p->shooter.get();
     for (const plat::Weak<Barricade>& w : barricades) {
         Barricade* b = w.get();
-        if (!b || b->team == p->team || plat::flat_dist(b->global_position(), pos) >= 1.3f) continue;
+        if (!b || b->team == p->team || flat_dist_to_segment(prev, pos, b->global_position()) >= 1.3f)
+            continue;
         b->take_hit(0.7f * p->damage, dynamic_cast<Unit*>(shooter));
         return true;
     }
     for (Gate* g : level->gates) {
-        if (!g->is_blocking() || !g->contains(pos)) continue;
+        if (!g->is_blocking() || !g->crossed_by(prev, pos)) continue;
         if (g->team != p->team) g->take_hit(0.8f * p->damage, shooter);
         return true;
     }

@@ -65,6 +65,9 @@ public:
     float hp_ratio() const { return plat::clamp(hp / MAX_HP, 0.0f, 1.0f); }
     // Flat box test with a margin; height is ignored.
     bool contains(Vec3 point, float margin = 0.0f) const;
+    // Whether the flat segment from one point to the other meets the box (height is ignored), so a fast
+    // shot cannot step over the gate between two ticks.
+    bool crossed_by(Vec3 from, Vec3 to) const;
     void open_for_good();
 
     // A melee blow of u: true when the gate used it up, so the striking code looks no further.
