@@ -8,6 +8,7 @@
 #include "platform/core/config_file.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
+#include "platform/core/log.h"
 #include "platform/core/rng.h"
 #include "platform/core/translation.h"
 #include "platform/input/input.h"
@@ -48,11 +49,12 @@ bool read_real(const Value& v, double lo, double hi, double* out) {
     return true;
 }
 
+// A whole number in [lo, hi], or none: a choice outside the range is no neighbouring choice.
 bool read_int(const Value& v, int lo, int hi, int* out) {
     bool ok = false;
     int64_t i = v.as_int(0, &ok);
-    if (!ok) return false;
-    *out = int(std::clamp<int64_t>(i, lo, hi));
+    if (!ok || i < lo || i > hi) return false;
+    *out = int(i);
     return true;
 }
 
@@ -269,12 +271,25 @@ bool Settings::set_option(std::string_view key, const Value& value) {
 
 void Settings::load_settings() {
     plat::ConfigFile file;
-    if (!file.load(_path)) return;
-    for (const char* k : KEYS)
-        if (file.has_section_key(SECTION, k)) _assign(k, file.get_value(SECTION, k));
+    std::vector<int> skipped;
+    if (!file.load(_path, &skipped)) {
+        // A file that is there but cannot be read (no permission, not a regular file) is the player's:
+        // it is never replaced.
+        _keep_file = plat::path_exists(_path);
+        if (_keep_file) plat::log_warning("cannot read " + _path + "; options will not be saved");
+        return;
+    }
+    for (int line : skipped)
+        plat::log_warning(plat::format("%s: line %d is damaged and ignored", _path, line));
+    for (const char* k : KEYS) {
+        if (!file.has_section_key(SECTION, k)) continue;
+        if (!_assign(k, file.get_value(SECTION, k)))
+            plat::log_warning(plat::format("%s: the value of %s is not valid; the default stays", _path, k));
+    }
 }
 
 void Settings::save_settings() {
+    if (_keep_file) return;
     plat::ConfigFile file;
     for (const char* k : KEYS) file.set_value(SECTION, k, get_option(k));
     file.save(_path);

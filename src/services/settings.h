@@ -91,11 +91,13 @@ public:
     plat::Signal<> changed;
 
     // Sets one option, applies it, emits `changed` and writes the file. False (nothing changes) for an
-    // unknown key or a value that is not of the option's kind; numbers are clamped to the option's range.
+    // unknown key, a value that is not of the option's kind or a whole number outside its choices; reals
+    // are clamped to the option's range.
     bool set_option(std::string_view key, const plat::Value& value);
     plat::Value get_option(std::string_view key) const;
 
-    // Reads the options file; a missing, unreadable or malformed file keeps every value.
+    // Reads the options file: every option that reads well is taken, a damaged line or value keeps its
+    // default. A file that exists but cannot be read keeps every value and is never written over.
     void load_settings();
     // Writes all 15 options; a failed write is ignored.
     void save_settings();
@@ -122,4 +124,5 @@ private:
 
     Host _host;
     std::string _path;
+    bool _keep_file = false;
 };

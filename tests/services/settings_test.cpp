@@ -1,6 +1,10 @@
 #include "services/settings.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include "platform/core/format.h"
 
 #include "platform/core/scene_tree.h"
 #include "platform/core/translation.h"
@@ -164,15 +168,65 @@ TEST_F(SettingsTest, DamagedValuesKeepDefaultsOrAreClamped) {
     EXPECT_EQ(s->last_skirmish, (plat::Dict{{"mode", 1}}));
 }
 
-TEST_F(SettingsTest, CorruptFileKeepsDefaultsAndIsLeftAlone) {
-    const std::string corrupt = "[options]\nmusic_volume=0.2\nthis line is not an option\n";
-    for (const std::string& text : {corrupt, std::string("[options]\nmusic_volume=0.2\ngore={\"a\": [1, 2"),
-                                    std::string("\x00\xff\xfe garbage", 11)}) {
-        dir.write(Settings::FILE_NAME, text);
+TEST_F(SettingsTest, ChoicesOutsideTheirRangeFallBackToTheDefault) {
+    // Clamping would turn -1 into Low and 5 into "off": another choice than the player's.
+    struct Case {
+        const char* key;
+        int stored;
+    };
+    for (Case c : {Case{"quality", -1}, Case{"quality", 3}, Case{"touch_mode", 5}, Case{"touch_mode", -1}}) {
+        dir.write(Settings::FILE_NAME, plat::format("[options]\n%s=%d\n", c.key, c.stored));
         auto s = start();
-        EXPECT_DOUBLE_EQ(s->music_volume, 0.6);
-        EXPECT_EQ(*dir.read(Settings::FILE_NAME), text);
+        EXPECT_EQ(s->quality, 2) << c.key << "=" << c.stored;
+        EXPECT_EQ(s->touch_mode, 0) << c.key << "=" << c.stored;
+        EXPECT_FALSE(s->set_option(c.key, c.stored)) << c.key << "=" << c.stored;
+        EXPECT_EQ(s->get_option(c.key), Value(c.key == std::string("quality") ? 2 : 0));
     }
+}
+
+TEST_F(SettingsTest, DamagedLinesCostOnlyThemselves) {
+    const std::string text = "[options]\n"
+                             "music_volume=0.2\n"
+                             "this line is not an option\n"
+                             "gore=maybe\n"
+                             "player_name=\"Ann\"\n"
+                             "shadows=false\n" +
+                             std::string("\x00\xff\xfe garbage\n", 12) +
+                             "quality=0\n"
+                             "gore={\"a\": [1, 2\n";
+    dir.write(Settings::FILE_NAME, text);
+    auto s = start();
+    EXPECT_DOUBLE_EQ(s->music_volume, 0.2);
+    EXPECT_EQ(s->player_name, "Ann");
+    EXPECT_FALSE(s->shadows);
+    EXPECT_EQ(s->quality, 0);
+    EXPECT_TRUE(s->gore) << "the damaged option keeps its default";
+    EXPECT_EQ(*dir.read(Settings::FILE_NAME), text) << "nothing is written until an option changes";
+
+    s->set_option("sfx_volume", 0.5);
+    auto again = start();
+    EXPECT_DOUBLE_EQ(again->music_volume, 0.2);
+    EXPECT_EQ(again->player_name, "Ann");
+    EXPECT_DOUBLE_EQ(again->sfx_volume, 0.5);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    // A named pipe must not block the start either.
+    ASSERT_EQ(::mkfifo(path().c_str(), 0644), 0);
+    auto s = start();
+    EXPECT_TRUE(s->set_option("music_volume", 0.3));
+    EXPECT_DOUBLE_EQ(s->music_volume, 0.3);
+    EXPECT_TRUE(std::filesystem::is_fifo(path()));
+
+    // Without read permission (which binds every user but the superuser).
+    std::filesystem::remove(path());
+    dir.write(Settings::FILE_NAME, "[options]\nmusic_volume=0.2\n");
+    std::filesystem::permissions(path(), std::filesystem::perms::none);
+    auto locked = start();
+    locked->set_option("gore", false);
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_read);
+    if (locked->music_volume == 0.2) GTEST_SKIP() << "file permissions do not bind this user";
+    EXPECT_EQ(*dir.read(Settings::FILE_NAME), "[options]\nmusic_volume=0.2\n");
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsValuesInMemory) {

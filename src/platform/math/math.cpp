@@ -46,6 +46,12 @@ float fposmod(float a, float b) {
     return r >= m ? 0.0f : r;
 }
 
+int clamp_to_int(double v, int lo, int hi) {
+    if (!(v > double(lo))) return lo; // NaN too
+    if (v >= double(hi)) return hi;
+    return int(v);
+}
+
 float smoothstep(float from, float to, float x) {
     if (from == to) return x < from ? 0.0f : 1.0f;
     float t = clamp((x - from) / (to - from), 0.0f, 1.0f);
