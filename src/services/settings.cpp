@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/os/device.h"
 #include "platform/os/window.h"
+#include "platform/render/renderer.h"
 
 using plat::GamepadAxis;
 using plat::GamepadButton;
@@ -118,7 +119,8 @@ const std::vector<Settings::ActionDef>& Settings::actions() {
     return table;
 }
 
-Settings::Host Settings::Host::from_platform(plat::Window* window, plat::Device& device, plat::Input& input) {
+Settings::Host Settings::Host::from_platform(plat::Window* window, plat::Renderer* renderer, plat::Device& device,
+                                            plat::Input& input) {
     Host host;
     host.phone = plat::Device::is_phone();
     host.headless = window == nullptr || device.is_headless();
@@ -131,6 +133,12 @@ Settings::Host Settings::Host::from_platform(plat::Window* window, plat::Device&
             window->set_mode(on ? plat::WindowMode::FULLSCREEN : plat::WindowMode::WINDOWED);
         };
         host.window_size = [window] { return window->size(); };
+    }
+    if (renderer) {
+        // The renderer fits the base to the window's shape at every frame.
+        host.set_scaling = [renderer](const Scaling& s) {
+            renderer->settings().base_size = s.whole_picture ? s.design_size : plat::Vec2(0.0f);
+        };
     }
     return host;
 }
@@ -304,15 +312,8 @@ bool Settings::use_touch() const {
 Settings::Scaling Settings::scaling_for(int quality, plat::Vec2i window_size) {
     Scaling s;
     s.whole_picture = quality == 0 || quality == 1;
-    s.base_size = quality == 1 ? plat::Vec2(1600.0f, 900.0f) : plat::Vec2(1280.0f, 720.0f);
-    if (window_size.x <= 0 || window_size.y <= 0) return s;
-    float aspect = float(window_size.x) / float(window_size.y);
-    float base_aspect = s.base_size.x / s.base_size.y;
-    // Widened or heightened to the window's shape, never cut.
-    if (aspect > base_aspect)
-        s.base_size.x = s.base_size.y * aspect;
-    else
-        s.base_size.y = s.base_size.x / aspect;
+    s.design_size = quality == 1 ? plat::Vec2(1600.0f, 900.0f) : plat::Vec2(1280.0f, 720.0f);
+    s.base_size = plat::expand_to_aspect(s.design_size, plat::Vec2(window_size));
     return s;
 }
 

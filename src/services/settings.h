@@ -17,6 +17,7 @@
 namespace plat {
 class Device;
 class Input;
+class Renderer;
 class Window;
 } // namespace plat
 
@@ -27,8 +28,10 @@ class Settings : public Service<Settings>, public plat::Node {
 public:
     // How the picture is scaled to the window: `base_size` is the layout size, already widened or
     // heightened to the window's aspect; `whole_picture` scales the 3D view too, else only the interface.
+    // `design_size` is the base before it was fitted, for a window that changes its shape later.
     struct Scaling {
         plat::Vec2 base_size{1280.0f, 720.0f};
+        plat::Vec2 design_size{1280.0f, 720.0f};
         bool whole_picture = false;
         bool operator==(const Scaling&) const = default;
     };
@@ -46,8 +49,10 @@ public:
         std::function<void(const Scaling&)> set_scaling;
         std::function<void(int)> vibrate_handheld;
 
-        // The window may be null (no display); window, device and input must outlive the settings.
-        static Host from_platform(plat::Window* window, plat::Device& device, plat::Input& input);
+        // The window and renderer may be null (no display); all must outlive the settings. The 3D
+        // picture follows the scaling; the interface keeps its own base.
+        static Host from_platform(plat::Window* window, plat::Renderer* renderer, plat::Device& device,
+                                  plat::Input& input);
     };
 
     struct ActionDef {

@@ -8,7 +8,11 @@
 
 #include "platform/core/scene_tree.h"
 #include "platform/core/translation.h"
+#include "platform/input/input.h"
 #include "platform/input/input_map.h"
+#include "platform/os/device.h"
+#include "platform/os/window.h"
+#include "platform/render/renderer.h"
 #include "temp_dir.h"
 
 using plat::GamepadAxis;
@@ -274,6 +278,34 @@ TEST(SettingsScaling, BaseSizeByQualityExpandedToTheWindow) {
         EXPECT_NEAR(s.base_size.y, c.base.y, 0.01f) << c.quality << " " << c.window.x << "x" << c.window.y;
         EXPECT_EQ(s.whole_picture, c.whole);
     }
+}
+
+TEST_F(SettingsTest, QualitySetsTheRealRenderersResolution) {
+    // The platform's own host, on a window without GPU: only the display check is taken from the test,
+    // since no machine here has a screen.
+    plat::WindowSettings ws;
+    ws.backend = plat::DisplayBackend::HEADLESS;
+    ws.size = plat::Vec2i(1920, 1080);
+    std::string error;
+    auto window = plat::Window::open(ws, &error);
+    ASSERT_TRUE(window) << error;
+    plat::Renderer renderer;
+    plat::Device platform_device;
+    plat::Input input;
+    Settings::Host host = Settings::Host::from_platform(window.get(), &renderer, platform_device, input);
+    host.headless = false;
+    Settings s(host, path());
+    struct Case {
+        int quality;
+        plat::Vec2i window, picture;
+    };
+    for (Case c : {Case{0, {1920, 1080}, {1280, 720}}, Case{1, {1920, 1080}, {1600, 900}},
+                   Case{2, {1920, 1080}, {1920, 1080}}, Case{1, {2560, 1080}, {2133, 900}},
+                   Case{0, {1080, 1920}, {1080, 1920}}}) {
+        s.set_option("quality", c.quality);
+        EXPECT_EQ(renderer.render_size(c.window), c.picture) << c.quality << " " << c.window.x << "x" << c.window.y;
+    }
+    EXPECT_EQ(window->size(), plat::Vec2i(1920, 1080)) << "the window itself keeps its size";
 }
 
 TEST_F(SettingsTest, FullscreenKeyTogglesAndSavesEachTime) {
