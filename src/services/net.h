@@ -208,7 +208,6 @@ public:
     // What polling does with each datagram read on the discovery socket.
     void on_datagram(const plat::Datagram& datagram);
     bool discovery_open() const { return _sender.is_open(); }
-    uint16_t discovery_port() const { return _listener.local_port(); }
 
     // One frame of the session: peer events and calls, handshake deadlines, the round trip, discovery.
     void poll(double delta);
