@@ -148,7 +148,7 @@ void Match::revive(Pickup* soul, Unit* priest) {
     sv.play_at("upgrade", at, -2.0f);
     announce(plat::format(Announcer::line("revive"), Announcer::who(priest), Announcer::who(fallen)),
              Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
-    if (priest == player) sv.unlock("revive");
+    if (priest == player) _achieve("revive");
 }
 
 Outpost* Match::respawn_outpost(Unit* u) const {
@@ -233,7 +233,7 @@ void Match::_auto_actions(Unit* u) {
 void Match::deliver_soul(int team, Unit* u) {
     if (team < 0 || team >= int(teams.size())) return;
     GameServices& sv = GameServices::get();
-    teams[size_t(team)]->score += 1;
+    const int score = ++teams[size_t(team)]->score;
     u->shards += 1;
     Vec3 altar = _altar_at(team);
     Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
@@ -242,6 +242,7 @@ void Match::deliver_soul(int team, Unit* u) {
     sv.play_at("capture", altar, -2.0f);
     sv.fx_text(altar + Vec3(0.0f, 2.4f, 0.0f), "+1", Color::hex("aef9ff"), 1.4f);
     announce(plat::format(Announcer::line("soul"), Announcer::who(u)), light, false, team);
+    events.emit(MatchEvents::Scored{team, MatchEvents::Scored::How::SOUL, score, u});
     _check_win();
 }
 
@@ -278,7 +279,7 @@ void Match::on_outpost_captured(Outpost* op, int team) {
     announce(plat::format(Defs::t("%s erobert!"), op->title), light, true, team);
     announce(plat::format(Defs::t("Die %s erobern %s!"), Defs::team_name(team), op->title), light, false,
              Defs::other(team));
-    if (player && player->team == team && op->holds(player)) sv.unlock("outpost");
+    if (player && player->team == team && op->holds(player)) _achieve("outpost");
 }
 
 void Match::on_outpost_lost(Outpost* op, int team) {

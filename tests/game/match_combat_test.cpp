@@ -184,8 +184,9 @@ TEST(MatchCombat, KillsAreCreditedHealedAndNamed) {
         Match* m = w.match;
         w.play();
         std::vector<std::array<std::string, 2>> feed;
-        m->kill_feed.connect([&](const std::string& k, int, const std::string& v, int) {
-            feed.push_back({k, v});
+        m->events.connect([&](const MatchEvent& e) {
+            if (const auto* d = std::get_if<MatchEvents::Died>(&e))
+                feed.push_back({d->killer_name, d->victim_name});
         });
         Unit* player = m->player;
         player->hp = 20.0f;
@@ -234,7 +235,9 @@ TEST(MatchCombat, BrawlScoresKnockoutsAndTheEnvironmentCreditsTheOtherTeam) {
     Match* m = w.match;
     w.play();
     std::vector<std::string> killers;
-    m->kill_feed.connect([&](const std::string& k, int, const std::string&, int) { killers.push_back(k); });
+    m->events.connect([&](const MatchEvent& e) {
+        if (const auto* d = std::get_if<MatchEvents::Died>(&e)) killers.push_back(d->killer_name);
+    });
     m->units[0]->take_damage(1000.0f, nullptr);
     EXPECT_EQ(m->teams[1]->score, 1);
     EXPECT_EQ(killers, std::vector<std::string>{"Environment"});
