@@ -36,6 +36,7 @@ void Node::_add_child(std::unique_ptr<Node> child) {
     Node* c = child.get();
     c->_parent = this;
     _children.push_back(std::move(child));
+    _add_to_updating_counts(c->_updating_in_subtree);
     c->_update_effective_mode();
     if (_queued) c->_mark_queued();
     if (_tree) {
@@ -54,6 +55,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
+    _add_to_updating_counts(-owned->_updating_in_subtree);
     owned->_update_effective_mode();
     if (owned->_tree) {
         owned->_tree->_structure_changed();
@@ -206,9 +208,35 @@ void Node::_propagate_exit() {
     _tree = nullptr;
 }
 
-void Node::_collect(std::vector<NodeRef>& out) const {
-    out.push_back(_ref);
-    for (const auto& c : _children) c->_collect(out);
+void Node::on_tick(double delta) {
+    (void)delta;
+    _drop_update(UPDATE_TICK);
+}
+
+void Node::on_frame(double delta) {
+    (void)delta;
+    _drop_update(UPDATE_FRAME);
+}
+
+void Node::_drop_update(uint8_t update) {
+    if (!(_updates & update)) return;
+    _updates &= uint8_t(~update);
+    if (_updates == 0) {
+        --_updating_in_subtree;
+        if (_parent) _parent->_add_to_updating_counts(-1);
+    }
+    if (_tree) _tree->_structure_changed();
+}
+
+void Node::_add_to_updating_counts(int count) {
+    for (Node* n = this; n; n = n->_parent) n->_updating_in_subtree += count;
+}
+
+void Node::_collect(std::vector<NodeRef>& ticks, std::vector<NodeRef>& frames) const {
+    if (_updates & UPDATE_TICK) ticks.push_back(_ref);
+    if (_updates & UPDATE_FRAME) frames.push_back(_ref);
+    for (const auto& c : _children)
+        if (c->_updating_in_subtree > 0) c->_collect(ticks, frames);
 }
 
 } // namespace plat

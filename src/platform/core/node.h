@@ -68,9 +68,11 @@ public:
     virtual void on_enter_tree() {}
     virtual void on_exit_tree() {}
     virtual void on_ready() {}
-    // The fixed-rate simulation tick and the per-frame update; delta is already time-scaled.
-    virtual void on_tick(double delta) { (void)delta; }
-    virtual void on_frame(double delta) { (void)delta; }
+    // The fixed-rate simulation tick and the per-frame update; delta is already time-scaled. The defaults
+    // do nothing and take the node off the tree's list for that update the first time they run, so the
+    // tree walks only nodes that do something; an override never calls them.
+    virtual void on_tick(double delta);
+    virtual void on_frame(double delta);
 
     bool is_inside_tree() const { return _tree != nullptr; }
     SceneTree* tree() const { return _tree; }
@@ -108,7 +110,13 @@ private:
     void _propagate_enter(SceneTree* tree);
     void _propagate_ready();
     void _propagate_exit();
-    void _collect(std::vector<NodeRef>& out) const;
+    // The nodes of this subtree that still take ticks and frame updates, in update order.
+    void _collect(std::vector<NodeRef>& ticks, std::vector<NodeRef>& frames) const;
+    void _drop_update(uint8_t update);
+    void _add_to_updating_counts(int count);
+
+    static constexpr uint8_t UPDATE_TICK = 1;
+    static constexpr uint8_t UPDATE_FRAME = 2;
 
     std::string _name;
     Node* _parent = nullptr;
@@ -120,6 +128,10 @@ private:
     NodeRef _ref;
     bool _queued = false;
     bool _ready_done = false;
+    // The updates the tree still calls (UPDATE_TICK, UPDATE_FRAME), and how many nodes of this subtree,
+    // itself included, still take any, so the order walk skips subtrees that take none.
+    uint8_t _updates = UPDATE_TICK | UPDATE_FRAME;
+    int _updating_in_subtree = 1;
 };
 
 // Whether something with its own process mode (a timer, a tween) runs now: INHERIT follows the owner

@@ -66,8 +66,9 @@ void SceneTree::step_frame(double dt) {
 }
 
 void SceneTree::_rebuild_order() {
-    _order.clear();
-    _root->_collect(_order);
+    _tick_order.clear();
+    _frame_order.clear();
+    _root->_collect(_tick_order, _frame_order);
     _order_dirty = false;
 }
 
@@ -79,9 +80,10 @@ void SceneTree::_tick_pass() {
     double delta = tick_delta();
     // By index over a list fixed for this pass; each entry is re-checked, since earlier hooks may have
     // freed, queued or moved it out of the tree.
-    for (size_t i = 0, n = _order.size(); i < n; ++i) {
-        Node* node = _order[i].live();
-        if (node && node->_tree == this && node->can_process()) node->on_tick(delta);
+    for (size_t i = 0, n = _tick_order.size(); i < n; ++i) {
+        Node* node = _tick_order[i].live();
+        if (node && node->_tree == this && (node->_updates & Node::UPDATE_TICK) && node->can_process())
+            node->on_tick(delta);
     }
     _stepping = false;
 }
@@ -91,9 +93,10 @@ void SceneTree::_frame_stage(double real_dt) {
     _real_time += real_dt;
     double delta = real_dt * _time_scale;
     if (_order_dirty) _rebuild_order();
-    for (size_t i = 0, n = _order.size(); i < n; ++i) {
-        Node* node = _order[i].live();
-        if (node && node->_tree == this && node->can_process()) node->on_frame(delta);
+    for (size_t i = 0, n = _frame_order.size(); i < n; ++i) {
+        Node* node = _frame_order[i].live();
+        if (node && node->_tree == this && (node->_updates & Node::UPDATE_FRAME) && node->can_process())
+            node->on_frame(delta);
     }
     // By index over the count at the start: a tween made by a tween, or a timer by a timer, starts next
     // frame. The lists only grow meanwhile; finished entries go afterwards.

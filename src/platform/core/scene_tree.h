@@ -94,7 +94,9 @@ private:
     void _begin_step();
 
     std::unique_ptr<Node> _root;
-    std::vector<NodeRef> _order; // every node in update order, rebuilt when the tree changes
+    // The nodes that take ticks and frame updates, in update order, rebuilt when the tree changes.
+    std::vector<NodeRef> _tick_order;
+    std::vector<NodeRef> _frame_order;
     bool _order_dirty = true;
     std::vector<Deferred> _deferred;
     std::vector<Deferred> _running_deferred;
