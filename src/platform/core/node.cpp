@@ -37,6 +37,7 @@ void Node::_add_child(std::unique_ptr<Node> child) {
     c->_parent = this;
     _children.push_back(std::move(child));
     _add_to_updating_counts(c->_updating_in_subtree);
+    c->on_parent_moved();
     c->_update_effective_mode();
     if (_queued) c->_mark_queued();
     if (_tree) {
@@ -56,6 +57,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     _children.erase(it);
     owned->_parent = nullptr;
     _add_to_updating_counts(-owned->_updating_in_subtree);
+    owned->on_parent_moved();
     owned->_update_effective_mode();
     if (owned->_tree) {
         owned->_tree->_structure_changed();

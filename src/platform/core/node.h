@@ -101,6 +101,10 @@ public:
     uint64_t id() const { return (static_cast<uint64_t>(_ref.generation) << 32) | _ref.index; }
     NodeRef ref() const { return _ref; }
 
+    // Runs when this node gets or loses its parent, and when a parent that places its children (a 3D
+    // node) moves; nodes placed relative to their parent override it.
+    virtual void on_parent_moved() {}
+
 private:
     friend class SceneTree;
 
