@@ -36,7 +36,7 @@ void Node::_add_child(std::unique_ptr<Node> child) {
     Node* c = child.get();
     c->_parent = this;
     _children.push_back(std::move(child));
-    _add_to_updating_counts(c->_updating_in_subtree);
+    _add_to_updating_counts(c->_updating_in_subtree, 1);
     c->on_parent_moved();
     c->_update_effective_mode();
     if (_queued) c->_mark_queued();
@@ -56,7 +56,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
-    _add_to_updating_counts(-owned->_updating_in_subtree);
+    _add_to_updating_counts(owned->_updating_in_subtree, -1);
     owned->on_parent_moved();
     owned->_update_effective_mode();
     if (owned->_tree) {
@@ -212,33 +212,32 @@ void Node::_propagate_exit() {
 
 void Node::on_tick(double delta) {
     (void)delta;
-    _drop_update(UPDATE_TICK);
+    _drop_update(TICK);
 }
 
 void Node::on_frame(double delta) {
     (void)delta;
-    _drop_update(UPDATE_FRAME);
+    _drop_update(FRAME);
 }
 
-void Node::_drop_update(uint8_t update) {
-    if (!(_updates & update)) return;
-    _updates &= uint8_t(~update);
-    if (_updates == 0) {
-        --_updating_in_subtree;
-        if (_parent) _parent->_add_to_updating_counts(-1);
-    }
+void Node::_drop_update(Update update) {
+    if (!_takes_update[update]) return;
+    _takes_update[update] = false;
+    std::array<int, UPDATE_COUNT> one{};
+    one[update] = 1;
+    _add_to_updating_counts(one, -1);
     if (_tree) _tree->_structure_changed();
 }
 
-void Node::_add_to_updating_counts(int count) {
-    for (Node* n = this; n; n = n->_parent) n->_updating_in_subtree += count;
+void Node::_add_to_updating_counts(const std::array<int, UPDATE_COUNT>& counts, int sign) {
+    for (Node* n = this; n; n = n->_parent)
+        for (int u = 0; u < UPDATE_COUNT; ++u) n->_updating_in_subtree[u] += sign * counts[u];
 }
 
-void Node::_collect(std::vector<NodeRef>& ticks, std::vector<NodeRef>& frames) const {
-    if (_updates & UPDATE_TICK) ticks.push_back(_ref);
-    if (_updates & UPDATE_FRAME) frames.push_back(_ref);
+void Node::_collect(Update update, std::vector<NodeRef>& out) const {
+    if (_takes_update[update]) out.push_back(_ref);
     for (const auto& c : _children)
-        if (c->_updating_in_subtree > 0) c->_collect(ticks, frames);
+        if (c->_updating_in_subtree[update] > 0) c->_collect(update, out);
 }
 
 } // namespace plat

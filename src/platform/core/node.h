@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -114,13 +115,12 @@ private:
     void _propagate_enter(SceneTree* tree);
     void _propagate_ready();
     void _propagate_exit();
-    // The nodes of this subtree that still take ticks and frame updates, in update order.
-    void _collect(std::vector<NodeRef>& ticks, std::vector<NodeRef>& frames) const;
-    void _drop_update(uint8_t update);
-    void _add_to_updating_counts(int count);
-
-    static constexpr uint8_t UPDATE_TICK = 1;
-    static constexpr uint8_t UPDATE_FRAME = 2;
+    // The two updates the tree calls: the fixed tick and the frame update.
+    enum Update { TICK, FRAME, UPDATE_COUNT };
+    // The nodes of this subtree that still take the update, in update order.
+    void _collect(Update update, std::vector<NodeRef>& out) const;
+    void _drop_update(Update update);
+    void _add_to_updating_counts(const std::array<int, UPDATE_COUNT>& counts, int sign);
 
     std::string _name;
     Node* _parent = nullptr;
@@ -132,10 +132,10 @@ private:
     NodeRef _ref;
     bool _queued = false;
     bool _ready_done = false;
-    // The updates the tree still calls (UPDATE_TICK, UPDATE_FRAME), and how many nodes of this subtree,
-    // itself included, still take any, so the order walk skips subtrees that take none.
-    uint8_t _updates = UPDATE_TICK | UPDATE_FRAME;
-    int _updating_in_subtree = 1;
+    // Per update, whether the tree still calls it on this node, and how many nodes of this subtree,
+    // itself included, still take it, so the order walk skips subtrees that take none.
+    std::array<bool, UPDATE_COUNT> _takes_update{true, true};
+    std::array<int, UPDATE_COUNT> _updating_in_subtree{1, 1};
 };
 
 // Whether something with its own process mode (a timer, a tween) runs now: INHERIT follows the owner
