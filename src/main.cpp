@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         Node& root = *tree.root();
         // The services, in start-up order; they live until exit.
         auto* settings = root.add_child(std::make_unique<Settings>(
-            Settings::Host::from_platform(&app->window(), app->device(), app->input())));
+            Settings::Host::from_platform(&app->window(), &app->renderer(), app->device(), app->input())));
         root.add_child(std::make_unique<Profile>());
         auto* net = root.add_child(std::make_unique<Net>());
         root.add_child(std::make_unique<Audio>(app->audio()));
