@@ -45,11 +45,16 @@ int main(int argc, char** argv) {
         Node& root = *tree.root();
         // The services, in start-up order; they live until exit.
         auto* settings = root.add_child(std::make_unique<Settings>(
-            Settings::Host::from_platform(&app->window(), app->device(), app->input())));
+            Settings::Host::from_platform(&app->window(), &app->renderer(), app->device(), app->input())));
         root.add_child(std::make_unique<Profile>());
-        root.add_child(std::make_unique<Net>());
+        auto* net = root.add_child(std::make_unique<Net>());
         root.add_child(std::make_unique<Audio>(app->audio()));
         root.add_child(std::make_unique<Fx>());
+        // A join link is taken once start-up is done, and again whenever the game comes back to the front.
+        Device& device = app->device();
+        tree.call_deferred([net, &device] { net->read_link(device); }, net);
+        device.resumed.connect([net, &device] { net->read_link(device); }, net);
+        device.focus_in.connect([net, &device] { net->read_link(device); }, net);
         app->set_unhandled_input([settings](const InputEvent& event) { settings->handle_input(event); });
 
         auto demo = std::make_unique<Match>();
