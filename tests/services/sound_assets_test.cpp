@@ -58,8 +58,9 @@ std::string without_comments(const std::string& src) {
     return out;
 }
 
-// Sounds named in a call to play, play_at or bark (a bark adds its variant 0 to 2 to the name), and every
-// string literal that names a sound, as tables of sounds do (the emotes); comments left out.
+// Sounds named in a call to play, play_at, bark (which adds its variant 0 to 2 to the name) or the
+// interface's sound, and every string literal that names a sound, as tables of sounds do (the emotes);
+// comments left out.
 struct PlayedNames {
     std::set<std::string> called;
     std::set<std::string> named;
@@ -84,7 +85,8 @@ PlayedNames played_names(const std::string& src) {
             while (word(j)) ++j;
             std::string name = code.substr(i, j - i);
             size_t k = skip_space(j);
-            if ((name == "play" || name == "play_at" || name == "bark") && k < code.size() && code[k] == '(') {
+            if ((name == "play" || name == "play_at" || name == "bark" || name == "sound") && k < code.size() &&
+                code[k] == '(') {
                 k = skip_space(k + 1);
                 std::string sound = k < code.size() && code[k] == '"' ? code.substr(k + 1, literal_end(code, k) - k - 2) : "";
                 // Animation players play clips too; their names are capitalised ("Death_A"), sound names never.
@@ -107,8 +109,9 @@ PlayedNames played_names(const std::string& src) {
     return out;
 }
 
-// Interface sounds whose controls (buttons, pages, the title screen) do not play them yet.
-const std::set<std::string> NOT_YET_PLAYED = {"ui_click", "ui_back", "ui_start"};
+// Interface sounds whose callers (the title screen's pages) do not play them yet. Once one is played, the
+// test asks for it to be taken off.
+const std::set<std::string> NOT_YET_PLAYED = {"ui_back", "ui_start"};
 
 std::set<std::string> files_in(const fs::path& dir) {
     std::set<std::string> out;
@@ -140,11 +143,12 @@ TEST(SoundAssets, TheScannerFindsPlayedNames) {
                                  "// play(\"swing\") in a comment\n/* play_at(\"spin\") */ bark(\"vo_hurt\");\n"
                                  "{N_(\"Hooray!\"), \"vo_cheer\", \"ffe27a\"}; c = '\"'; play(name); play(\"nope\");\n"
                                  "s = R\"x(play(\"pop\") \"chop\")x\"; t = \"a // \\\"heal\\\" b\"; play_at(\"mine\");\n"
-                                 "anim->play(\"Death_A\", 0.1f);\n");
+                                 "anim->play(\"Death_A\", 0.1f); UiTheme::sound(\"ui_move\", -6.0);\n");
     // A raw string and an escaped quote hide nothing after them; their contents are no calls.
-    EXPECT_EQ(p.called, (std::set<std::string>{"hit", "beep", "vo_hurt0", "vo_hurt1", "vo_hurt2", "nope", "mine"}));
-    EXPECT_EQ(p.named,
-              (std::set<std::string>{"hit", "beep", "vo_hurt0", "vo_hurt1", "vo_hurt2", "nope", "vo_cheer", "mine"}));
+    EXPECT_EQ(p.called,
+              (std::set<std::string>{"hit", "beep", "vo_hurt0", "vo_hurt1", "vo_hurt2", "nope", "mine", "ui_move"}));
+    EXPECT_EQ(p.named, (std::set<std::string>{"hit", "beep", "vo_hurt0", "vo_hurt1", "vo_hurt2", "nope", "vo_cheer",
+                                              "mine", "ui_move"}));
 }
 
 TEST(SoundAssets, EveryPlayedNameHasAFileAndEveryFileIsPlayed) {
