@@ -6,7 +6,6 @@
 #include "game/player_controller.h"
 #include "game/remote_controller.h"
 #include "game/team_state.h"
-#include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/core/rng.h"
 #include "platform/core/string_hash.h"
