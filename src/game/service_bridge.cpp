@@ -4,6 +4,7 @@
 #include "services/fx.h"
 #include "services/net.h"
 #include "services/profile.h"
+#include "services/router.h"
 #include "services/settings.h"
 
 void ServiceBridge::play(const std::string& name, float db, float pitch_var) {
@@ -137,4 +138,9 @@ bool ServiceBridge::net_set_local_fx(bool on) {
     bool was = n->local_fx;
     n->local_fx = on;
     return was;
+}
+
+std::optional<MatchConfig> ServiceBridge::take_config() {
+    Router* router = Router::instance();
+    return router ? router->take_config() : std::nullopt;
 }

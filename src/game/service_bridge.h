@@ -53,6 +53,8 @@ public:
     void net_capture(const plat::Array& event) override;
     bool net_set_local_fx(bool on) override;
 
+    std::optional<MatchConfig> take_config() override;
+
     bool headless() const override { return _headless; }
     plat::Input* input() const override { return _input; }
 
