@@ -12,6 +12,8 @@ PACKAGES=(
   libopenal-dev libenet-dev zlib1g-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # a standard QR reader that checks the join code reads back
+  zbar-tools
   # offscreen rendering without a display (Mesa's EGL and software GL)
   libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libgbm1
   # fonts: the display face, the theme families and the symbol fallback
