@@ -1,22 +1,23 @@
-// Start-up: the services in their order, then (until the game has its title screen) the demo match under
-// its wandering camera; closing the window quits.
+// Start-up: the services in their order, the interface with the screen router, then the title screen
+// with the demo match behind it; closing the window quits.
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "art/mats.h"
-#include "art/meshes.h"
-#include "core/match_config.h"
 #include "game/match.h"
 #include "game/service_bridge.h"
 #include "platform/core/scene_tree.h"
 #include "platform/os/app.h"
 #include "platform/os/version.h"
+#include "platform/ui/gui.h"
+#include "screens/game_input.h"
+#include "screens/title_menu.h"
 #include "services/audio.h"
 #include "services/fx.h"
 #include "services/net.h"
 #include "services/profile.h"
+#include "services/router.h"
 #include "services/settings.h"
 
 using namespace plat;
@@ -37,20 +38,30 @@ int main(int argc, char** argv) {
         SceneTree tree;
         Node& root = *tree.root();
         // The services, in start-up order; they live until exit.
-        auto* settings = root.add_child(std::make_unique<Settings>(
+        root.add_child(std::make_unique<Settings>(
             Settings::Host::from_platform(&app->window(), app->device(), app->input())));
         root.add_child(std::make_unique<Profile>());
         root.add_child(std::make_unique<Net>());
+        auto* gui = root.add_child(std::make_unique<Gui>());
+        gui->set_emulate_mouse_from_touch(true);
+        auto* screens = gui->add_child(std::make_unique<Node>("Screens"));
+        Device& device = app->device();
+        auto make_title = [&device] {
+            TitleMenu::Host host = TitleMenu::Host::current();
+            host.quit = [&device] { device.request_quit(); };
+            host.pending_join = device.pending_link();
+            device.clear_pending_link();
+            return std::make_unique<TitleMenu>(std::move(host));
+        };
+        auto* router = gui->add_child(
+            std::make_unique<Router>(screens, make_title, [] { return std::make_unique<Match>(); }));
         root.add_child(std::make_unique<Audio>(app->audio()));
         root.add_child(std::make_unique<Fx>());
-        app->set_unhandled_input([settings](const InputEvent& event) { settings->handle_input(event); });
+        gui->add_unhandled_input_handler([](const InputEvent& event) { return GameInput::handle(event); });
+        app->set_gui(gui);
 
-        auto demo = std::make_unique<Match>();
-        demo->config = MatchConfig::demo_config();
-        root.add_child(std::move(demo));
+        router->show_first(Router::Screen::TITLE);
         app->run(tree);
     }
-    Mats::clear_cache();
-    Meshes::clear_cache();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "art/meshes.h"
 #include "platform/core/scene_tree.h"
 #include "platform/ui/canvas_item.h"
+#include "ui/ui_theme.h"
 
 Router::Router(plat::Node* screen_parent, Factory make_title, Factory make_match)
     : plat::Node("Router"), _screen_parent(screen_parent), _make_title(std::move(make_title)),
@@ -21,7 +22,7 @@ Router::~Router() {
     if (_tween) _tween->kill();
     Mats::clear_cache();
     Meshes::clear_cache();
-    if (clear_ui_cache) clear_ui_cache();
+    UiTheme::clear_cache();
 }
 
 void Router::show_first(Screen screen) {

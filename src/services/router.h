@@ -39,7 +39,7 @@ public:
     // The screens are made by the factories and placed under `screen_parent`, which must outlive the
     // router. The router itself goes under a Gui, so that its fade layer is drawn and takes the mouse.
     Router(plat::Node* screen_parent, Factory make_title, Factory make_match);
-    // Empties the kits' caches: the running game is over.
+    // Empties the geometry, material and interface caches, in that order: the running game is over.
     ~Router() override;
 
     // The page the title screen opens when it next starts; it reads it once and sets it back to "".
@@ -60,9 +60,6 @@ public:
     plat::Node* current_screen() const { return _current; }
     const std::optional<MatchConfig>& last_config() const { return _last; }
     plat::ColorRect* fade_rect() const { return _fade; }
-
-    // Empties the interface kit's caches at exit, after the geometry and material caches.
-    std::function<void()> clear_ui_cache;
 
     void on_frame(double delta) override;
 
