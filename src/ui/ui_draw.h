@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/defs.h"
+#include "platform/math/math.h"
+#include "platform/ui/canvas_item.h"
+
+// The six pictures the match display and the title screen show most: a team's egg, a rune, wood, ore,
+// a shard and a class badge. Each draws its icon when the art can be made and otherwise a simpler
+// vector picture of the same thing, about as large, from discs, arcs, polygons and lines.
+class UiDraw {
+public:
+    // Icon sides per unit of the size argument, so the icon's main shape matches the vector picture.
+    static constexpr float EGG_SIDE = 1.2f;
+    static constexpr float DISC_SIDE = 2.32f;
+    static constexpr float WOOD_SIDE = 1.25f;
+    static constexpr float STONE_SIDE = 1.3f;
+
+    // An egg `h` tall; a glow above 0 lights it with two soft discs in its vein colour.
+    static void egg(plat::CanvasItem& ci, plat::Vec2 c, float h, int team, float glow = 0.0f);
+    static void rune(plat::CanvasItem& ci, plat::Vec2 c, float r, Defs::Rune rune_id);
+    static void wood(plat::CanvasItem& ci, plat::Vec2 c, float s);
+    static void ore(plat::CanvasItem& ci, plat::Vec2 c, float s);
+    static void shard(plat::CanvasItem& ci, plat::Vec2 c, float s);
+    static void class_icon(plat::CanvasItem& ci, plat::Vec2 c, float r, Defs::Cls cls, bool upgraded, int team);
+};
