@@ -47,6 +47,7 @@ public:
     static constexpr float STUCK_MOVE = 0.3f;
     static constexpr float SIDESTEP_TIME = 0.5f;
     static constexpr float TAP_TIME = 0.05f;
+    static constexpr float CHARGE_MARGIN = 0.03f; // a charged hold lasts this much past the wanted power
 
     AIBrain(Unit* unit, Defs::Difficulty difficulty);
 
@@ -92,10 +93,6 @@ public:
     std::vector<Vec2i> bad_cells; // resource nodes found unreachable
     bool has_node = false;        // a gathering node is chosen
     Vec2i node_cell{0};
-
-    // The seconds a press must be held so that the kit releases a charge of at least `power`, counted in
-    // whole ticks of `delta`.
-    static float hold_for_power(float power, float charge_max, float delta);
 
     // Planning (ai_brain_plan.cpp).
     void _think();
@@ -145,6 +142,5 @@ public:
 
 private:
     plat::Rng _rng;
-    float _delta = 1.0f / 60.0f;
     std::vector<plat::Node3D*> _decoys; // scratch, kept to spare allocations
 };

@@ -31,19 +31,8 @@ float flat_angle(Vec3 a, Vec3 b) {
 
 } // namespace
 
-float AIBrain::hold_for_power(float power, float charge_max, float delta) {
-    // The kit counts the charge from the tick after the press and releases on the first tick the button
-    // is up: a hold of k ticks after the press gives a charge of k × delta. Half a tick on top keeps the
-    // countdown from ending one tick early or late through float steps.
-    float span = std::max(0.0f, charge_max - ClassKit::HOLD);
-    float need = ClassKit::HOLD + std::clamp(power, 0.0f, 1.0f) * span;
-    float ticks = std::ceil(need / delta - 1e-3f);
-    return ticks * delta + 0.5f * delta;
-}
-
 void AIBrain::drive(Unit& unit, float delta) {
     u = &unit;
-    _delta = delta > 0.0f ? delta : 1.0f / 60.0f;
     unit.move_input = plat::Vec2(0.0f);
     unit.primary_held = false;
     unit.special_held = false;
@@ -171,7 +160,7 @@ void AIBrain::_attack(float delta, float charge_chance, float wanted_power) {
     if (!kit || kit->cd > 0.0f) return;
     if (kit->charges() && _rng.randf() < charge_chance) {
         float power = wanted_power >= 0.0f ? wanted_power : _rng.randf_range(0.5f, 1.0f);
-        hold_t = hold_for_power(power, kit->charge_max(), _delta);
+        hold_t = ClassKit::HOLD + CHARGE_MARGIN + power * (kit->charge_max() - ClassKit::HOLD);
     } else {
         hold_t = TAP_TIME;
     }

@@ -58,6 +58,8 @@ public:
     static constexpr float SIEGE_GATE_ARMOR = 0.6f;
     static constexpr float SIEGE_RESPAWN = 0.6f;
     static constexpr float GATE_DOWN_DELAY = 4.0f; // extra respawn delay while the own gate is down
+    static constexpr float BLAST_SHAKE = 0.35f;
+    static constexpr float BLAST_SHAKE_RANGE = 12.0f; // a blast farther from the camera's focus is not felt
     static constexpr float COMEBACK_FACTOR = 0.7f;
     static constexpr uint64_t LAN_SPAWN_SEED = 1234;
     // A countdown this close to zero has run out, so float steps never leave a whole number of ticks one

@@ -177,13 +177,17 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
         announce(plat::format(Announcer::line("first_blood"), Announcer::who(ku), Announcer::who(u)),
                  Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]));
     }
+    // Once the match has ended its result is written: a later knockout is neither credited nor scored.
+    const bool counts = state != State::ENDED;
     if (killer) {
-        killer->kills += 1;
-        if (killer->team >= 0 && killer->team < int(teams.size())) teams[size_t(killer->team)]->kills += 1;
         killer_name = killer->display_name;
         killer_team = killer->team;
     }
-    if (ku) {
+    if (killer && counts) {
+        killer->kills += 1;
+        if (killer->team >= 0 && killer->team < int(teams.size())) teams[size_t(killer->team)]->kills += 1;
+    }
+    if (ku && counts) {
         ku->streak += 1;
         if (ku != u && ku->alive && ku->team != u->team) {
             float gained = ku->heal(KILL_HEAL * ku->max_hp);
@@ -210,7 +214,7 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
     sv.net_capture(plat::Array{plat::Value("kill"), plat::Value(killer ? Announcer::who(killer) : umgebung),
                                plat::Value(int64_t(killer_team)), plat::Value(Announcer::who(u)),
                                plat::Value(int64_t(u->team))});
-    if (config && config->mode == Defs::Mode::BRAWL) {
+    if (counts && config && config->mode == Defs::Mode::BRAWL) {
         int scorer = killer ? killer->team : Defs::other(u->team);
         if (scorer >= 0 && scorer < int(teams.size())) teams[size_t(scorer)]->score += 1;
         _check_win();
@@ -222,6 +226,7 @@ void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float 
     GameServices& sv = GameServices::get();
     sv.fx_explosion(pos, radius);
     sv.play_at("explosion", pos);
+    if (camera && plat::flat_dist(camera->focus, pos) <= BLAST_SHAKE_RANGE) shake(BLAST_SHAKE);
     int team = src ? src->team : -1;
     plat::for_each_alive(_combatants, [&](Combatant* c) {
         if (!c->alive || c->team == team) return;

@@ -39,6 +39,8 @@ void Unit::set_class(Cls new_cls, bool is_upgraded, bool quiet) {
     upgraded = is_upgraded;
     // The old kit may be the caller (its blow completed an upgrade); the tick holds it until it returns.
     kit = ClassKit::create(cls, this);
+    // Only the knight's kit raises and lowers the shield; any other class has none to hold up.
+    if (cls != Cls::KNIGHT) shield_up = false;
     max_hp = Defs::CLASS_HP[size_t(cls)][upgraded ? 1 : 0];
     hp = max_hp;
     if (model) model->set_class(cls, upgraded);

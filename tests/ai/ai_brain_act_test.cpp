@@ -46,7 +46,7 @@ TEST(AIBrainAct, HoldsReachTheWantedChargePowerTickForTick) {
         float span = u->kit->charge_max() - ClassKit::HOLD;
         EXPECT_TRUE(released) << int(r.cls);
         EXPECT_GE(reached + 1e-4f, r.power) << int(r.cls) << " wanted " << r.power;
-        EXPECT_LE(reached, std::min(1.0f, r.power + DT / span + 1e-3f))
+        EXPECT_LE(reached, std::min(1.0f, r.power + (AIBrain::CHARGE_MARGIN + DT) / span + 1e-3f))
             << int(r.cls) << " wanted " << r.power;
     }
 }

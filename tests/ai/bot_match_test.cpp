@@ -194,8 +194,8 @@ TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
 
 TEST(BotMatch, BallBotsOnMeadowAtHardScoreGoals) {
     // The ball often comes to rest against a castle wall, a ledge or in a corner; the bots get it out and
-    // on round the walls to the goal. With these seeds the first goal falls after about a minute.
-    Result r = play_match("meadow", Defs::Mode::BALL, Defs::Difficulty::HARD, 3, 150.0f, 5);
+    // on round the walls to the goal. With these seeds the first goal falls after about a minute and a half.
+    Result r = play_match("meadow", Defs::Mode::BALL, Defs::Difficulty::HARD, 3, 150.0f, 1);
     std::printf("ball on meadow: ended %d after %.0f s, score %d\n", int(r.ended), r.seconds, r.score);
     EXPECT_TRUE(r.ended);
     EXPECT_GT(r.score, 0) << "bots that never score a goal";

@@ -1,5 +1,6 @@
 #include "combat/projectile.h"
 #include "game/announcer.h"
+#include "game/camera_rig.h"
 #include "game/match_world.h"
 #include "objective/ball.h"
 #include "objective/objective_world.h"
@@ -142,6 +143,24 @@ TEST(MatchCombat, BlastsReachTheRimAtHalfDamageAndSurviveFreedTargets) {
     w.step();
 }
 
+TEST(MatchCombat, BlastsNearTheCameraShakeIt) {
+    MatchWorld w(MatchWorld::config("meadow"));
+    Match* m = w.match;
+    ASSERT_NE(m->camera, nullptr);
+    struct Row {
+        float dist; // from the camera's focus
+        float trauma;
+    };
+    for (Row r : {Row{0.0f, 0.35f}, Row{11.9f, 0.35f}, Row{12.5f, 0.0f}, Row{40.0f, 0.0f}}) {
+        SCOPED_TRACE(r.dist);
+        m->camera->on_frame(1.0f); // any earlier shake dies away within a second
+        ASSERT_EQ(m->camera->trauma(), 0.0f);
+        Vec3 focus = m->camera->focus;
+        m->explode(focus + Vec3(r.dist, 0, 0), 2.6f, 40.0f, m->units[0], 3.0f);
+        EXPECT_FLOAT_EQ(m->camera->trauma(), r.trauma);
+    }
+}
+
 TEST(MatchCombat, DifficultyScalesOnlyEnemyBotsOutsideTheDemo) {
     MatchConfig c = MatchWorld::config("meadow");
     c.difficulty = Defs::Difficulty::HARD;
@@ -222,6 +241,26 @@ TEST(MatchCombat, BrawlScoresKnockoutsAndTheEnvironmentCreditsTheOtherTeam) {
     m->units[1]->take_damage(1000.0f, m->units[2]);
     EXPECT_EQ(m->teams[1]->score, 2);
     EXPECT_EQ(m->state, Match::State::ENDED);
+    EXPECT_EQ(m->winner, 1);
+
+    // The result is written at the end: later knockouts (a shot still in flight, a fire) change nothing.
+    Unit* killer = m->units[2];
+    const int kills = killer->kills;
+    const int streak = killer->streak;
+    const int team_kills = m->teams[1]->kills;
+    for (Combatant* k : {static_cast<Combatant*>(killer), static_cast<Combatant*>(nullptr)}) {
+        Unit* victim = k ? m->units[1] : m->units[0];
+        ASSERT_EQ(victim->team, 0);
+        victim->respawn(victim->global_position());
+        victim->invuln = 0.0f;
+        victim->take_damage(1000.0f, k);
+        EXPECT_FALSE(victim->alive);
+    }
+    EXPECT_EQ(m->teams[0]->score, 0);
+    EXPECT_EQ(m->teams[1]->score, 2);
+    EXPECT_EQ(killer->kills, kills);
+    EXPECT_EQ(killer->streak, streak);
+    EXPECT_EQ(m->teams[1]->kills, team_kills);
     EXPECT_EQ(m->winner, 1);
 }
 

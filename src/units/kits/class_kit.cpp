@@ -88,12 +88,13 @@ void ClassKit::idle(float delta) {
 void ClassKit::_tick_charge(float delta) {
     Unit& u = *unit;
     if (u.primary_pressed) {
-        // The press tick starts the charge; it grows from the next held tick on.
+        // The hold is counted from the press: the press tick already adds its delta below.
         charging = true;
         charge = 0.0f;
         _full_fx = false;
         _buffered = true;
-    } else if (charging) {
+    }
+    if (charging) {
         if (u.primary_held) {
             charge += delta;
             float r = charge_ratio();

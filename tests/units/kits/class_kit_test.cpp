@@ -149,7 +149,7 @@ TEST_F(KitTiming, HoldingThroughTheCooldownDropsTheWaitingQuick) {
 TEST_F(KitTiming, HoldFiresQuickThenChargedAtRelease) {
     RecorderKit* k = install(1.0f);
     hands->primary = true;
-    tick(k, 1 + ticks(1.0f)); // charge grows on each held tick after the press tick
+    tick(k, ticks(1.0f)); // the hold counts from the press tick: 60 ticks are the full second
     EXPECT_GT(k->charge_ratio(), 0.99f);
     hands->primary = false;
     tick(k);
@@ -163,7 +163,7 @@ TEST_F(KitTiming, HoldFiresQuickThenChargedAtRelease) {
 }
 
 TEST_F(KitTiming, ChargeStartsAtHold) {
-    // Held ticks after the press: one short of HOLD gives no charge, reaching it fires charged (0).
+    // Ticks held, the press tick included: one short of HOLD gives no charge, reaching it fires charged (0).
     RecorderKit* k = install(1.0f);
     int at_hold = int(std::ceil(ClassKit::HOLD / DT - 1e-3f));
     press(at_hold - 1);
@@ -236,7 +236,8 @@ TEST_F(KitTiming, BotHoldLengthsHitTheWantedPower) {
             ASSERT_TRUE(k->fired[1].charged);
             float got = k->fired[1].power;
             EXPECT_GE(got, want);
-            EXPECT_LE(got, std::min(1.0f, want + 0.08f));
+            // The hold's margin and the last partial tick add a little on top.
+            EXPECT_LE(got, std::min(1.0f, want + (0.03f + DT) / (max - ClassKit::HOLD) + 1e-4f));
             step(60);
         }
     }

@@ -36,6 +36,11 @@ inline int ticks(float seconds) {
     return int(std::lround(seconds / DT));
 }
 
+// Ticks held, the press tick included, that give a charge of `power` for a kit's charge_max (rounded up).
+inline int held_for(float power, float charge_max) {
+    return int(std::ceil((ClassKit::HOLD + power * (charge_max - ClassKit::HOLD)) / DT - 1e-3f));
+}
+
 // Records what the game asks of sound, effects, vibration and the LAN capture.
 class RecordingServices : public GameServices {
 public:
@@ -210,16 +215,16 @@ protected:
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) tree.step_tick();
     }
-    // Presses the attack, holds it for `held` ticks after the press tick, then releases it.
-    void press(int held = 0) {
+    // Holds the attack for `held` ticks, the press tick included, then releases it.
+    void press(int held = 1) {
         hands->primary = true;
-        step(1 + held);
+        step(held);
         hands->primary = false;
         step();
     }
-    void special(int held = 0) {
+    void special(int held = 1) {
         hands->special = true;
-        step(1 + held);
+        step(held);
         hands->special = false;
         step();
     }

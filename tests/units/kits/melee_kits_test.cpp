@@ -7,11 +7,6 @@
 namespace kit_test {
 namespace {
 
-// Held ticks after the press that give a charge of `power` for a kit's charge_max (rounded up).
-int held_for(float power, float charge_max) {
-    return int(std::ceil((ClassKit::HOLD + power * (charge_max - ClassKit::HOLD)) / DT - 1e-3f));
-}
-
 std::vector<float> amounts(const Dummy* d) {
     std::vector<float> out;
     for (const auto& b : d->blows) out.push_back(b.amount);
@@ -134,6 +129,30 @@ TEST_F(KitWorld, KnightShieldStopsAttacksAndCancelsACharge) {
     hands->special = false;
     step(ticks(1.0f));
     EXPECT_EQ(d->blows.size(), 1u);
+}
+
+TEST_F(KitWorld, TakingAnotherClassLowersTheShield) {
+    Unit* knight = fighter(0, Vec3(10, 0, 10), Cls::KNIGHT);
+    hands->special = true;
+    step();
+    ASSERT_TRUE(knight->shield_up);
+    // An upgrade keeps the knight behind the raised shield without raising it anew.
+    knight->refresh_upgrade(true);
+    step();
+    EXPECT_TRUE(knight->shield_up);
+    EXPECT_EQ(services.count_sound("shield"), 1);
+    // Another class has no shield: it is down at once and stays down while the button is held.
+    for (Cls cls : {Cls::SCOUT, Cls::SQUIRE}) {
+        SCOPED_TRACE(int(cls));
+        knight->set_class(Cls::KNIGHT, false);
+        step();
+        ASSERT_TRUE(knight->shield_up);
+        knight->set_class(cls, false);
+        EXPECT_FALSE(knight->shield_up);
+        step(3);
+        EXPECT_FALSE(knight->shield_up);
+        EXPECT_NE(knight->shown_pose, Unit::Pose::BLOCK);
+    }
 }
 
 TEST_F(KitWorld, KnightShieldBlocksFromTheFrontOnly) {

@@ -10,10 +10,6 @@ namespace {
 
 using Kind = Projectile::Kind;
 
-int held_for(float power, float charge_max) {
-    return int(std::ceil((ClassKit::HOLD + power * (charge_max - ClassKit::HOLD)) / DT - 1e-3f));
-}
-
 float yaw_deg(Vec3 v) {
     return plat::rad_to_deg(std::atan2(v.x, v.z));
 }
@@ -79,7 +75,7 @@ TEST_F(Ranged, ScoutDrawnShots) {
         Unit* scout = fighter(0, Vec3(10, 0, 10), Cls::SCOUT, r.upgraded);
         int held = held_for(r.power, scout->kit->charge_max());
         hands->primary = true;
-        step(1 + held);
+        step(held);
         size_t before = shots().size(); // the press's quick shot
         hands->primary = false;
         step();
@@ -325,7 +321,7 @@ TEST_F(Ranged, TinkerBombThrowsByWindUpAndAStunLosesIt) {
     auto* k = kit<TinkerKit>(tinker);
     ASSERT_TRUE(k->has_special);
     Dummy* target = dummy(1, Vec3(10, 0, 16.5f));
-    special(ticks(0.5f) - 1); // held on 30 ticks: 0.5 s
+    special(ticks(0.5f)); // held on 30 ticks: 0.5 s
     std::vector<Projectile*> s = shots();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_TRUE(s[0]->is_bomb());
