@@ -117,7 +117,7 @@ std::unique_ptr<plat::Label> TitleMenu::ink(const std::string& text, int size, f
     return label;
 }
 
-std::unique_ptr<plat::Button> TitleMenu::_mode_card(const char* icon, const std::string& title,
+std::unique_ptr<plat::Button> TitleMenu::_mode_card(const char* name, const char* icon, const std::string& title,
                                                     const std::string& hint, const char* colour, Show show) {
     auto content = std::make_unique<plat::HBoxContainer>();
     content->set_separation(12);
@@ -132,11 +132,13 @@ std::unique_ptr<plat::Button> TitleMenu::_mode_card(const char* icon, const std:
     auto* hint_label = column->add_child(ink(hint, 16, 0.72f));
     hint_label->set_autowrap(true);
     hint_label->set_custom_minimum_size(Vec2(200.0f, 0.0f));
-    return UiTheme::card(std::move(content), [this, show] { (this->*show)(); }, Vec2(352.0f, 122.0f),
-                         plat::Color::hex(colour));
+    auto card = UiTheme::card(std::move(content), [this, show] { (this->*show)(); }, Vec2(352.0f, 122.0f),
+                              plat::Color::hex(colour));
+    card->set_name(name);
+    return card;
 }
 
-std::unique_ptr<plat::Button> TitleMenu::_dock_button(const char* icon, const std::string& text,
+std::unique_ptr<plat::Button> TitleMenu::_dock_button(const char* name, const char* icon, const std::string& text,
                                                       std::function<void()> action) {
     auto column = std::make_unique<plat::VBoxContainer>();
     column->set_alignment(plat::BoxContainer::Alignment::CENTER);
@@ -145,7 +147,9 @@ std::unique_ptr<plat::Button> TitleMenu::_dock_button(const char* icon, const st
     icon_box->set_custom_minimum_size(Vec2(0.0f, 48.0f));
     auto* label = column->add_child(ink(text, 17));
     label->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
-    return UiTheme::card(std::move(column), std::move(action), Vec2(146.0f, 90.0f));
+    auto button = UiTheme::card(std::move(column), std::move(action), Vec2(146.0f, 90.0f));
+    button->set_name(name);
+    return button;
 }
 
 void TitleMenu::_build_home() {
@@ -165,21 +169,21 @@ void TitleMenu::_build_home() {
         plat::format("%s · %s", Defs::t(Defs::MODE_NAME[size_t(_cfg.mode)]),
                      Defs::t(MapCatalog::get_def(_cfg.map_id).get("title", plat::Value("")).as_string()));
     _first_button = cards->add_child(
-        _mode_card("campaign", Defs::t("Feldzug"), _campaign_hint(), "ffc23a", &TitleMenu::show_campaign));
-    cards->add_child(_mode_card("battle", Defs::t("Schnelles Gefecht"), skirmish_hint, "ff936e",
+        _mode_card("Campaign", "campaign", Defs::t("Feldzug"), _campaign_hint(), "ffc23a", &TitleMenu::show_campaign));
+    cards->add_child(_mode_card("Skirmish", "battle", Defs::t("Schnelles Gefecht"), skirmish_hint, "ff936e",
                                 &TitleMenu::show_skirmish));
-    cards->add_child(_mode_card("friends", Defs::t("Mehrspieler"), Defs::t("Friends on the same Wi-Fi"), "8ccfff",
+    cards->add_child(_mode_card("Lan", "friends", Defs::t("Mehrspieler"), Defs::t("Friends on the same Wi-Fi"), "8ccfff",
                                 &TitleMenu::show_lan));
 
     auto* dock = _menu->add_child(std::make_unique<plat::HBoxContainer>());
     dock->set_alignment(plat::BoxContainer::Alignment::CENTER);
     dock->set_separation(14);
-    dock->add_child(_dock_button("wardrobe", Defs::t("Garderobe"), [this] { show_wardrobe(); }));
-    dock->add_child(_dock_button("howto", Defs::t("Anleitung"), [this] { show_howto(); }));
-    dock->add_child(_dock_button("trophy", Defs::t("Erfolge"), [this] { show_stats(); }));
-    dock->add_child(_dock_button("options", Defs::t("Optionen"), [this] { show_options(); }));
+    dock->add_child(_dock_button("Wardrobe", "wardrobe", Defs::t("Garderobe"), [this] { show_wardrobe(); }));
+    dock->add_child(_dock_button("Howto", "howto", Defs::t("Anleitung"), [this] { show_howto(); }));
+    dock->add_child(_dock_button("Trophy", "trophy", Defs::t("Erfolge"), [this] { show_stats(); }));
+    dock->add_child(_dock_button("Options", "options", Defs::t("Optionen"), [this] { show_options(); }));
     if (!_host.mobile)
-        dock->add_child(_dock_button("quit", Defs::t("Beenden"), [this] {
+        dock->add_child(_dock_button("Quit", "quit", Defs::t("Beenden"), [this] {
             if (_host.quit) _host.quit();
         }));
 }
@@ -290,6 +294,10 @@ void TitleMenu::close_page(bool sound) {
 }
 
 void TitleMenu::set_home_visible(bool on) {
+    // While it fades out under a page, navigation must not wander back onto the home's cards.
+    if (_menu)
+        for (Control* row : _menu->child_controls())
+            for (Control* card : row->child_controls()) card->set_focus_mode(on ? FocusMode::ALL : FocusMode::NONE);
     for (Control* c : {static_cast<Control*>(_logo), static_cast<Control*>(_menu), static_cast<Control*>(_badge)}) {
         if (!c || !tree()) continue;
         auto tween = tree()->create_tween(c);
