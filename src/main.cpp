@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         root.add_child(std::make_unique<Settings>(
             Settings::Host::from_platform(&app->window(), app->device(), app->input())));
         root.add_child(std::make_unique<Profile>());
-        root.add_child(std::make_unique<Net>());
+        auto* net = root.add_child(std::make_unique<Net>());
         auto* gui = root.add_child(std::make_unique<Gui>());
         gui->set_emulate_mouse_from_touch(true);
         auto* screens = gui->add_child(std::make_unique<Node>("Screens"));
@@ -49,14 +49,22 @@ int main(int argc, char** argv) {
         auto make_title = [&device] {
             TitleMenu::Host host = TitleMenu::Host::current();
             host.quit = [&device] { device.request_quit(); };
-            host.pending_join = device.pending_link();
-            device.clear_pending_link();
             return std::make_unique<TitleMenu>(std::move(host));
         };
         auto* router = gui->add_child(
             std::make_unique<Router>(screens, make_title, [] { return std::make_unique<Match>(); }));
+        net->screens.goto_match = [router](const MatchConfig& cfg) {
+            router->goto_match(cfg.copy(), Router::Origin::NETWORK);
+        };
+        net->screens.goto_menu = [router](const std::string& page) {
+            router->goto_menu(page, Router::Origin::NETWORK);
+        };
         root.add_child(std::make_unique<Audio>(app->audio()));
         root.add_child(std::make_unique<Fx>());
+        // A join link is taken once start-up is done, and again whenever the game comes back to the front.
+        tree.call_deferred([net, &device] { net->read_link(device); }, net);
+        device.resumed.connect([net, &device] { net->read_link(device); }, net);
+        device.focus_in.connect([net, &device] { net->read_link(device); }, net);
         gui->add_unhandled_input_handler([](const InputEvent& event) { return GameInput::handle(event); });
         app->set_gui(gui);
 

@@ -9,6 +9,9 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/label.h"
+#include "ui/handmade_pass.h"
+#include "ui/icon_art.h"
+#include "ui/icon_catalog.h"
 
 using namespace plat;
 
@@ -97,3 +100,49 @@ static void BM_Rasterize100SvgIcons(benchmark::State& state) {
         benchmark::Counter(100.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Rasterize100SvgIcons)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Every icon key the game's callers form.
+std::vector<std::string> catalogue_keys() {
+    std::vector<std::string> keys = {"wood", "ore", "shard", "medal:0", "medal:1"};
+    for (int t = 0; t < 3; ++t) keys.push_back("egg:" + std::to_string(t));
+    for (int r = 0; r < 6; ++r) keys.push_back("rune:" + std::to_string(r));
+    for (int c = 0; c < 7; ++c)
+        for (int t = 0; t < 3; ++t) keys.push_back("cls:" + std::to_string(c) + ":" + std::to_string(t % 2) + ":" + std::to_string(t));
+    for (const char* g : IconCatalog::GLYPHS) keys.push_back(std::string("glyph:") + g);
+    for (const char* m : IconCatalog::MENU_ICONS) keys.push_back(std::string("menu:") + m);
+    return keys;
+}
+
+} // namespace
+
+// An icon's first draw, which misses the cache: its document written, made hand-drawn and rasterised at
+// the 96-pixel bucket. One icon per iteration, cycling through the catalogue: the time is ms per icon.
+static void BM_IconCacheCold(benchmark::State& state) {
+    auto keys = catalogue_keys();
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::string& key = keys[i++ % keys.size()];
+        std::string doc = HandmadePass::run(IconCatalog::raw_svg(key), key, true);
+        auto img = Svg::rasterize(doc, 0.96f);
+        benchmark::DoNotOptimize(img);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_IconCacheCold)->Unit(benchmark::kMillisecond);
+
+// Every later draw of an icon: one cache look-up and one texture rectangle. One icon per iteration.
+static void BM_IconCacheWarm(benchmark::State& state) {
+    auto keys = catalogue_keys();
+    CanvasItem item;
+    for (const auto& key : keys) IconArt::draw(item, key, Vec2(50, 50), 38.0f);
+    size_t i = 0;
+    for (auto _ : state) {
+        if (i % 256 == 0) item.redraw(); // drop the recorded draws now and then, as a redraw would
+        bool drawn = IconArt::draw(item, keys[i++ % keys.size()], Vec2(50, 50), 38.0f);
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_IconCacheWarm)->Unit(benchmark::kMicrosecond);

@@ -144,13 +144,23 @@ void CharModel::animate(float delta, float speed01, Pose pose, float anim, bool 
     _body->set_rotation(Vec3(0.0f));
     if (pose == Pose::STUNNED) _body->set_rotation(Vec3(0, std::sin(12.0f * t) * 0.35f, 0));
     if (pose == Pose::ROLL) {
-        _body->set_rotation(Vec3(anim * 2.0f * PI, 0, 0));
-        _body->set_position(Vec3(0, std::sin(anim * PI) * 0.3f, 0));
+        // The flip turns about the middle of the body, not the feet, so the figure tumbles over the
+        // ground instead of swinging head first through it.
+        const float turn = anim * 2.0f * PI;
+        const Vec3 pivot(0.0f, HEIGHT * 0.5f, 0.0f);
+        _body->set_rotation(Vec3(turn, 0, 0));
+        _body->set_position(Vec3(0, std::sin(anim * PI) * 0.3f, 0) + pivot -
+                            plat::Basis::from_axis_angle(Vec3(1, 0, 0), turn).xform(pivot));
     }
     if (CarryArms* arms = _arms.get()) arms->lifting = pose == Pose::CARRY;
-    _gear.update_aim(delta, pose, amount, *_body);
     _gear.set_visible(pose != Pose::CARRY && !_chicken);
     _animator.step(delta, speed01, pose, anim, amount, dur, _cls, _upgraded, global_position());
+    // The aimed weapon turns after the hand: the skeleton takes this tick's pose first and its bone
+    // attachments follow, so the aim does not start from where the hand was a tick ago.
+    if (plat::Skeleton3D* sk = _skeleton.get(); sk && _gear.aimed_holder()) {
+        sk->update();
+        _gear.update_aim(delta, pose, amount, *_body);
+    }
 }
 
 void CharModel::flash() {

@@ -53,7 +53,8 @@ void FigureFlair::build(plat::Skeleton3D* skeleton, Cls cls, bool up, int team, 
                      Vec3(-0.6f, 0, 0));
         if (up)
             for (float s : {-1.0f, 1.0f})
-                Meshes::part(head, Meshes::cone(6), outlined(gold), Vec3(0.56f * s, 0.75f, 0),
+                // Rooted in the helmet's rim, so most of each horn stands out beside the dome.
+                Meshes::part(head, Meshes::cone(6), outlined(gold), Vec3(0.72f * s, 0.75f, 0),
                              Vec3(0.14f, 0.36f, 0.14f), Vec3(0, 0, -0.8f * s));
         break;
     case Cls::SCOUT:

@@ -139,6 +139,16 @@ bool ServiceBridge::net_set_local_fx(bool on) {
     n->local_fx = on;
     return was;
 }
+void ServiceBridge::net_send_action(const std::string& kind, const plat::Value& arg) {
+    if (Net* n = Net::instance()) n->send_action(kind, arg);
+}
+void ServiceBridge::net_tell(int peer, const std::string& kind, const plat::Value& arg) {
+    if (Net* n = Net::instance()) n->tell(peer, kind, arg);
+}
+plat::Array ServiceBridge::net_roster() const {
+    const Net* n = Net::instance();
+    return n ? n->roster : plat::Array{};
+}
 
 std::optional<MatchConfig> ServiceBridge::take_config() {
     Router* router = Router::instance();

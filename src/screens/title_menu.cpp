@@ -78,7 +78,9 @@ void TitleMenu::_start() {
     }
     if (gui())
         gui()->add_unhandled_input_handler([this](const plat::InputEvent& e) { return _on_unhandled(e); }, this);
-    if (!_host.pending_join.empty()) {
+    Net* net = Net::instance();
+    if (net) net->join_link_opened.connect([this] { take_join_link(); }, this);
+    if (net && !net->pending_join.empty()) {
         tree()->call_deferred([this] { take_join_link(); }, this);
         return;
     }
@@ -281,6 +283,10 @@ plat::VBoxContainer* TitleMenu::open_page(const std::string& title, float width,
 }
 
 void TitleMenu::close_page(bool sound) {
+    // Leaving the LAN page ends hosting, joining or browsing; replacing it by another page does not.
+    if (_lan_open && sound)
+        if (Net* net = Net::instance()) net->leave();
+    _lan_open = false;
     if (!_page) return;
     // A page is often replaced from one of its own buttons: it goes once that handler has returned.
     _page->hide();
@@ -349,9 +355,11 @@ bool TitleMenu::_on_unhandled(const plat::InputEvent& event) {
 }
 
 void TitleMenu::take_join_link() {
-    const Net* net = Net::instance();
-    if (_host.pending_join.empty() || (net && net->in_match())) return;
-    _join_link = _host.pending_join;
-    _host.pending_join.clear();
+    Net* net = Net::instance();
+    if (!net || net->pending_join.empty() || net->in_match()) return;
+    _join_link = net->pending_join;
+    net->pending_join.clear();
+    net->leave();
+    // The lobby pages join the address; until they exist the LAN page keeps the link and shows it.
     show_lan();
 }

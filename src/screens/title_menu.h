@@ -21,8 +21,6 @@ public:
     struct Host {
         bool mobile = false;
         std::function<void()> quit;
-        // A join link the game was started with; the LAN page shows it.
-        std::string pending_join;
         static Host current();
     };
     // A page operation: opens its page through open_page and fills it.
@@ -55,7 +53,7 @@ public:
     void show_stats();
     void show_wardrobe();
     void show_options();
-    // Opens the LAN page for a join link that waits, unless a LAN match runs.
+    // Opens the LAN page for the join link the session holds, unless a LAN match runs.
     void take_join_link();
 
     Match* demo() const { return _demo; }
@@ -98,4 +96,5 @@ private:
     bool _no_anim = false;
     MatchConfig _cfg;
     std::string _join_link;
+    bool _lan_open = false;
 };

@@ -87,6 +87,7 @@ void TitleMenu::show_skirmish() {
 
 void TitleMenu::show_lan() {
     plat::VBoxContainer* column = open_page(Defs::t("Mehrspieler (WLAN)"), 920.0f);
+    _lan_open = true;
     icon_row(*this, *column, "friends",
              Defs::t("Host a game or join one on the same Wi-Fi: by the list of games nearby, a join code or a QR "
                      "code. The lobby opens its doors soon."));

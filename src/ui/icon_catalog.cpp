@@ -192,7 +192,7 @@ std::string class_symbol(Defs::Cls cls, bool upgraded) {
         const char* top = upgraded ? "#efd9ff" : "#fff6c4";
         const char* low = upgraded ? "#a66cf0" : "#f0b52e";
         return "<defs>" + linear("moon", 0, 0, 0, 1, {{0, top}, {1, low}}) + "</defs>" +
-               path("M 58 20 A 31 31 0 1 0 58 80 A 25 25 0 0 1 58 20 Z", " fill=\"url(#moon)\"" + o) +
+               path("M 58 20 A 31 31 0 1 0 58 80 C 34 70 34 30 58 20 Z", " fill=\"url(#moon)\"" + o) +
                path("M 68 34 L 70.5 41.5 L 78 44 L 70.5 46.5 L 68 54 L 65.5 46.5 L 58 44 L 65.5 41.5 Z",
                     fill("#ffffff") + outline(2));
     }
@@ -257,7 +257,7 @@ Glyph glyph_art(std::string_view name) {
         std::string s = rect(24, 48, 50, 46, 18, "");
         const double xs[4] = {26, 38.5, 51, 63.5}, lens[4] = {40, 48, 46, 38};
         for (int k = 0; k < 4; ++k) s += rect(xs[k], 62 - lens[k], 11, lens[k], 5.5, "");
-        s += rect(10, 54, 11, 34, 5.5, " transform=\"rotate(-35 16 84)\"");
+        s += rect(24.5, 54, 11, 32, 5.5, " transform=\"rotate(-35 30 86)\"");
         return {s, ""};
     }
     if (name == "shield")

@@ -53,7 +53,12 @@ void UiDraw::egg(plat::CanvasItem& ci, Vec2 c, float h, int team, float glow) {
         ci.draw_circle(c, 0.72f * h, alpha(vein, 0.22f * glow));
         ci.draw_circle(c, 0.55f * h, alpha(vein, 0.2f * glow));
     }
-    if (IconArt::draw(ci, "egg:" + std::to_string(team), c, EGG_SIDE * h)) return;
+    if (!IconArt::draw(ci, "egg:" + std::to_string(team), c, EGG_SIDE * h)) plain_egg(ci, c, h, team, glow);
+}
+
+void UiDraw::plain_egg(plat::CanvasItem& ci, Vec2 c, float h, int team, float glow) {
+    team = clamp_team(team);
+    Color vein = Color::hex(Defs::EGG_VEIN[size_t(team)]);
     Color body = team == int(Defs::Team::EMBER) ? Color::hex("6a3326") : Color::hex(Defs::EGG_BODY[size_t(team)]);
     std::vector<Vec2> pts;
     for (int i = 0; i < 28; ++i) {
@@ -71,12 +76,16 @@ void UiDraw::egg(plat::CanvasItem& ci, Vec2 c, float h, int team, float glow) {
 
 void UiDraw::rune(plat::CanvasItem& ci, Vec2 c, float r, Defs::Rune rune_id) {
     int id = int(rune_id);
-    if (IconArt::draw(ci, "rune:" + std::to_string(id), c, DISC_SIDE * r)) return;
+    if (!IconArt::draw(ci, "rune:" + std::to_string(id), c, DISC_SIDE * r)) plain_rune(ci, c, r, rune_id);
+}
+
+void UiDraw::plain_rune(plat::CanvasItem& ci, Vec2 c, float r, Defs::Rune rune_id) {
+    int id = int(rune_id);
     Color k = (id >= 0 && id < Defs::RUNE_COUNT) ? Color::hex(Defs::RUNE_COLOR[size_t(id)]) : Color{1, 1, 1, 1};
     ci.draw_circle(c, 1.08f * r, OUTLINE);
     ci.draw_circle(c, r, Color::hex("3a2d3e"));
     arc(ci, c, 0.86f * r, 0.0f, 2.0f * PI, 32, k, std::max(2.0f, 0.12f * r));
-    float w = std::max(2.0f, 0.16f * r);
+    float w = line_width(r);
     switch (rune_id) {
     case Defs::Rune::STONE:
         ci.draw_colored_polygon(placed(c, r, {{-0.45f, 0.35f}, {-0.2f, -0.4f}, {0.3f, -0.3f}, {0.45f, 0.35f}}), k);
@@ -107,7 +116,10 @@ void UiDraw::rune(plat::CanvasItem& ci, Vec2 c, float r, Defs::Rune rune_id) {
 }
 
 void UiDraw::wood(plat::CanvasItem& ci, Vec2 c, float s) {
-    if (IconArt::draw(ci, "wood", c, WOOD_SIDE * s)) return;
+    if (!IconArt::draw(ci, "wood", c, WOOD_SIDE * s)) plain_wood(ci, c, s);
+}
+
+void UiDraw::plain_wood(plat::CanvasItem& ci, Vec2 c, float s) {
     for (float dy : {-0.21f, 0.21f}) {
         Vec2 lc = c + Vec2(0.0f, dy * s);
         ci.draw_rect(plat::Rect2{lc - Vec2(0.5f * s, 0.17f * s), Vec2(s, 0.34f * s)}, OUTLINE);
@@ -117,7 +129,10 @@ void UiDraw::wood(plat::CanvasItem& ci, Vec2 c, float s) {
 }
 
 void UiDraw::ore(plat::CanvasItem& ci, Vec2 c, float s) {
-    if (IconArt::draw(ci, "ore", c, STONE_SIDE * s)) return;
+    if (!IconArt::draw(ci, "ore", c, STONE_SIDE * s)) plain_ore(ci, c, s);
+}
+
+void UiDraw::plain_ore(plat::CanvasItem& ci, Vec2 c, float s) {
     auto rock = placed(c, s, {{-0.5f, 0.3f}, {-0.3f, -0.25f}, {0.1f, -0.45f}, {0.5f, -0.05f}, {0.35f, 0.35f}});
     ci.draw_colored_polygon(grown(c, rock, 1.15f), OUTLINE);
     ci.draw_colored_polygon(rock, Color::hex("8a8794"));
@@ -125,7 +140,10 @@ void UiDraw::ore(plat::CanvasItem& ci, Vec2 c, float s) {
 }
 
 void UiDraw::shard(plat::CanvasItem& ci, Vec2 c, float s) {
-    if (IconArt::draw(ci, "shard", c, STONE_SIDE * s)) return;
+    if (!IconArt::draw(ci, "shard", c, STONE_SIDE * s)) plain_shard(ci, c, s);
+}
+
+void UiDraw::plain_shard(plat::CanvasItem& ci, Vec2 c, float s) {
     auto d = placed(c, s, {{0.0f, -0.55f}, {0.3f, 0.0f}, {0.0f, 0.55f}, {-0.3f, 0.0f}});
     ci.draw_colored_polygon(d, Color::hex("aef9ff"));
     d.push_back(d.front());
@@ -134,13 +152,17 @@ void UiDraw::shard(plat::CanvasItem& ci, Vec2 c, float s) {
 
 void UiDraw::class_icon(plat::CanvasItem& ci, Vec2 c, float r, Defs::Cls cls, bool upgraded, int team) {
     team = clamp_team(team);
-    if (IconArt::draw(ci, "cls:" + std::to_string(int(cls)) + (upgraded ? ":1:" : ":0:") + std::to_string(team), c, DISC_SIDE * r))
-        return;
+    std::string key = "cls:" + std::to_string(int(cls)) + (upgraded ? ":1:" : ":0:") + std::to_string(team);
+    if (!IconArt::draw(ci, key, c, DISC_SIDE * r)) plain_class_icon(ci, c, r, cls, upgraded, team);
+}
+
+void UiDraw::plain_class_icon(plat::CanvasItem& ci, Vec2 c, float r, Defs::Cls cls, bool upgraded, int team) {
+    team = clamp_team(team);
     Color dark = Color::hex(Defs::TEAM_DARK[size_t(team)]);
     ci.draw_circle(c, 1.08f * r, OUTLINE);
     ci.draw_circle(c, r, Color::hex(Defs::TEAM_COLOR[size_t(team)]));
     ci.draw_circle(c, 0.82f * r, dark);
-    float w = std::max(2.0f, 0.16f * r);
+    float w = line_width(r);
     auto at = [&](float x, float y) { return c + Vec2(x, y) * r; };
     switch (cls) {
     case Defs::Cls::TINKER:

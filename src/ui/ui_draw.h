@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "core/defs.h"
 #include "platform/math/math.h"
 #include "platform/ui/canvas_item.h"
@@ -22,4 +24,15 @@ public:
     static void ore(plat::CanvasItem& ci, plat::Vec2 c, float s);
     static void shard(plat::CanvasItem& ci, plat::Vec2 c, float s);
     static void class_icon(plat::CanvasItem& ci, plat::Vec2 c, float r, Defs::Cls cls, bool upgraded, int team);
+
+    // The vector pictures drawn when the icon cannot be made (the egg's glow discs are not part of it).
+    static void plain_egg(plat::CanvasItem& ci, plat::Vec2 c, float h, int team, float glow = 0.0f);
+    static void plain_rune(plat::CanvasItem& ci, plat::Vec2 c, float r, Defs::Rune rune_id);
+    static void plain_wood(plat::CanvasItem& ci, plat::Vec2 c, float s);
+    static void plain_ore(plat::CanvasItem& ci, plat::Vec2 c, float s);
+    static void plain_shard(plat::CanvasItem& ci, plat::Vec2 c, float s);
+    static void plain_class_icon(plat::CanvasItem& ci, plat::Vec2 c, float r, Defs::Cls cls, bool upgraded, int team);
+
+    // The width of a badge's emblem lines and of a rune's glyph lines at radius r.
+    static float line_width(float r) { return std::max(2.0f, 0.16f * r); }
 };

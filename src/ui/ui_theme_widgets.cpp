@@ -101,7 +101,9 @@ std::vector<Button*> UiTheme::segmented(Control& parent, const std::vector<std::
         b->set_toggle_mode(true);
         b->set_button_group(group);
         b->set_focus_mode(Control::FocusMode::ALL);
+        // Clipped text leaves every button the same minimum, so the row shares out equally.
         b->set_h_size_flags(Control::EXPAND_FILL);
+        b->set_clip_text(true);
         b->set_custom_minimum_size(Vec2(0.0f, min_height));
         b->add_theme_font_size_override("font_size", font_size);
         int index = int(i);

@@ -8,9 +8,11 @@
 #include "art/figure_paint.h"
 #include "art/mats.h"
 #include "platform/core/files.h"
+#include "platform/core/scene_tree.h"
 #include "platform/core/weak.h"
 #include "platform/image/texture_2d.h"
 #include "platform/scene/scene_duplicate.h"
+#include "platform/scene/skinned_mesh_instance_3d.h"
 #include "services/settings.h"
 
 using namespace plat;
@@ -36,6 +38,25 @@ protected:
         return out;
     }
     static float position(const AnimationPlayer* p) { return p->current_animation_position(); }
+    // The box around the figure's skinned meshes as the skeleton poses them now, in world space.
+    static AABB posed_bounds(const CharModel& m) {
+        std::vector<Vec3> points;
+        collect_posed(m.figure(), points);
+        if (points.empty()) return AABB();
+        AABB box(points[0], Vec3(0.0f));
+        for (Vec3 p : points) box = box.expanded(p);
+        return box;
+    }
+    static void collect_posed(const Node* n, std::vector<Vec3>& out) {
+        if (auto* mi = dynamic_cast<const SkinnedMeshInstance3D*>(n); mi && mi->mesh()) {
+            std::vector<Transform3D> joints;
+            mi->compute_joint_transforms(joints);
+            for (int i = 0; i < mi->mesh()->surface_count(); ++i)
+                for (Vec3 p : SkinnedMeshInstance3D::skin_surface(mi->mesh()->surface(i), joints).positions)
+                    out.push_back(mi->global_transform().xform(p));
+        }
+        for (const Node* c : n->children()) collect_posed(c, out);
+    }
 
     Node3D root;
 };
@@ -273,9 +294,29 @@ TEST_F(CharModelTest, SquashFreezeAndRoll) {
     EXPECT_FALSE(m->shows_ice());
 
     m->animate(TICK, 1.0f, Pose::ROLL, 0.5f, false);
-    EXPECT_NEAR(m->body()->position().y, 0.3f, 1e-5f);
     Vec3 up = glm::normalize(m->body()->basis().y());
     EXPECT_NEAR(up.y, -1.0f, 1e-3f);
+}
+
+// A dodge roll flips the figure about the middle of its body: it tumbles over the ground, lifted a little
+// halfway, and no part of it dips into the ground.
+TEST_F(CharModelTest, RollFlipsAboutMidHeightAboveTheGround) {
+    for (Cls cls : {Cls::SCOUT, Cls::KNIGHT}) {
+        SCOPED_TRACE(int(cls));
+        CharModel* m = make(cls, false);
+        const Vec3 middle(0, CharModel::HEIGHT * 0.5f, 0);
+        for (int i = 0; i <= 20; ++i) {
+            float anim = float(i) / 20.0f;
+            m->animate(TICK, 1.0f, Pose::ROLL, anim, false);
+            Vec3 centre = m->body()->global_transform().xform(middle);
+            EXPECT_NEAR(centre.y, middle.y + std::sin(anim * 3.14159265f) * 0.3f, 1e-4f) << anim;
+            EXPECT_NEAR(centre.z, 0.0f, 1e-4f) << anim;
+            AABB box = posed_bounds(*m);
+            EXPECT_GT(box.position.y, -0.03f) << "into the ground at " << anim;
+            EXPECT_GT(box.size.y, 0.5f) << anim;
+        }
+        root.remove_child(m);
+    }
 }
 
 // Carrying raises both arms in a V and hides the gear.
@@ -390,4 +431,65 @@ TEST_F(CharModelTest, DeathCopyPlaysTheDeathClip) {
     float hips = sk->bone_global_pose(sk->find_bone("hips")).origin.y;
     player->advance(1.2);
     EXPECT_LT(sk->bone_global_pose(sk->find_bone("hips")).origin.y, hips - 0.4f);
+}
+
+// The scout's bow in a scene tree, as in a match: at rest it keeps one attitude to the body while the
+// running hand swings it, and drawn or loosed it stands upright in the bow hand.
+TEST(FigureAim, TheBowRestsSteadyAndStandsUprightWhenAimed) {
+    SceneTree tree;
+    auto* m = tree.root()->add_child(std::make_unique<CharModel>());
+    m->build(0, 7, 0);
+    m->set_class(Cls::SCOUT, false);
+    auto tick = [&](Pose pose, float anim, float amount) {
+        m->animate(TICK, pose == Pose::IDLE ? 1.0f : 0.0f, pose, anim, false, amount, 0.5f);
+        tree.step_tick();
+    };
+    Node3D* holder = m->gear().aimed_holder();
+    ASSERT_NE(holder, nullptr);
+    auto attitude = [&] {
+        return (m->body()->global_transform().basis.inverse() * holder->global_transform().basis).get_quat();
+    };
+    auto hand = [&] { return m->skeleton()->bone_global_pose(m->skeleton()->find_bone("handslot.l")).origin; };
+
+    tick(Pose::IDLE, 0.0f, 0.0f);
+    const Quat rest = attitude();
+    const Vec3 hand_from = hand();
+    float hand_moved = 0.0f, worst = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        m->set_rotation(Vec3(0, 0.05f * float(i), 0)); // turning while it runs
+        tick(Pose::IDLE, 0.0f, 0.0f);
+        hand_moved = std::max(hand_moved, glm::distance(hand(), hand_from));
+        worst = std::max(worst, glm::degrees(glm::angle(glm::inverse(rest) * attitude())));
+    }
+    EXPECT_GT(hand_moved, 0.05f) << "the run swings the bow hand";
+    EXPECT_LT(worst, 0.5f) << "the resting bow follows the body, not last tick's hand";
+
+    // The limbs' tips are the bow's two farthest points; aimed, the line through them stands upright.
+    auto limb_tilt = [&] {
+        auto* mesh = holder->find_child_of_type<MeshInstance3D>();
+        std::vector<Vec3> pts;
+        for (int s = 0; s < mesh->mesh()->surface_count(); ++s)
+            for (Vec3 p : mesh->mesh()->surface(s).positions) pts.push_back(mesh->global_transform().xform(p));
+        Vec3 a(0.0f), b(0.0f);
+        float far = -1.0f;
+        for (size_t i = 0; i < pts.size(); ++i)
+            for (size_t j = i + 1; j < pts.size(); ++j)
+                if (float d = glm::distance(pts[i], pts[j]); d > far) {
+                    far = d;
+                    a = pts[i];
+                    b = pts[j];
+                }
+        return glm::degrees(std::acos(std::abs(glm::normalize(b - a).y)));
+    };
+    struct Row {
+        Pose pose;
+        float amount;
+    };
+    for (Row r : {Row{Pose::WINDUP, 0.6f}, Row{Pose::WINDUP, 1.0f}, Row{Pose::SHOOT, 0.0f}}) {
+        SCOPED_TRACE(int(r.pose));
+        m->set_rotation(Vec3(0, 1.2f, 0));
+        for (int i = 0; i < 12; ++i) tick(r.pose, float(i) / 24.0f, r.amount);
+        EXPECT_FLOAT_EQ(m->gear().aim(), 1.0f);
+        EXPECT_LT(limb_tilt(), 30.0f);
+    }
 }

@@ -18,7 +18,8 @@ template <class T> T* find_text(plat::Node* root, const std::string& text) {
 
 // The title screen as it starts again after a match, with the router naming its first page.
 struct Restarted : TitleWorld {
-    explicit Restarted(const std::string& page, TitleMenu::Host host = {}) : TitleWorld(host) {
+    explicit Restarted(const std::string& page, const std::string& join = "") {
+        net->pending_join = join;
         router->goto_menu(page);
         run(1.5);
     }
@@ -54,12 +55,11 @@ TEST(TitleMenu, TheRoutersPageChoosesTheStartPageAndIsReset) {
 }
 
 TEST(TitleMenu, AJoinLinkAtStartOpensTheLanPageWhateverPageWasAsked) {
-    TitleMenu::Host host;
-    host.pending_join = "quillvarton://join/192.168.0.5";
-    Restarted w("campaign", host);
+    Restarted w("campaign", "192.168.0.5");
     EXPECT_EQ(w.page_title(), "Multiplayer (Wi-Fi)");
     EXPECT_EQ(w.router->menu_page, "");
-    EXPECT_EQ(w.title()->join_link(), host.pending_join);
+    EXPECT_EQ(w.title()->join_link(), "192.168.0.5");
+    EXPECT_EQ(w.net->pending_join, "") << "taken";
     auto* shown = dynamic_cast<plat::Label*>(w.title()->page()->find_child("JoinLink"));
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown->text().find("192.168.0.5"), std::string::npos);
@@ -142,6 +142,42 @@ TEST(TitleMenu, TheBadgeAndTheCampaignCardShowTheProfileAsItStoodAtStart) {
     auto* stars = w.title()->page()->find_child_of_type<MiniStars>();
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->count, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TitleMenu, LeavingTheLanPageEndsTheSessionButReplacingItDoesNot) {
+    TitleWorld w;
+    w.title()->show_lan();
+    w.run(0.2);
+    w.net->set_role(Net::Role::HOST);
+    w.title()->rebuild(&TitleMenu::show_lan);
+    w.run(0.2);
+    EXPECT_TRUE(w.net->is_host());
+    w.title()->show_options(); // another page in its place, from inside the LAN page
+    w.run(0.2);
+    EXPECT_TRUE(w.net->is_host());
+    w.title()->show_lan();
+    w.run(0.2);
+    w.key(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(w.net->role(), Net::Role::NONE);
+}
+
+TEST(TitleMenu, AJoinLinkArrivingWhileTheTitleStandsOpensTheLanPage) {
+    TitleWorld w;
+    w.net->set_in_match(true);
+    w.net->pending_join = "10.0.0.9";
+    w.net->join_link_opened.emit();
+    w.run(0.2);
+    EXPECT_EQ(w.title()->page(), nullptr) << "a LAN match is running: the link waits";
+    EXPECT_EQ(w.net->pending_join, "10.0.0.9");
+    w.net->set_in_match(false);
+    w.net->join_link_opened.emit();
+    w.run(0.2);
+    ASSERT_NE(w.title()->page(), nullptr);
+    EXPECT_EQ(w.title()->join_link(), "10.0.0.9");
 }
 
 } // namespace

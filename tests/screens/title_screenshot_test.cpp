@@ -50,9 +50,7 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
         plat::CanvasRenderer canvas;
         ASSERT_TRUE(canvas.init(&error)) << error;
 
-        TitleMenu::Host host;
-        host.pending_join = "";
-        TitleWorld w(host, plat::Gui::size_for_window(shape.pixels));
+        TitleWorld w(TitleMenu::Host{}, plat::Gui::size_for_window(shape.pixels));
         for (const Page& page : pages) {
             if (page.show) (w.title()->*page.show)();
             else if (w.title()->page()) w.title()->close_page();

@@ -62,6 +62,24 @@ protected:
     }
 };
 
+// Every icon large, for a close look at outlines, bands and wobble.
+class LargeIcons : public Control {
+public:
+    std::vector<std::string> keys;
+
+protected:
+    void on_draw() override {
+        draw_rect(Rect2{Vec2(0.0f), size()}, Color::hex("5a4636"));
+        const float side = 96.0f;
+        Vec2 at(side * 0.5f + 8.0f, side * 0.5f + 8.0f);
+        for (const std::string& key : keys) {
+            IconArt::draw(*this, key, at, side);
+            at.x += side + 4.0f;
+            if (at.x > size().x - side * 0.5f) at = Vec2(side * 0.5f + 8.0f, at.y + side + 4.0f);
+        }
+    }
+};
+
 std::vector<std::string> all_keys() {
     std::vector<std::string> keys;
     for (int t = 0; t < 3; ++t) keys.push_back("egg:" + std::to_string(t));
@@ -75,6 +93,42 @@ std::vector<std::string> all_keys() {
     for (const char* m : IconCatalog::MENU_ICONS) keys.push_back(std::string("menu:") + m);
     keys.push_back("no-such-family");
     return keys;
+}
+
+// A wooden panel of themed widgets, a card and a ribbon.
+void build_widgets(Control& root, Vec2 at) {
+    auto* panel = root.add_child(std::make_unique<PanelContainer>());
+    panel->set_position(at);
+    panel->set_custom_minimum_size(Vec2(440, 300));
+    auto* column = panel->add_child(std::make_unique<VBoxContainer>());
+    column->set_separation(10);
+    column->add_child(UiTheme::label("Hand-made look", 30, UiTheme::CREAM, true));
+    auto* row = column->add_child(std::make_unique<HBoxContainer>());
+    row->set_separation(10);
+    row->add_child(UiTheme::button("Play", {}, Vec2(120, 58)));
+    auto* gold = row->add_child(UiTheme::button("Gold", {}, Vec2(120, 58)));
+    UiTheme::primary(*gold);
+    auto* off = row->add_child(UiTheme::button("Off", {}, Vec2(120, 58)));
+    off->set_disabled(true);
+    auto seg = UiTheme::segmented(*column, {"Easy", "Normal", "Hard"}, {});
+    seg[1]->set_pressed(true);
+    UiTheme::stepper(*column, {"Castle ford", "Twin bridges", "Moss keep"}, 1, {});
+    auto* checks = column->add_child(std::make_unique<HBoxContainer>());
+    auto* on = checks->add_child(std::make_unique<CheckBox>("Shake"));
+    on->set_pressed(true);
+    checks->add_child(std::make_unique<CheckBox>("Hints"));
+    auto* slider = checks->add_child(std::make_unique<HSlider>());
+    slider->set_custom_minimum_size(Vec2(160, 28));
+    slider->set_value(60);
+
+    auto* card_text = new Label("Card");
+    auto card = UiTheme::card(std::unique_ptr<Control>(card_text), {}, Vec2(200, 110), Color::hex("a9d4ff"));
+    auto* card_ptr = root.add_child(std::move(card));
+    card_ptr->set_position(at + Vec2(460, 0));
+    auto* ribbon = root.add_child(std::make_unique<Ribbon>("Quillvarton"));
+    ribbon->set_position(at + Vec2(460, 140));
+    ribbon->set_size(Vec2(300, 64));
+
 }
 
 } // namespace
@@ -129,38 +183,7 @@ TEST_F(UiSheetTest, CatalogueAndWidgetsSheet) {
     sheet->keys = all_keys();
     sheet->set_anchors_and_offsets_preset(Control::LayoutPreset::FULL_RECT);
 
-    auto* panel = root->add_child(std::make_unique<PanelContainer>());
-    panel->set_position(Vec2(16, 400));
-    panel->set_custom_minimum_size(Vec2(440, 300));
-    auto* column = panel->add_child(std::make_unique<VBoxContainer>());
-    column->set_separation(10);
-    column->add_child(UiTheme::label("Hand-made look", 30, UiTheme::CREAM, true));
-    auto* row = column->add_child(std::make_unique<HBoxContainer>());
-    row->set_separation(10);
-    row->add_child(UiTheme::button("Play", {}, Vec2(120, 58)));
-    auto* gold = row->add_child(UiTheme::button("Gold", {}, Vec2(120, 58)));
-    UiTheme::primary(*gold);
-    auto* off = row->add_child(UiTheme::button("Off", {}, Vec2(120, 58)));
-    off->set_disabled(true);
-    auto seg = UiTheme::segmented(*column, {"Easy", "Normal", "Hard"}, {});
-    seg[1]->set_pressed(true);
-    UiTheme::stepper(*column, {"Castle ford", "Twin bridges", "Moss keep"}, 1, {});
-    auto* checks = column->add_child(std::make_unique<HBoxContainer>());
-    auto* on = checks->add_child(std::make_unique<CheckBox>("Shake"));
-    on->set_pressed(true);
-    checks->add_child(std::make_unique<CheckBox>("Hints"));
-    auto* slider = checks->add_child(std::make_unique<HSlider>());
-    slider->set_custom_minimum_size(Vec2(160, 28));
-    slider->set_value(60);
-
-    auto* card_text = new Label("Card");
-    auto card = UiTheme::card(std::unique_ptr<Control>(card_text), {}, Vec2(200, 110), Color::hex("a9d4ff"));
-    auto* card_ptr = root->add_child(std::move(card));
-    card_ptr->set_position(Vec2(1050, 560));
-    auto* ribbon = root->add_child(std::make_unique<Ribbon>("Quillvarton"));
-    ribbon->set_position(Vec2(760, 650));
-    ribbon->set_size(Vec2(300, 64));
-
+    build_widgets(*root, Vec2(16, 400));
     Image img = render();
     ASSERT_FALSE(img.is_empty());
     EXPECT_TRUE(img.save_png(std::string(QV_ARTIFACT_DIR) + "/ui_sheet.png"));
@@ -173,4 +196,29 @@ TEST_F(UiSheetTest, CatalogueAndWidgetsSheet) {
     EXPECT_GT(c.r, 0.8f);
     EXPECT_LT(c.g, 0.2f);
     EXPECT_GT(c.b, 0.8f);
+}
+
+TEST_F(UiSheetTest, LargeIconSheet) {
+    auto* sheet = gui->add_child(std::make_unique<LargeIcons>());
+    auto keys = all_keys();
+    sheet->keys.assign(keys.begin() + 0, keys.begin() + 36);
+    sheet->set_anchors_and_offsets_preset(Control::LayoutPreset::FULL_RECT);
+    EXPECT_TRUE(render().save_png(std::string(QV_ARTIFACT_DIR) + "/ui_icons_1.png"));
+    sheet->keys.assign(keys.begin() + 36, keys.end());
+    sheet->queue_redraw();
+    EXPECT_TRUE(render().save_png(std::string(QV_ARTIFACT_DIR) + "/ui_icons_2.png"));
+}
+
+// The interface laid out in a smaller space and drawn scaled up to the window: the art stays sharp.
+TEST_F(UiSheetTest, WidgetsScaledToTheWindow) {
+    gui->set_size(Vec2(720, 405));
+    auto* root = gui->add_child(std::make_unique<Control>());
+    root->set_anchors_and_offsets_preset(Control::LayoutPreset::FULL_RECT);
+    root->set_theme(UiTheme::theme());
+    auto* back = root->add_child(std::make_unique<ColorRect>());
+    back->set_color(Color::hex("3a2a20"));
+    back->set_anchors_and_offsets_preset(Control::LayoutPreset::FULL_RECT);
+    build_widgets(*root, Vec2(8, 20));
+    gui->update_layout();
+    EXPECT_TRUE(render().save_png(std::string(QV_ARTIFACT_DIR) + "/ui_widgets_zoom.png"));
 }

@@ -163,10 +163,13 @@ TEST_F(WidgetTest, StepperStepsByPillArrowsAndKeys) {
 
 TEST_F(WidgetTest, SegmentedButtonsAreExclusiveAndStayOnWhenPressedAgain) {
     std::vector<int> picked;
-    auto buttons = UiTheme::segmented(*root, {"Raid", "Brawl", "Ball"}, [&](int i) { picked.push_back(i); });
+    auto buttons = UiTheme::segmented(*root, {"Raid", "Seelenernte", "Ball"}, [&](int i) { picked.push_back(i); });
     ASSERT_EQ(buttons.size(), 3u);
+    gui->update_layout();
+    EXPECT_EQ(buttons[0]->size().x, buttons[2]->size().x) << "the row is shared equally, whatever the texts";
     EXPECT_EQ(buttons[0]->text(), "Raid");
     EXPECT_EQ(buttons[2]->text(), "Ball");
+    EXPECT_EQ(buttons[1]->text(), "Seelenernte");
     for (Button* b : buttons) EXPECT_FALSE(b->is_pressed());
     click(*buttons[1]);
     click(*buttons[2]);

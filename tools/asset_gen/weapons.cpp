@@ -60,7 +60,7 @@ void build(Maker& m, const std::string& item) {
         b.box(Vec3(0, 0.18f, -0.05f), Vec3(0.8f, 0.04f, 0.14f));
         m.cell(METAL_DARK).b.ellipsoid(Vec3(0, 0.22f, -0.05f), Vec3(0.14f, 0.08f, 0.14f), 6, 3);
     } else if (item == "bow_withString") {
-        // The bow's limbs run along the slot's Z; the arrow would fly along +Y.
+        // Built with its limbs along Z and the arrow flying along +Y; `bow_basis` stands it in the hand.
         m.cell(WOOD).b.frustum(Vec3(0, 0, 0), 0.42f, 0.06f, 0.06f, 6, Vec3(float(M_PI) / 2, 0, 0));
         for (float s : {1.0f, -1.0f}) {
             b.frustum(Vec3(0, -0.09f, 0.5f * s), 0.56f, 0.05f, 0.035f, 6,
@@ -131,6 +131,16 @@ const char* palette_of(const std::string& item) {
     return "engineer";
 }
 
+// The scout's bow hangs in a holder that follows the bow hand while aiming. Drawn and on release, world up
+// and the line of the shot lie about along these axes of that holder, so the bow turned onto them stands
+// upright with its arrow towards the target.
+plat::Basis bow_basis() {
+    const Vec3 up = glm::normalize(Vec3(-0.066f, -0.977f, 0.2f));
+    Vec3 shot = glm::normalize(Vec3(-0.257f, 0.21f, 0.943f));
+    shot = glm::normalize(shot - up * glm::dot(shot, up));
+    return plat::Basis(glm::cross(shot, up), shot, up);
+}
+
 } // namespace
 
 std::unique_ptr<plat::Node3D> build_weapon(const std::string& item) {
@@ -139,6 +149,7 @@ std::unique_ptr<plat::Node3D> build_weapon(const std::string& item) {
     auto root = std::make_unique<plat::Node3D>(item);
     auto* mi = root->add_child(std::make_unique<plat::MeshInstance3D>(item + "_mesh"));
     mi->set_mesh(m.b.commit(palette_material(palette_of(item))));
+    if (item == "bow_withString") mi->set_basis(bow_basis());
     return root;
 }
 
