@@ -59,6 +59,15 @@ protected:
         UiDraw::ore(*this, Vec2(x + 135, yy), 30);
         UiDraw::shard(*this, Vec2(x + 175, yy), 30);
         UiDraw::class_icon(*this, Vec2(x + 220, yy), 16, Defs::Cls::MAGE, true, 1);
+        // Their plain vector versions, for platforms without the art.
+        yy += 50.0f;
+        UiDraw::plain_egg(*this, Vec2(x, yy), 40, 1, 0.6f);
+        UiDraw::plain_rune(*this, Vec2(x + 50, yy), 16, Defs::Rune::WIND);
+        UiDraw::plain_wood(*this, Vec2(x + 95, yy), 30);
+        UiDraw::plain_ore(*this, Vec2(x + 135, yy), 30);
+        UiDraw::plain_shard(*this, Vec2(x + 175, yy), 30);
+        for (int c = 0; c < 7; ++c)
+            UiDraw::plain_class_icon(*this, Vec2(x + 220 + 40 * c, yy), 16, Defs::Cls(c), c % 2 == 1, c % 3);
     }
 };
 

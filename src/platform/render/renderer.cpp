@@ -116,7 +116,8 @@ Renderer::~Renderer() = default;
 Vec2i Renderer::render_size(Vec2i window_size) const {
     Vec2 size = Vec2(std::max(window_size.x, 1), std::max(window_size.y, 1));
     // The base size only ever scales up: a window smaller than it is drawn at its own size.
-    if (_settings.base_size) size = glm::min(size, Camera3D::ui_size_for(size));
+    if (_settings.base_size.x > 0.0f && _settings.base_size.y > 0.0f)
+        size = glm::min(size, expand_to_aspect(_settings.base_size, size));
     size *= std::clamp(_settings.render_scale, 0.05f, 4.0f);
     return Vec2i(std::max(1, int(std::lround(size.x))), std::max(1, int(std::lround(size.y))));
 }
