@@ -38,13 +38,8 @@ int main(int argc, char** argv) {
         SceneTree tree;
         Node& root = *tree.root();
         // The services, in start-up order; they live until exit.
-<<<<<<< HEAD
         root.add_child(std::make_unique<Settings>(
-            Settings::Host::from_platform(&app->window(), app->device(), app->input())));
-=======
-        auto* settings = root.add_child(std::make_unique<Settings>(
             Settings::Host::from_platform(&app->window(), &app->renderer(), app->device(), app->input())));
->>>>>>> main
         root.add_child(std::make_unique<Profile>());
         auto* net = root.add_child(std::make_unique<Net>());
         auto* gui = root.add_child(std::make_unique<Gui>());
