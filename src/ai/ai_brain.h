@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ai/shortcut_memo.h"
 #include "ai/team_director.h"
 #include "core/defs.h"
 #include "platform/core/rng.h"
@@ -75,7 +74,6 @@ public:
     bool has_path_dest = false;
     Vec3 path_dest{0.0f};
     float repath_t = 0.0f;
-    ShortcutMemo shortcut;
     // Strafing, stuck recovery and attack timing.
     float strafe_sign = 1.0f;
     float strafe_t = 0.0f;
