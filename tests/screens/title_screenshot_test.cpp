@@ -6,6 +6,7 @@
 #include "platform/os/window.h"
 #include "platform/render/canvas_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/viewport_3d.h"
 #include "title_world.h"
 
 namespace {
@@ -49,6 +50,8 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
         plat::Renderer renderer;
         plat::CanvasRenderer canvas;
         ASSERT_TRUE(canvas.init(&error)) << error;
+        // The wardrobe's figure is drawn into a view of its own, which the interface shows.
+        canvas.set_viewport_texture_lookup([&](const plat::Viewport3D* v) { return renderer.viewport_texture(*v); });
 
         TitleWorld w(TitleMenu::Host{}, plat::Gui::size_for_window(shape.pixels));
         for (const Page& page : pages) {
