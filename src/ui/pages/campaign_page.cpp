@@ -71,6 +71,8 @@ CampaignPage::CampaignPage(TitleMenu& menu) : plat::VBoxContainer() {
         card->set_name(plat::format("Chapter%d", i + 1));
         card->set_h_size_flags(EXPAND_FILL);
         card->set_disabled(locked);
+        // Keys, pad and pointer pass over a locked chapter.
+        if (locked) card->set_focus_mode(FocusMode::NONE);
         _cards.push_back(add_child(std::move(card)));
     }
     _next = _cards[size_t(next)];
