@@ -2,6 +2,7 @@
 // its wandering camera; closing the window quits.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/match_config.h"
 #include "game/match.h"
 #include "game/service_bridge.h"
+#include "platform/core/files.h"
 #include "platform/core/scene_tree.h"
 #include "platform/os/app.h"
 #include "platform/os/version.h"
@@ -23,6 +25,11 @@ using namespace plat;
 
 int main(int argc, char** argv) {
     std::printf("Quillvarton %s\n", app_version().c_str());
+    // Without its assets folder the game would start silent and without figures: a broken installation.
+    if (!std::filesystem::is_directory(asset_dir())) {
+        std::fprintf(stderr, "Quillvarton cannot start: its assets folder %s is missing.\n", asset_dir().c_str());
+        return 1;
+    }
     std::string error;
     auto app = App::open(WindowSettings{}, &error);
     if (!app) {
