@@ -212,7 +212,7 @@ const std::vector<SfxEntry> TABLE = {
      [](SfxContext&) {
          Buffer b = noise_lowpass(0.7, 19, [](double t) { return glide(t, 0.5, 3500, 300); },
                                   [](double t) { return perc(t, 0.002, 0.15); });
-         mix(b, crackle(0.7, 20, 120, 3000, [](double t) { return perc(t, 0.01, 0.2); }), 0, 0.8);
+         mix(b, crackle(0.7, 20, 120, 3000, [](double t) { return perc(t, 0.01, 0.2); }), 0, 0.35);
          return b;
      }},
     {"ice", "a cold crystalline shimmer of a frost shot",
@@ -225,7 +225,7 @@ const std::vector<SfxEntry> TABLE = {
      }},
     {"freeze", "ice crackling as it locks around its target",
      [](SfxContext&) {
-         Buffer b = crackle(0.8, 22, 350, 4200, [](double t) { return perc(t, 0.01, 0.25); });
+         Buffer b = crackle(0.8, 22, 350, 4200, [](double t) { return 0.5 * perc(t, 0.01, 0.25); });
          mix(b, strike(0.8, 1900, {1.0, 1.52, 2.43, 3.17}, 0.3, 0.6), 0, 0.4);
          mix(b, noise(0.8, 23, [](double t) { return glide(t, 0.8, 8000, 3000); }, 1.2,
                       [](double t) { return 0.4 * perc(t, 0.01, 0.2); }));
