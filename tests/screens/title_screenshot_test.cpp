@@ -8,6 +8,8 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/viewport_3d.h"
 #include "title_world.h"
+#include "ui/options_form.h"
+#include "ui/pages/stats_page.h"
 
 namespace {
 
@@ -28,15 +30,22 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
     struct Page {
         const char* name;
         TitleMenu::Show show;
+        int tab = 0;      // of the options or the statistics
+        int chapter = -1; // a briefing
     };
     const Page pages[] = {
         {"home", nullptr},
         {"options", &TitleMenu::show_options},
+        {"options_display", &TitleMenu::show_options, 1},
+        {"options_controls", &TitleMenu::show_options, 2},
+        {"options_permissions", &TitleMenu::show_options, 3},
         {"campaign", &TitleMenu::show_campaign},
+        {"briefing", nullptr, 0, 0},
         {"skirmish", &TitleMenu::show_skirmish},
         {"lan", &TitleMenu::show_lan},
         {"howto", &TitleMenu::show_howto},
         {"stats", &TitleMenu::show_stats},
+        {"stats_numbers", &TitleMenu::show_stats, 1},
         {"wardrobe", &TitleMenu::show_wardrobe},
     };
     for (const Shape& shape : SHAPES) {
@@ -55,9 +64,17 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
 
         TitleWorld w(TitleMenu::Host{}, plat::Gui::size_for_window(shape.pixels));
         for (const Page& page : pages) {
-            if (page.show) (w.title()->*page.show)();
+            if (page.chapter >= 0) w.title()->show_chapter(page.chapter);
+            else if (page.show) (w.title()->*page.show)();
             else if (w.title()->page()) w.title()->close_page();
             w.run(1.2);
+            if (page.tab > 0) {
+                auto* form = w.title()->page()->find_child_of_type<OptionsForm>();
+                auto* stats = w.title()->page()->find_child_of_type<StatsPage>();
+                ASSERT_TRUE(form || stats);
+                w.click(TitleWorld::centre(form ? form->tabs()[size_t(page.tab)] : stats->tabs()[size_t(page.tab)]));
+                w.run(0.4);
+            }
             renderer.draw_frame(*w.tree.root(), shape.pixels);
             plat::CanvasDrawList list;
             w.gui->draw(list);
