@@ -110,7 +110,7 @@ TEST(CampaignPages, LocksStarsAndTheNextChapterComeFromTheProfile) {
 
 TEST(CampaignPages, EveryBriefingTellsItsStoryAndFactsAndStartsItsChapter) {
     const char* facts[] = {
-        "Map: Glimmer Meadows · 3 vs 3 · Goal: 1 raids · Time: 7 min · Easy",
+        "Map: Glimmer Meadows · 3 vs 3 · Goal: 1 raid · Time: 7 min · Easy",
         "Map: Crater Lake · 4 vs 4 · Goal: 2 raids · Time: 8 min · Normal",
         "Map: Spark Canyon · 5 vs 5 · Goal: 2 raids · Time: 8 min · Normal",
         "Map: Crater Lake · 5 vs 5 · Goal: 25 knockouts · Time: 7 min · Normal",

@@ -182,6 +182,11 @@ TEST_F(SkirmishSetupTest, MatchTextsReadAsThePlayerExpects) {
         cfg.mode = mode;
         EXPECT_EQ(MatchTexts::goal_text(cfg), text);
     }
+    cfg.captures_to_win = 1;
+    cfg.mode = Mode::RAID;
+    EXPECT_EQ(MatchTexts::goal_text(cfg), "1 raid");
+    cfg.mode = Mode::BALL;
+    EXPECT_EQ(MatchTexts::goal_text(cfg), "1 goal");
 }
 
 } // namespace

@@ -40,10 +40,14 @@ std::string MatchTexts::difficulty_name(int difficulty) {
 std::string MatchTexts::mode_description(Defs::Mode mode) { return Defs::t(MODE_DESCRIPTION[size_t(mode)]); }
 
 std::string MatchTexts::goal_text(const MatchConfig& cfg) {
+    // A goal of one reads in the singular: "1 Raubzug", not "1 Raubzüge".
+    const bool one = (cfg.mode == Defs::Mode::RAID || cfg.mode == Defs::Mode::BALL ? cfg.captures_to_win
+                                                                                   : cfg.kill_target) == 1;
     switch (cfg.mode) {
-    case Defs::Mode::RAID: return plat::format(Defs::t("%d Raubzüge"), cfg.captures_to_win);
-    case Defs::Mode::BALL: return plat::format(Defs::t("%d Tore"), cfg.captures_to_win);
-    case Defs::Mode::REAPER: return plat::format(Defs::t("%d Seelen"), cfg.kill_target);
-    default: return plat::format(Defs::t("%d Kills"), cfg.kill_target);
+    case Defs::Mode::RAID:
+        return plat::format(one ? Defs::t("%d Raubzug") : Defs::t("%d Raubzüge"), cfg.captures_to_win);
+    case Defs::Mode::BALL: return plat::format(one ? Defs::t("%d Tor") : Defs::t("%d Tore"), cfg.captures_to_win);
+    case Defs::Mode::REAPER: return plat::format(one ? Defs::t("%d Seele") : Defs::t("%d Seelen"), cfg.kill_target);
+    default: return plat::format(one ? Defs::t("%d Kill") : Defs::t("%d Kills"), cfg.kill_target);
     }
 }
