@@ -16,7 +16,8 @@ TEST(MatchRouting, TheMatchScreenIsBuiltFromTheRoutedConfigurationAndRestartsFro
     auto* gui = tree.root()->add_child(std::make_unique<plat::Gui>());
     auto* screens = gui->add_child(std::make_unique<plat::Node>("Screens"));
     auto* router = gui->add_child(std::make_unique<Router>(
-        screens, [] { return std::make_unique<plat::Node>("title"); }, [] { return std::make_unique<Match>(); }));
+        screens, [] { return std::make_unique<plat::Node>("title"); },
+        [] { return std::make_unique<Match>(); }));
     router->show_first(Router::Screen::TITLE);
     auto run = [&](double seconds) {
         for (int i = 0; i < int(seconds * 60.0); ++i) {
