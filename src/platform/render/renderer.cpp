@@ -747,8 +747,9 @@ void Renderer::_set_custom_uniforms(const UniformSet& uniforms, const ShaderProg
     for (const auto& [name, value] : uniforms.entries()) {
         const int location = program.location(name);
         if (location < 0) continue;
+        // The binding reaches the lambda by a named reference: clang 14 cannot capture it.
         std::visit(
-            [&](const auto& v) {
+            [&, &name = name](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, Color>) {
                     program.set(location, Vec4(linear_rgb(v), v.a));
