@@ -61,12 +61,13 @@ void TitleMenu::show_skirmish() {
 void TitleMenu::show_lan() {
     plat::VBoxContainer* column = open_page(Defs::t("Mehrspieler (WLAN)"), 920.0f);
     _lan_open = true;
-    icon_row(*this, *column, "friends",
-             Defs::t("Host a game or join one on the same Wi-Fi: by the list of games nearby, a join code or a QR "
-                     "code. The lobby opens its doors soon."));
+    icon_row(
+        *this, *column, "friends",
+        Defs::t("Host a game or join one on the same Wi-Fi: by the list of games nearby, a join code or a QR "
+                "code. The lobby opens its doors soon."));
     if (!_join_link.empty()) {
-        auto* link = column->add_child(
-            UiTheme::label(plat::format(Defs::t("Invitation received: %s"), _join_link), 20, UiTheme::GOLD, true));
+        auto* link = column->add_child(UiTheme::label(
+            plat::format(Defs::t("Invitation received: %s"), _join_link), 20, UiTheme::GOLD, true));
         link->set_name("JoinLink");
         link->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
     }

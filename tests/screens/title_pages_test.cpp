@@ -47,7 +47,9 @@ bool has_text(plat::Node* root, const std::string& text) {
     return false;
 }
 
-std::string file_text(const std::string& path) { return plat::read_text_file(path).value_or("<missing>"); }
+std::string file_text(const std::string& path) {
+    return plat::read_text_file(path).value_or("<missing>");
+}
 
 struct Pages : TitleWorld {
     template <class T> T* page() const {
@@ -149,7 +151,8 @@ TEST(SkirmishPage, KeyboardSetupIsPlayedAsShownAndKeptAsTheLastSkirmish) {
     EXPECT_EQ(w.title()->skirmish_config().mode, Defs::Mode::BRAWL);
     EXPECT_EQ(w.focused_name(), "Mode");
     ASSERT_NE(w.stepper("Knockouts to win"), nullptr);
-    EXPECT_EQ(w.stepper("Knockouts to win")->items()[size_t(w.stepper("Knockouts to win")->selected())], "30");
+    EXPECT_EQ(w.stepper("Knockouts to win")->items()[size_t(w.stepper("Knockouts to win")->selected())],
+              "30");
     // Soul harvest moves to the first map that allows it; the preview shows that map.
     w.key(SDL_SCANCODE_RIGHT);
     w.key(SDL_SCANCODE_RIGHT);
@@ -264,7 +267,9 @@ TEST(StatsPage, ShowsTheProfileAndResetsItOnlyWhenConfirmed) {
     EXPECT_FALSE(page->content(0)->is_visible());
 
     const std::string before = file_text(w.dir.file("profile.json"));
-    auto dialog = [&] { return dynamic_cast<plat::ConfirmationDialog*>(w.title()->find_child("ResetDialog")); };
+    auto dialog = [&] {
+        return dynamic_cast<plat::ConfirmationDialog*>(w.title()->find_child("ResetDialog"));
+    };
     w.click(TitleWorld::centre(page->reset_button()));
     ASSERT_NE(dialog(), nullptr);
     w.click(TitleWorld::centre(dialog()->cancel_button()));
@@ -357,8 +362,10 @@ TEST(WardrobePage, QuestRowsShowTheirProgressCappedAtTheTarget) {
     for (size_t i = 0; i < bars.size(); ++i) {
         SCOPED_TRACE(quests[i].quest->id);
         EXPECT_EQ(bars[i]->ratio, 1.0f);
-        EXPECT_EQ(bars[i]->caption, plat::format("%d / %d", quests[i].quest->target, quests[i].quest->target));
-        EXPECT_TRUE(has_text(page, "✔ " + plat::format(Defs::t(quests[i].quest->text), quests[i].quest->target)));
+        EXPECT_EQ(bars[i]->caption,
+                  plat::format("%d / %d", quests[i].quest->target, quests[i].quest->target));
+        EXPECT_TRUE(
+            has_text(page, "✔ " + plat::format(Defs::t(quests[i].quest->text), quests[i].quest->target)));
     }
 }
 

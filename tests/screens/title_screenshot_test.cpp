@@ -60,19 +60,24 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
         plat::CanvasRenderer canvas;
         ASSERT_TRUE(canvas.init(&error)) << error;
         // The wardrobe's figure is drawn into a view of its own, which the interface shows.
-        canvas.set_viewport_texture_lookup([&](const plat::Viewport3D* v) { return renderer.viewport_texture(*v); });
+        canvas.set_viewport_texture_lookup(
+            [&](const plat::Viewport3D* v) { return renderer.viewport_texture(*v); });
 
         TitleWorld w(TitleMenu::Host{}, plat::Gui::size_for_window(shape.pixels));
         for (const Page& page : pages) {
-            if (page.chapter >= 0) w.title()->show_chapter(page.chapter);
-            else if (page.show) (w.title()->*page.show)();
-            else if (w.title()->page()) w.title()->close_page();
+            if (page.chapter >= 0)
+                w.title()->show_chapter(page.chapter);
+            else if (page.show)
+                (w.title()->*page.show)();
+            else if (w.title()->page())
+                w.title()->close_page();
             w.run(1.2);
             if (page.tab > 0) {
                 auto* form = w.title()->page()->find_child_of_type<OptionsForm>();
                 auto* stats = w.title()->page()->find_child_of_type<StatsPage>();
                 ASSERT_TRUE(form || stats);
-                w.click(TitleWorld::centre(form ? form->tabs()[size_t(page.tab)] : stats->tabs()[size_t(page.tab)]));
+                w.click(TitleWorld::centre(form ? form->tabs()[size_t(page.tab)]
+                                                : stats->tabs()[size_t(page.tab)]));
                 w.run(0.4);
             }
             renderer.draw_frame(*w.tree.root(), shape.pixels);

@@ -58,11 +58,20 @@ TEST(HelpLine, EveryLessonIsWrittenInItsForm) {
         Form got{0, 0, 0, 0};
         for (const char* line : lessons[i].lines) {
             switch (HelpLine::parse(line).kind) {
-            case Kind::ROW: ++got.rows; break;
-            case Kind::BULLET: ++got.bullets; break;
-            case Kind::HEADING: ++got.headings; break;
-            case Kind::PARAGRAPH: ++got.paragraphs; break;
-            case Kind::NOTHING: break;
+            case Kind::ROW:
+                ++got.rows;
+                break;
+            case Kind::BULLET:
+                ++got.bullets;
+                break;
+            case Kind::HEADING:
+                ++got.headings;
+                break;
+            case Kind::PARAGRAPH:
+                ++got.paragraphs;
+                break;
+            case Kind::NOTHING:
+                break;
             }
         }
         EXPECT_EQ(got.rows, forms[i].rows) << lessons[i].title;

@@ -41,8 +41,8 @@ TEST_F(SkirmishSetupTest, ANewConfigurationShowsEggRaidOnTheFirstMapWithItsDefau
     MatchConfig cfg;
     SkirmishSetup::settle(cfg);
     const auto rows = SkirmishSetup::rows(cfg);
-    EXPECT_EQ(captions(rows), (std::vector<std::string>{"Mode", "Map", "Team size", "Raids to win", "Time limit",
-                                                        "Difficulty", "Your team"}));
+    EXPECT_EQ(captions(rows), (std::vector<std::string>{"Mode", "Map", "Team size", "Raids to win",
+                                                        "Time limit", "Difficulty", "Your team"}));
     EXPECT_EQ(shown(rows, Field::MODE), "Egg Raid");
     EXPECT_EQ(shown(rows, Field::MAP), "Glimmer Meadows");
     EXPECT_EQ(shown(rows, Field::TEAM_SIZE), "7 vs 7");
@@ -64,7 +64,8 @@ TEST_F(SkirmishSetupTest, EveryRowListsItsItemsInOrder) {
     const Case cases[] = {
         {Field::MODE, {"Egg Raid", "Brawl", "Ball Battle", "Soul Harvest", "Siege"}},
         {Field::MAP, {"Glimmer Meadows", "Crater Lake", "Spark Canyon", "Triad", "Arena"}},
-        {Field::TEAM_SIZE, {"1 vs 1", "2 vs 2", "3 vs 3", "4 vs 4", "5 vs 5", "6 vs 6", "7 vs 7", "8 vs 8", "10 vs 10"}},
+        {Field::TEAM_SIZE,
+         {"1 vs 1", "2 vs 2", "3 vs 3", "4 vs 4", "5 vs 5", "6 vs 6", "7 vs 7", "8 vs 8", "10 vs 10"}},
         {Field::KILLS, {"15", "25", "35", "50"}},
         {Field::TIME, {"5 min", "8 min", "10 min", "15 min", "Unlimited"}},
         {Field::DIFFICULTY, {"Easy", "Normal", "Hard"}},
@@ -92,11 +93,35 @@ TEST_F(SkirmishSetupTest, AValueOutsideARowIsShownInItsPlaceAndKeptUntilStepped)
         // The default kill target 30 is what a match started at once plays to.
         {Mode::BRAWL, 30, 7, 480.0f, Field::KILLS, {"15", "25", "30", "35", "50"}, "30"},
         {Mode::REAPER, 70, 7, 480.0f, Field::KILLS, {"15", "25", "35", "50", "70"}, "70"},
-        {Mode::RAID, 30, 9, 480.0f, Field::TEAM_SIZE,
-         {"1 vs 1", "2 vs 2", "3 vs 3", "4 vs 4", "5 vs 5", "6 vs 6", "7 vs 7", "8 vs 8", "9 vs 9", "10 vs 10"}, "9 vs 9"},
-        {Mode::RAID, 30, 7, 420.0f, Field::TIME, {"5 min", "7 min", "8 min", "10 min", "15 min", "Unlimited"}, "7 min"},
-        {Mode::RAID, 30, 7, 1200.0f, Field::TIME, {"5 min", "8 min", "10 min", "15 min", "20 min", "Unlimited"}, "20 min"},
-        {Mode::RAID, 30, 7, 450.0f, Field::TIME, {"5 min", "7:30", "8 min", "10 min", "15 min", "Unlimited"}, "7:30"},
+        {Mode::RAID,
+         30,
+         9,
+         480.0f,
+         Field::TEAM_SIZE,
+         {"1 vs 1", "2 vs 2", "3 vs 3", "4 vs 4", "5 vs 5", "6 vs 6", "7 vs 7", "8 vs 8", "9 vs 9",
+          "10 vs 10"},
+         "9 vs 9"},
+        {Mode::RAID,
+         30,
+         7,
+         420.0f,
+         Field::TIME,
+         {"5 min", "7 min", "8 min", "10 min", "15 min", "Unlimited"},
+         "7 min"},
+        {Mode::RAID,
+         30,
+         7,
+         1200.0f,
+         Field::TIME,
+         {"5 min", "8 min", "10 min", "15 min", "20 min", "Unlimited"},
+         "20 min"},
+        {Mode::RAID,
+         30,
+         7,
+         450.0f,
+         Field::TIME,
+         {"5 min", "7:30", "8 min", "10 min", "15 min", "Unlimited"},
+         "7:30"},
     };
     for (const Case& c : cases) {
         MatchConfig cfg;
@@ -138,7 +163,8 @@ TEST_F(SkirmishSetupTest, TheModeDecidesTheGoalRowAndTheMaps) {
         cfg.mode = c.mode;
         SkirmishSetup::settle(cfg);
         const auto rows = SkirmishSetup::rows(cfg);
-        const SkirmishSetup::Row* goal = row(rows, Field::CAPTURES) ? row(rows, Field::CAPTURES) : row(rows, Field::KILLS);
+        const SkirmishSetup::Row* goal =
+            row(rows, Field::CAPTURES) ? row(rows, Field::CAPTURES) : row(rows, Field::KILLS);
         EXPECT_EQ(goal ? goal->caption : std::string(), c.goal) << int(c.mode);
         EXPECT_EQ(cfg.map_id, c.maps.front()) << int(c.mode);
     }
@@ -176,8 +202,10 @@ TEST_F(SkirmishSetupTest, MatchTextsReadAsThePlayerExpects) {
     EXPECT_EQ(MatchTexts::time_text(0), "Unlimited");
     EXPECT_EQ(MatchTexts::time_text(900), "15 min");
     MatchConfig cfg;
-    const std::pair<Mode, std::string> goals[] = {
-        {Mode::RAID, "3 raids"}, {Mode::BALL, "3 goals"}, {Mode::REAPER, "30 souls"}, {Mode::BRAWL, "30 knockouts"}};
+    const std::pair<Mode, std::string> goals[] = {{Mode::RAID, "3 raids"},
+                                                  {Mode::BALL, "3 goals"},
+                                                  {Mode::REAPER, "30 souls"},
+                                                  {Mode::BRAWL, "30 knockouts"}};
     for (const auto& [mode, text] : goals) {
         cfg.mode = mode;
         EXPECT_EQ(MatchTexts::goal_text(cfg), text);

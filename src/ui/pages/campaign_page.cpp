@@ -31,15 +31,18 @@ std::string CampaignPage::chapter_line(int index) {
                         MatchTexts::team_size_text(cfg.team_size, cfg.team_count()));
 }
 
-int CampaignPage::next_chapter(int unlocked) { return std::clamp(unlocked, 0, Campaign::COUNT - 1); }
+int CampaignPage::next_chapter(int unlocked) {
+    return std::clamp(unlocked, 0, Campaign::COUNT - 1);
+}
 
 CampaignPage::CampaignPage(TitleMenu& menu) : plat::VBoxContainer() {
     set_name("Campaign");
     set_separation(10);
-    menu.para(*this,
-              Defs::t("Die Geschichte von Azurhorst und Glutfeste. Jedes Kapitel schaltet das nächste frei; Sterne "
-                      "gibt es für schnelle Siege und eigene Heldentaten."),
-              17);
+    menu.para(
+        *this,
+        Defs::t("Die Geschichte von Azurhorst und Glutfeste. Jedes Kapitel schaltet das nächste frei; Sterne "
+                "gibt es für schnelle Siege und eigene Heldentaten."),
+        17);
     const Profile* profile = Profile::instance();
     const int unlocked = profile ? profile->chapter_unlocked() : 0;
     const int next = next_chapter(unlocked);
@@ -59,7 +62,8 @@ CampaignPage::CampaignPage(TitleMenu& menu) : plat::VBoxContainer() {
         const std::string title = locked ? plat::format(Defs::t("Kapitel %d · gesperrt"), i + 1)
                                          : Defs::t(Campaign::CHAPTERS[size_t(i)].title);
         lines->add_child(TitleMenu::ink(title, 22));
-        const std::string line = locked ? plat::format(Defs::t("Win chapter %d to unlock"), i) : chapter_line(i);
+        const std::string line =
+            locked ? plat::format(Defs::t("Win chapter %d to unlock"), i) : chapter_line(i);
         lines->add_child(TitleMenu::ink(line, 15, 0.7f));
         auto* stars = row->add_child(std::make_unique<MiniStars>());
         stars->count = profile ? profile->chapter_stars(i) : 0;
@@ -67,7 +71,8 @@ CampaignPage::CampaignPage(TitleMenu& menu) : plat::VBoxContainer() {
         if (locked) row->set_modulate(plat::Color{1.0f, 1.0f, 1.0f, 0.6f});
 
         const plat::Color face = i == next ? UiTheme::PRIMARY : UiTheme::CREAM;
-        auto card = UiTheme::card(std::move(row), [&menu, i] { menu.show_chapter(i); }, Vec2(0.0f, 70.0f), face);
+        auto card = UiTheme::card(
+            std::move(row), [&menu, i] { menu.show_chapter(i); }, Vec2(0.0f, 70.0f), face);
         card->set_name(plat::format("Chapter%d", i + 1));
         card->set_h_size_flags(EXPAND_FILL);
         card->set_disabled(locked);
@@ -82,7 +87,9 @@ plat::Button* CampaignPage::card(int index) const {
     return index >= 0 && index < int(_cards.size()) ? _cards[size_t(index)] : nullptr;
 }
 
-int ChapterBriefing::clamp_index(int index) { return std::clamp(index, 0, Campaign::COUNT - 1); }
+int ChapterBriefing::clamp_index(int index) {
+    return std::clamp(index, 0, Campaign::COUNT - 1);
+}
 
 std::string ChapterBriefing::facts_line(int index) {
     const MatchConfig cfg = Campaign::make_config(clamp_index(index));

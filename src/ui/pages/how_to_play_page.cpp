@@ -58,17 +58,19 @@ HowToPlayPage::HowToPlayPage() : plat::VBoxContainer() {
 
     auto* nav = right->add_child(std::make_unique<plat::HBoxContainer>());
     const int count = int(all.size());
-    auto previous = UiTheme::button(Defs::t("‹ Previous"), [this, count] { show_lesson((_current + count - 1) % count); },
-                                    Vec2(190.0f, 50.0f));
+    auto previous = UiTheme::button(
+        Defs::t("‹ Previous"), [this, count] { show_lesson((_current + count - 1) % count); },
+        Vec2(190.0f, 50.0f));
     previous->set_name("Previous");
     _previous = nav->add_child(std::move(previous));
-    _counter = nav->add_child(UiTheme::label("", 18, Color{UiTheme::CREAM.r, UiTheme::CREAM.g, UiTheme::CREAM.b, 0.7f}, true));
+    _counter = nav->add_child(
+        UiTheme::label("", 18, Color{UiTheme::CREAM.r, UiTheme::CREAM.g, UiTheme::CREAM.b, 0.7f}, true));
     _counter->set_name("Counter");
     _counter->set_h_size_flags(EXPAND_FILL);
     _counter->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
     _counter->set_v_size_flags(SHRINK_CENTER);
-    auto next = UiTheme::button(Defs::t("Next ›"), [this, count] { show_lesson((_current + 1) % count); },
-                                Vec2(190.0f, 50.0f));
+    auto next = UiTheme::button(
+        Defs::t("Next ›"), [this, count] { show_lesson((_current + 1) % count); }, Vec2(190.0f, 50.0f));
     next->set_name("Next");
     _next = nav->add_child(std::move(next));
     show_lesson(0);
@@ -123,8 +125,11 @@ void HowToPlayPage::_add_line(Control& parent, const std::string& line) {
     const HelpLine parsed = HelpLine::parse(line);
     switch (parsed.kind) {
     case HelpLine::Kind::NOTHING:
-    case HelpLine::Kind::ROW: return;
-    case HelpLine::Kind::HEADING: parent.add_child(UiTheme::label(parsed.text, 23, UiTheme::GOLD, true)); return;
+    case HelpLine::Kind::ROW:
+        return;
+    case HelpLine::Kind::HEADING:
+        parent.add_child(UiTheme::label(parsed.text, 23, UiTheme::GOLD, true));
+        return;
     case HelpLine::Kind::BULLET: {
         auto* row = parent.add_child(std::make_unique<plat::HBoxContainer>());
         row->set_separation(6);

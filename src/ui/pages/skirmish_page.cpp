@@ -61,7 +61,8 @@ SkirmishPage::SkirmishPage(TitleMenu& menu) : plat::VBoxContainer(), _menu(menu)
     mode->set_custom_minimum_size(Vec2(320.0f, 0.0f));
     mode->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
 
-    auto start = UiTheme::button(Defs::t("Schlacht beginnen!"), [this] { _start_match(); }, Vec2(360.0f, 64.0f));
+    auto start = UiTheme::button(
+        Defs::t("Schlacht beginnen!"), [this] { _start_match(); }, Vec2(360.0f, 64.0f));
     UiTheme::primary(*start);
     start->add_theme_font_size_override("font_size", 26);
     start->set_h_size_flags(SHRINK_CENTER);
@@ -78,7 +79,8 @@ void SkirmishPage::refresh_preview() {
 
 void SkirmishPage::_start_match() {
     const MatchConfig& cfg = _menu.skirmish_config();
-    if (Settings* settings = Settings::instance()) settings->set_option("last_skirmish", plat::Value(cfg.to_dict()));
+    if (Settings* settings = Settings::instance())
+        settings->set_option("last_skirmish", plat::Value(cfg.to_dict()));
     UiTheme::sound("ui_start");
     if (Router* router = Router::instance()) router->goto_match(cfg.copy());
 }

@@ -4,8 +4,8 @@
 #include <array>
 #include <functional>
 
-#include "ui/pages/match_texts.h"
 #include "platform/core/translation.h"
+#include "ui/pages/match_texts.h"
 #include "world/map_catalog.h"
 
 using Mode = Defs::Mode;
@@ -14,8 +14,7 @@ namespace {
 
 // The list's values with `current` put in its place when it is none of them; an unlimited time (0) stays
 // last, after every limit.
-template <size_t N>
-std::vector<int> values_with(const int (&list)[N], int current) {
+template <size_t N> std::vector<int> values_with(const int (&list)[N], int current) {
     std::vector<int> values(list, list + N);
     if (std::find(values.begin(), values.end(), current) != values.end()) return values;
     auto at = std::find_if(values.begin(), values.end(), [current](int v) { return v == 0 || v > current; });
@@ -36,7 +35,9 @@ SkirmishSetup::Row number_row(SkirmishSetup::Field field, const std::string& cap
     return row;
 }
 
-std::string digits(int v) { return std::to_string(v); }
+std::string digits(int v) {
+    return std::to_string(v);
+}
 
 } // namespace
 
@@ -49,7 +50,8 @@ std::vector<std::string> SkirmishSetup::maps_for(Mode mode) {
 
 void SkirmishSetup::settle(MatchConfig& cfg) {
     const std::vector<std::string> maps = maps_for(cfg.mode);
-    if (!maps.empty() && std::find(maps.begin(), maps.end(), cfg.map_id) == maps.end()) cfg.map_id = maps.front();
+    if (!maps.empty() && std::find(maps.begin(), maps.end(), cfg.map_id) == maps.end())
+        cfg.map_id = maps.front();
     cfg.player_team = std::clamp(cfg.player_team, 0, cfg.team_count() - 1);
 }
 
@@ -73,18 +75,20 @@ std::vector<SkirmishSetup::Row> SkirmishSetup::rows(const MatchConfig& cfg) {
 
     const int teams = cfg.team_count();
     rows.push_back(number_row(Field::TEAM_SIZE, Defs::t("Teamgröße"), values_with(TEAM_SIZES, cfg.team_size),
-                              cfg.team_size, [teams](int n) { return MatchTexts::team_size_text(n, teams); }));
+                              cfg.team_size,
+                              [teams](int n) { return MatchTexts::team_size_text(n, teams); }));
     if (cfg.mode == Mode::RAID || cfg.mode == Mode::BALL) {
         const char* caption = cfg.mode == Mode::RAID ? N_("Raubzüge zum Sieg") : N_("Tore zum Sieg");
-        rows.push_back(number_row(Field::CAPTURES, Defs::t(caption), values_with(CAPTURES, cfg.captures_to_win),
-                                  cfg.captures_to_win, digits));
+        rows.push_back(number_row(Field::CAPTURES, Defs::t(caption),
+                                  values_with(CAPTURES, cfg.captures_to_win), cfg.captures_to_win, digits));
     } else if (cfg.mode == Mode::BRAWL || cfg.mode == Mode::REAPER) {
         const char* caption = cfg.mode == Mode::BRAWL ? N_("Kills zum Sieg") : N_("Seelen zum Sieg");
         rows.push_back(number_row(Field::KILLS, Defs::t(caption), values_with(KILLS, cfg.kill_target),
                                   cfg.kill_target, digits));
     }
     const int time = int(cfg.time_limit + 0.5f);
-    rows.push_back(number_row(Field::TIME, Defs::t("Zeitlimit"), values_with(TIMES, time), time, MatchTexts::time_text));
+    rows.push_back(
+        number_row(Field::TIME, Defs::t("Zeitlimit"), values_with(TIMES, time), time, MatchTexts::time_text));
     rows.push_back(number_row(Field::DIFFICULTY, Defs::t("Schwierigkeit"), {0, 1, 2}, int(cfg.difficulty),
                               [](int d) { return MatchTexts::difficulty_name(d); }));
 
@@ -101,13 +105,29 @@ void SkirmishSetup::apply(const Row& row, int index, MatchConfig& cfg) {
     if (index < 0 || index >= int(row.values.size())) return;
     const int v = row.values[size_t(index)];
     switch (row.field) {
-    case Field::MODE: cfg.mode = Mode(v); break;
-    case Field::MAP: cfg.map_id = maps_for(cfg.mode)[size_t(v)]; break;
-    case Field::TEAM_SIZE: cfg.team_size = v; break;
-    case Field::CAPTURES: cfg.captures_to_win = v; break;
-    case Field::KILLS: cfg.kill_target = v; break;
-    case Field::TIME: cfg.time_limit = float(v); break;
-    case Field::DIFFICULTY: cfg.difficulty = Defs::Difficulty(v); break;
-    case Field::TEAM: cfg.player_team = v; break;
+    case Field::MODE:
+        cfg.mode = Mode(v);
+        break;
+    case Field::MAP:
+        cfg.map_id = maps_for(cfg.mode)[size_t(v)];
+        break;
+    case Field::TEAM_SIZE:
+        cfg.team_size = v;
+        break;
+    case Field::CAPTURES:
+        cfg.captures_to_win = v;
+        break;
+    case Field::KILLS:
+        cfg.kill_target = v;
+        break;
+    case Field::TIME:
+        cfg.time_limit = float(v);
+        break;
+    case Field::DIFFICULTY:
+        cfg.difficulty = Defs::Difficulty(v);
+        break;
+    case Field::TEAM:
+        cfg.player_team = v;
+        break;
     }
 }

@@ -43,7 +43,8 @@ Color at(Color c, float alpha) {
     return c;
 }
 
-plat::Label* wrapped(Control& parent, const std::string& text, int size, const Color& colour, float min_width) {
+plat::Label* wrapped(Control& parent, const std::string& text, int size, const Color& colour,
+                     float min_width) {
     auto* label = parent.add_child(UiTheme::label(text, size, colour));
     label->set_autowrap(true);
     label->set_custom_minimum_size(Vec2(min_width, 0.0f));
@@ -55,8 +56,9 @@ std::unique_ptr<Control> achievement_card(const Profile::Achievement& a, bool un
     card->set_name(a.id);
     card->set_custom_minimum_size(Vec2(318.0f, 96.0f));
     card->add_theme_stylebox_override(
-        "panel", unlocked ? UiTheme::box(Color{0.33f, 0.22f, 0.09f, 0.95f}, UiTheme::GOLD, 14, 2, 12)
-                          : UiTheme::box(Color{0.12f, 0.08f, 0.05f, 0.7f}, at(UiTheme::BRASS, 0.25f), 14, 1, 12));
+        "panel", unlocked
+                     ? UiTheme::box(Color{0.33f, 0.22f, 0.09f, 0.95f}, UiTheme::GOLD, 14, 2, 12)
+                     : UiTheme::box(Color{0.12f, 0.08f, 0.05f, 0.7f}, at(UiTheme::BRASS, 0.25f), 14, 1, 12));
     auto* row = card->add_child(std::make_unique<plat::HBoxContainer>());
     row->set_separation(12);
     auto* medal = row->add_child(std::make_unique<IconBox>(plat::format("medal:%d", unlocked ? 1 : 0)));
@@ -66,7 +68,8 @@ std::unique_ptr<Control> achievement_card(const Profile::Achievement& a, bool un
     column->set_h_size_flags(Control::EXPAND_FILL);
     column->set_v_size_flags(Control::SHRINK_CENTER);
     column->set_separation(2);
-    column->add_child(UiTheme::label(Defs::t(a.title), 20, unlocked ? UiTheme::GOLD : at(UiTheme::CREAM, 0.75f), true));
+    column->add_child(
+        UiTheme::label(Defs::t(a.title), 20, unlocked ? UiTheme::GOLD : at(UiTheme::CREAM, 0.75f), true));
     wrapped(*column, Defs::t(a.description), 16, at(UiTheme::CREAM, unlocked ? 0.95f : 0.6f), 220.0f);
     return card;
 }
@@ -134,9 +137,9 @@ StatsPage::StatsPage(TitleMenu& menu) : plat::VBoxContainer(), _menu(menu) {
     const Profile* profile = Profile::instance();
     const int got = profile ? unlocked_count(*profile) : 0;
     const int total = int(Profile::ACHIEVEMENTS.size());
-    _tabs = UiTheme::segmented(*this,
-                               {plat::format(Defs::t("Achievements  %d / %d"), got, total), Defs::t("Statistics")},
-                               [this](int tab) { _show_tab(tab); }, 21, 52.0f);
+    _tabs = UiTheme::segmented(
+        *this, {plat::format(Defs::t("Achievements  %d / %d"), got, total), Defs::t("Statistics")},
+        [this](int tab) { _show_tab(tab); }, 21, 52.0f);
     _tabs[0]->set_name("AchievementsTab");
     _tabs[1]->set_name("StatisticsTab");
 
@@ -148,8 +151,10 @@ StatsPage::StatsPage(TitleMenu& menu) : plat::VBoxContainer(), _menu(menu) {
         plat::VBoxContainer* column = scrolling_column(*panel, area);
         _contents.push_back(area);
         if (!profile) continue;
-        if (tab == 0) _build_achievements(*column, *profile);
-        else _build_stats(*column, *profile);
+        if (tab == 0)
+            _build_achievements(*column, *profile);
+        else
+            _build_stats(*column, *profile);
     }
     _tabs[0]->set_pressed_no_signal(true);
     _show_tab(0);
@@ -188,7 +193,8 @@ void StatsPage::_build_stats(Control& column, const Profile& profile) {
     for (const Tile& tile : tiles(profile)) grid->add_child(stat_tile(tile));
     auto* line = column.add_child(std::make_unique<plat::HBoxContainer>());
     line->set_alignment(plat::BoxContainer::Alignment::END);
-    auto reset = UiTheme::button(Defs::t("Fortschritt zurücksetzen"), [this] { _confirm_reset(); }, Vec2(300.0f, 48.0f));
+    auto reset = UiTheme::button(
+        Defs::t("Fortschritt zurücksetzen"), [this] { _confirm_reset(); }, Vec2(300.0f, 48.0f));
     reset->add_theme_font_size_override("font_size", 18);
     reset->set_name("Reset");
     _reset = line->add_child(std::move(reset));

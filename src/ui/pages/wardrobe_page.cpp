@@ -39,7 +39,8 @@ WardrobePage::WardrobePage(TitleMenu&) : plat::VBoxContainer() {
 
     auto* head = add_child(std::make_unique<plat::HBoxContainer>());
     head->set_separation(16);
-    auto* level = head->add_child(UiTheme::label(plat::format(Defs::t("Stufe %d"), info.level), 30, UiTheme::GOLD, true));
+    auto* level = head->add_child(
+        UiTheme::label(plat::format(Defs::t("Stufe %d"), info.level), 30, UiTheme::GOLD, true));
     level->set_name("Level");
     auto* bar = head->add_child(std::make_unique<XpBar>());
     bar->set_h_size_flags(EXPAND_FILL);
@@ -70,7 +71,8 @@ void WardrobePage::_build_stage(Control& body) {
     _preview->set_v_size_flags(EXPAND_FILL);
 
     auto* classes = column->add_child(std::make_unique<plat::HBoxContainer>());
-    auto prev = UiTheme::button("‹", [this] { _step_class(-1); }, Vec2(56.0f, 48.0f));
+    auto prev = UiTheme::button(
+        "‹", [this] { _step_class(-1); }, Vec2(56.0f, 48.0f));
     prev->set_name("PrevClass");
     classes->add_child(std::move(prev));
     _class_title = classes->add_child(UiTheme::label("", 20, UiTheme::CREAM, true));
@@ -78,7 +80,8 @@ void WardrobePage::_build_stage(Control& body) {
     _class_title->set_h_size_flags(EXPAND_FILL);
     _class_title->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
     _class_title->set_v_size_flags(SHRINK_CENTER);
-    auto next = UiTheme::button("›", [this] { _step_class(1); }, Vec2(56.0f, 48.0f));
+    auto next = UiTheme::button(
+        "›", [this] { _step_class(1); }, Vec2(56.0f, 48.0f));
     next->set_name("NextClass");
     classes->add_child(std::move(next));
 
@@ -102,14 +105,16 @@ void WardrobePage::_build_choices(Control& body) {
         auto lines = std::make_unique<plat::VBoxContainer>();
         lines->set_alignment(plat::BoxContainer::Alignment::CENTER);
         lines->set_separation(0);
-        auto* name = lines->add_child(TitleMenu::ink(Defs::t(Profile::SKIN_NAMES[size_t(i)]), unlocked ? 20 : 17));
+        auto* name =
+            lines->add_child(TitleMenu::ink(Defs::t(Profile::SKIN_NAMES[size_t(i)]), unlocked ? 20 : 17));
         name->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
         if (!unlocked) {
             auto* level = lines->add_child(
                 TitleMenu::ink(plat::format(Defs::t("Level %d"), Profile::SKIN_LEVELS[size_t(i)]), 17, 0.8f));
             level->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
         }
-        auto look = UiTheme::card(std::move(lines), [this, i] { pick(i); }, Vec2(0.0f, 70.0f));
+        auto look = UiTheme::card(
+            std::move(lines), [this, i] { pick(i); }, Vec2(0.0f, 70.0f));
         look->set_name(plat::format("Look%d", i));
         look->set_toggle_mode(true);
         look->set_h_size_flags(EXPAND_FILL);
@@ -134,7 +139,8 @@ void WardrobePage::_build_quests(Control& parent) {
             row->set_separation(10);
             std::string text = plat::format(Defs::t(q.quest->text), q.quest->target);
             if (q.done) text = "✔ " + text;
-            auto* label = row->add_child(UiTheme::label(text, 17, q.done ? Color::hex("8ff08a") : UiTheme::CREAM));
+            auto* label =
+                row->add_child(UiTheme::label(text, 17, q.done ? Color::hex("8ff08a") : UiTheme::CREAM));
             label->set_h_size_flags(EXPAND_FILL);
             label->set_v_size_flags(SHRINK_CENTER);
             label->set_clip_text(true);
@@ -143,14 +149,16 @@ void WardrobePage::_build_quests(Control& parent) {
             bar->set_custom_minimum_size(Vec2(130.0f, 34.0f));
             bar->set_v_size_flags(SHRINK_CENTER);
             bar->ratio = target > 0.0 ? float(std::clamp(q.progress / target, 0.0, 1.0)) : 0.0f;
-            bar->caption = plat::format("%d / %d", int(std::min(std::floor(q.progress), target)), q.quest->target);
-            auto* reward = row->add_child(UiTheme::label(plat::format("+%d XP", q.quest->xp), 17, UiTheme::GOLD, true));
+            bar->caption =
+                plat::format("%d / %d", int(std::min(std::floor(q.progress), target)), q.quest->target);
+            auto* reward =
+                row->add_child(UiTheme::label(plat::format("+%d XP", q.quest->xp), 17, UiTheme::GOLD, true));
             reward->set_horizontal_alignment(plat::HorizontalAlignment::RIGHT);
             reward->set_custom_minimum_size(Vec2(72.0f, 0.0f));
             reward->set_v_size_flags(SHRINK_CENTER);
         }
-    auto* note = column->add_child(
-        UiTheme::label(Defs::t("XP comes from wins, kills, raids, shards and daily quests."), 15, at(UiTheme::CREAM, 0.6f)));
+    auto* note = column->add_child(UiTheme::label(
+        Defs::t("XP comes from wins, kills, raids, shards and daily quests."), 15, at(UiTheme::CREAM, 0.6f)));
     note->set_autowrap(true);
 }
 
@@ -177,7 +185,8 @@ void WardrobePage::_refresh(int skin) {
     _look_name->set_text(Defs::t(Profile::SKIN_NAMES[size_t(std::clamp(skin, 0, 5))]));
     _class_title->set_text(Defs::class_title(_preview->current_class(), false));
     if (!profile || !profile->skin_unlocked(skin))
-        _status->set_text(plat::format(Defs::t("Unlocks at level %d"), Profile::SKIN_LEVELS[size_t(std::clamp(skin, 0, 5))]));
+        _status->set_text(plat::format(Defs::t("Unlocks at level %d"),
+                                       Profile::SKIN_LEVELS[size_t(std::clamp(skin, 0, 5))]));
     else
         _status->set_text(skin == equipped ? Defs::t("Equipped") : std::string());
     for (size_t i = 0; i < _looks.size(); ++i) _looks[i]->set_pressed_no_signal(int(i) == equipped);
