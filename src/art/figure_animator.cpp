@@ -42,7 +42,8 @@ void FigureAnimator::_seek(int half, float time) {
 void FigureAnimator::step(float delta, float speed01, Pose pose, float anim, float amount, float dur,
                           Defs::Cls cls, bool upgraded, plat::Vec3 where) {
     _react_t = std::max(0.0f, _react_t - delta);
-    int emote = pose == Pose::EMOTE ? int(amount) : 0;
+    // The emote number comes from the network too: clamped before it becomes a whole number.
+    int emote = pose == Pose::EMOTE ? plat::clamp_to_int(amount, 0, 3) : 0;
     bool restarted = int(pose) != _last_pose || anim < _last_anim - 0.05f;
     _last_pose = int(pose);
     _last_anim = anim;

@@ -4,6 +4,7 @@
 #include "services/fx.h"
 #include "services/net.h"
 #include "services/profile.h"
+#include "services/router.h"
 #include "services/settings.h"
 
 void ServiceBridge::play(const std::string& name, float db, float pitch_var) {
@@ -137,4 +138,19 @@ bool ServiceBridge::net_set_local_fx(bool on) {
     bool was = n->local_fx;
     n->local_fx = on;
     return was;
+}
+void ServiceBridge::net_send_action(const std::string& kind, const plat::Value& arg) {
+    if (Net* n = Net::instance()) n->send_action(kind, arg);
+}
+void ServiceBridge::net_tell(int peer, const std::string& kind, const plat::Value& arg) {
+    if (Net* n = Net::instance()) n->tell(peer, kind, arg);
+}
+plat::Array ServiceBridge::net_roster() const {
+    const Net* n = Net::instance();
+    return n ? n->roster : plat::Array{};
+}
+
+std::optional<MatchConfig> ServiceBridge::take_config() {
+    Router* router = Router::instance();
+    return router ? router->take_config() : std::nullopt;
 }

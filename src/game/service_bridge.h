@@ -52,6 +52,11 @@ public:
     int net_my_id() const override;
     void net_capture(const plat::Array& event) override;
     bool net_set_local_fx(bool on) override;
+    void net_send_action(const std::string& kind, const plat::Value& arg) override;
+    void net_tell(int peer, const std::string& kind, const plat::Value& arg) override;
+    plat::Array net_roster() const override;
+
+    std::optional<MatchConfig> take_config() override;
 
     bool headless() const override { return _headless; }
     plat::Input* input() const override { return _input; }

@@ -1,7 +1,27 @@
 #include "services/net.h"
 
-Net::Net() : Node("Net") {
+#include "platform/core/utf8.h"
+#include "platform/net/local_addresses.h"
+#include "services/settings.h"
+
+Net::Net(Wiring wiring_in) : Node("Net"), wiring(std::move(wiring_in)) {
     set_process_mode(ProcessMode::ALWAYS);
+    if (const Settings* s = Settings::instance()) player_name = s->player_name;
+    _register_calls();
+}
+
+Net::~Net() {
+    leave();
+}
+
+Net::Wiring Net::default_wiring() {
+    Wiring w;
+    w.addresses = [] {
+        std::vector<std::string> out;
+        for (const plat::LocalAddress& a : plat::local_ipv4_addresses()) out.push_back(a.address);
+        return out;
+    };
+    return w;
 }
 
 void Net::capture(plat::Array event) {
@@ -29,4 +49,17 @@ void Net::set_role(Role role, int my_id) {
 void Net::set_in_match(bool in_match) {
     if (in_match && !_in_match) _events.clear();
     _in_match = in_match;
+}
+
+std::string Net::clean_name(const std::string& raw, size_t max_chars) {
+    std::string out;
+    size_t chars = 0;
+    for (size_t pos = 0; pos < raw.size() && chars < max_chars;) {
+        const uint32_t cp = plat::Utf8::decode(raw, pos);
+        // C0 and C1 controls and DEL: line breaks, escapes and the like have no place in a name.
+        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) continue;
+        plat::Utf8::append(out, cp);
+        ++chars;
+    }
+    return out;
 }

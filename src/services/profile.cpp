@@ -6,7 +6,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/json.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_tree.h"
+#include "platform/math/math.h"
 
 using plat::Array;
 using plat::Dict;
@@ -237,10 +239,22 @@ void Profile::complete_chapter(int index, int stars) {
 }
 
 void Profile::load_profile() {
+    _damaged = false;
+    _keep_file = false;
     std::optional<std::string> text = plat::read_text_file(save_path, MAX_FILE_BYTES);
-    if (!text) return;
+    if (!text) {
+        // A file that is there but cannot be read (no permission, not a regular file) is never replaced.
+        _keep_file = plat::path_exists(save_path);
+        if (_keep_file) plat::log_warning("cannot read " + save_path + "; the profile will not be saved");
+        return;
+    }
     std::optional<Value> parsed = plat::parse_json(*text, 16);
-    if (!parsed || parsed->type() != Value::Type::DICT) return;
+    if (!parsed || parsed->type() != Value::Type::DICT) {
+        // The player's record may still be read by hand from it: it is put aside at the first save.
+        _damaged = true;
+        plat::log_warning(save_path + " is damaged; the profile starts afresh");
+        return;
+    }
     const Dict& file = parsed->as_dict();
     if (const Value* v = file.find("campaign"); v && v->type() == Value::Type::DICT)
         data["campaign"] = clean_campaign(v->as_dict());
@@ -252,7 +266,7 @@ void Profile::load_profile() {
         if (std::optional<Dict> daily = clean_daily(v->as_dict())) data["daily"] = *daily;
     if (const Value* v = file.find("stats"); v && v->type() == Value::Type::DICT)
         data["stats"] = clean_stats(v->as_dict(), _section("stats"));
-    int stored = int(std::clamp<int64_t>(file.get("skin", 0).as_int(0), 0, int64_t(SKIN_LEVELS.size()) - 1));
+    int stored = plat::clamp_to_int(file.get("skin", 0).as_float(0.0), 0, int(SKIN_LEVELS.size()) - 1);
     skin = skin_unlocked(stored) ? stored : 0;
     data["skin"] = skin;
 }
@@ -269,6 +283,16 @@ void Profile::save_profile() {
 
 void Profile::_write() {
     _save_pending = false;
+    if (_keep_file) return;
+    if (_damaged) {
+        std::optional<std::string> aside = plat::move_aside(save_path, ".damaged");
+        if (!aside && plat::path_exists(save_path)) {
+            plat::log_warning("cannot put the damaged " + save_path + " aside; the profile is not saved");
+            return;
+        }
+        if (aside) plat::log_warning("the damaged profile was kept as " + *aside);
+        _damaged = false;
+    }
     plat::write_file_atomic(save_path, plat::to_json(data));
 }
 

@@ -119,6 +119,8 @@ public:
     int chapter_stars(int index) const;
     void complete_chapter(int index, int stars);
 
+    // A file that does not parse is kept aside (renamed to profile.json.damaged, or .damaged.2 ... when
+    // that is taken) at the first save; one that cannot be read is never written over.
     void load_profile();
     // Writes the whole profile. Inside a running tree the write waits for the end of the frame, so the
     // saves of one tick (achievements) cost one write; outside a tree it happens at once.
@@ -151,5 +153,9 @@ private:
     std::vector<const Quest*> _advance_daily(const plat::Dict& gains);
 
     bool _save_pending = false;
+    // The file did not parse: it is renamed aside before the first write, so nothing of it is lost.
+    bool _damaged = false;
+    // The file is there but could not be read: it is never written over.
+    bool _keep_file = false;
     std::function<std::string()> _today;
 };

@@ -8,11 +8,13 @@
 #include "platform/core/config_file.h"
 #include "platform/core/files.h"
 #include "platform/core/format.h"
+#include "platform/core/log.h"
 #include "platform/core/rng.h"
 #include "platform/core/translation.h"
 #include "platform/input/input.h"
 #include "platform/os/device.h"
 #include "platform/os/window.h"
+#include "platform/render/renderer.h"
 
 using plat::GamepadAxis;
 using plat::GamepadButton;
@@ -48,11 +50,12 @@ bool read_real(const Value& v, double lo, double hi, double* out) {
     return true;
 }
 
+// A whole number in [lo, hi], or none: a choice outside the range is no neighbouring choice.
 bool read_int(const Value& v, int lo, int hi, int* out) {
     bool ok = false;
     int64_t i = v.as_int(0, &ok);
-    if (!ok) return false;
-    *out = int(std::clamp<int64_t>(i, lo, hi));
+    if (!ok || i < lo || i > hi) return false;
+    *out = int(i);
     return true;
 }
 
@@ -116,7 +119,8 @@ const std::vector<Settings::ActionDef>& Settings::actions() {
     return table;
 }
 
-Settings::Host Settings::Host::from_platform(plat::Window* window, plat::Device& device, plat::Input& input) {
+Settings::Host Settings::Host::from_platform(plat::Window* window, plat::Renderer* renderer,
+                                             plat::Device& device, plat::Input& input) {
     Host host;
     host.phone = plat::Device::is_phone();
     host.headless = window == nullptr || device.is_headless();
@@ -129,6 +133,12 @@ Settings::Host Settings::Host::from_platform(plat::Window* window, plat::Device&
             window->set_mode(on ? plat::WindowMode::FULLSCREEN : plat::WindowMode::WINDOWED);
         };
         host.window_size = [window] { return window->size(); };
+    }
+    if (renderer) {
+        // The renderer fits the base to the window's shape at every frame.
+        host.set_scaling = [renderer](const Scaling& s) {
+            renderer->settings().base_size = s.whole_picture ? s.design_size : plat::Vec2(0.0f);
+        };
     }
     return host;
 }
@@ -269,12 +279,25 @@ bool Settings::set_option(std::string_view key, const Value& value) {
 
 void Settings::load_settings() {
     plat::ConfigFile file;
-    if (!file.load(_path)) return;
-    for (const char* k : KEYS)
-        if (file.has_section_key(SECTION, k)) _assign(k, file.get_value(SECTION, k));
+    std::vector<int> skipped;
+    if (!file.load(_path, &skipped)) {
+        // A file that is there but cannot be read (no permission, not a regular file) is the player's:
+        // it is never replaced.
+        _keep_file = plat::path_exists(_path);
+        if (_keep_file) plat::log_warning("cannot read " + _path + "; options will not be saved");
+        return;
+    }
+    for (int line : skipped)
+        plat::log_warning(plat::format("%s: line %d is damaged and ignored", _path, line));
+    for (const char* k : KEYS) {
+        if (!file.has_section_key(SECTION, k)) continue;
+        if (!_assign(k, file.get_value(SECTION, k)))
+            plat::log_warning(plat::format("%s: the value of %s is not valid; the default stays", _path, k));
+    }
 }
 
 void Settings::save_settings() {
+    if (_keep_file) return;
     plat::ConfigFile file;
     for (const char* k : KEYS) file.set_value(SECTION, k, get_option(k));
     file.save(_path);
@@ -289,15 +312,8 @@ bool Settings::use_touch() const {
 Settings::Scaling Settings::scaling_for(int quality, plat::Vec2i window_size) {
     Scaling s;
     s.whole_picture = quality == 0 || quality == 1;
-    s.base_size = quality == 1 ? plat::Vec2(1600.0f, 900.0f) : plat::Vec2(1280.0f, 720.0f);
-    if (window_size.x <= 0 || window_size.y <= 0) return s;
-    float aspect = float(window_size.x) / float(window_size.y);
-    float base_aspect = s.base_size.x / s.base_size.y;
-    // Widened or heightened to the window's shape, never cut.
-    if (aspect > base_aspect)
-        s.base_size.x = s.base_size.y * aspect;
-    else
-        s.base_size.y = s.base_size.x / aspect;
+    s.design_size = quality == 1 ? plat::Vec2(1600.0f, 900.0f) : plat::Vec2(1280.0f, 720.0f);
+    s.base_size = plat::expand_to_aspect(s.design_size, plat::Vec2(window_size));
     return s;
 }
 

@@ -17,6 +17,7 @@
 namespace plat {
 class Device;
 class Input;
+class Renderer;
 class Window;
 } // namespace plat
 
@@ -27,8 +28,10 @@ class Settings : public Service<Settings>, public plat::Node {
 public:
     // How the picture is scaled to the window: `base_size` is the layout size, already widened or
     // heightened to the window's aspect; `whole_picture` scales the 3D view too, else only the interface.
+    // `design_size` is the base before it was fitted, for a window that changes its shape later.
     struct Scaling {
         plat::Vec2 base_size{1280.0f, 720.0f};
+        plat::Vec2 design_size{1280.0f, 720.0f};
         bool whole_picture = false;
         bool operator==(const Scaling&) const = default;
     };
@@ -46,8 +49,10 @@ public:
         std::function<void(const Scaling&)> set_scaling;
         std::function<void(int)> vibrate_handheld;
 
-        // The window may be null (no display); window, device and input must outlive the settings.
-        static Host from_platform(plat::Window* window, plat::Device& device, plat::Input& input);
+        // The window and renderer may be null (no display); all must outlive the settings. The 3D
+        // picture follows the scaling; the interface keeps its own base.
+        static Host from_platform(plat::Window* window, plat::Renderer* renderer, plat::Device& device,
+                                  plat::Input& input);
     };
 
     struct ActionDef {
@@ -91,11 +96,13 @@ public:
     plat::Signal<> changed;
 
     // Sets one option, applies it, emits `changed` and writes the file. False (nothing changes) for an
-    // unknown key or a value that is not of the option's kind; numbers are clamped to the option's range.
+    // unknown key, a value that is not of the option's kind or a whole number outside its choices; reals
+    // are clamped to the option's range.
     bool set_option(std::string_view key, const plat::Value& value);
     plat::Value get_option(std::string_view key) const;
 
-    // Reads the options file; a missing, unreadable or malformed file keeps every value.
+    // Reads the options file: every option that reads well is taken, a damaged line or value keeps its
+    // default. A file that exists but cannot be read keeps every value and is never written over.
     void load_settings();
     // Writes all 15 options; a failed write is ignored.
     void save_settings();
@@ -122,4 +129,5 @@ private:
 
     Host _host;
     std::string _path;
+    bool _keep_file = false;
 };

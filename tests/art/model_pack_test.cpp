@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include "art/model_pack.h"
+#include "platform/core/files.h"
 #include "platform/image/image.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/gltf_import.h"
@@ -204,4 +209,77 @@ TEST(ModelPack, TowersAndNatureLoad) {
         EXPECT_EQ(meshes.size(), 1u) << m;
     }
     EXPECT_TRUE(Image::load_png(ModelPack::forest_texture()));
+}
+
+namespace {
+
+// The components of a float accessor, as stored; none when the accessor is not a plain float one.
+std::optional<std::vector<float>> float_components(const tinygltf::Model& m, const tinygltf::Accessor& a) {
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || a.bufferView < 0) return std::nullopt;
+    const tinygltf::BufferView& v = m.bufferViews[size_t(a.bufferView)];
+    const std::vector<unsigned char>& data = m.buffers[size_t(v.buffer)].data;
+    const int comps = tinygltf::GetNumComponentsInType(uint32_t(a.type));
+    const size_t stride = v.byteStride ? v.byteStride : size_t(comps) * 4;
+    std::vector<float> out;
+    for (size_t i = 0; i < a.count; ++i) {
+        for (int c = 0; c < comps; ++c) {
+            size_t at = v.byteOffset + a.byteOffset + i * stride + size_t(c) * 4;
+            if (at + 4 > data.size()) return std::nullopt;
+            float f;
+            std::memcpy(&f, data.data() + at, 4);
+            out.push_back(f);
+        }
+    }
+    return out;
+}
+
+bool keep_image_bytes(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
+                      int, void*) {
+    return true;
+}
+
+} // namespace
+
+// Every generated model file is valid glTF 2.0 in the points other tools check: accessor bounds equal
+// the stored extremes exactly, and images live in buffer views, not in text URIs.
+TEST(ModelPack, GeneratedFilesHaveExactBoundsAndImagesInBuffers) {
+    int files = 0, bounded = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(plat::asset_dir() + "/models")) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".glb" && ext != ".gltf") continue;
+        ++files;
+        tinygltf::TinyGLTF loader;
+        loader.SetImageLoader(&keep_image_bytes, nullptr);
+        tinygltf::Model m;
+        std::string err, warn;
+        const std::string path = e.path().string();
+        bool ok = ext == ".glb" ? loader.LoadBinaryFromFile(&m, &err, &warn, path)
+                                : loader.LoadASCIIFromFile(&m, &err, &warn, path);
+        ASSERT_TRUE(ok) << path << ": " << err;
+        for (size_t i = 0; i < m.accessors.size(); ++i) {
+            const tinygltf::Accessor& a = m.accessors[i];
+            if (a.minValues.empty() && a.maxValues.empty()) continue;
+            std::optional<std::vector<float>> values = float_components(m, a);
+            ASSERT_TRUE(values) << path << " accessor " << i;
+            const size_t comps = size_t(tinygltf::GetNumComponentsInType(uint32_t(a.type)));
+            ASSERT_EQ(a.minValues.size(), comps) << path << " accessor " << i;
+            ASSERT_EQ(a.maxValues.size(), comps) << path << " accessor " << i;
+            for (size_t c = 0; c < comps; ++c) {
+                float lo = (*values)[c], hi = lo;
+                for (size_t k = c; k < values->size(); k += comps) {
+                    lo = std::min(lo, (*values)[k]);
+                    hi = std::max(hi, (*values)[k]);
+                }
+                EXPECT_EQ(a.minValues[c], double(lo)) << path << " accessor " << i << " component " << c;
+                EXPECT_EQ(a.maxValues[c], double(hi)) << path << " accessor " << i << " component " << c;
+            }
+            ++bounded;
+        }
+        for (const tinygltf::Image& img : m.images) {
+            EXPECT_GE(img.bufferView, 0) << path;
+            EXPECT_TRUE(img.uri.empty()) << path << ": an image as a URI";
+        }
+    }
+    EXPECT_GE(files, 30);
+    EXPECT_GT(bounded, files) << "positions and key times carry bounds";
 }

@@ -37,3 +37,13 @@ TEST(ServiceBridge, AnnouncementsReachTheHostsCaptureQueue) {
     EXPECT_TRUE(ev[3].as_bool());
     EXPECT_EQ(ev[4].as_int(), 1);
 }
+
+TEST(ServiceBridge, TheMatchBuildsFromTheSessionsRoster) {
+    ServiceBridge bridge(true);
+    EXPECT_TRUE(bridge.net_roster().empty()) << "no session, no roster";
+    Net net;
+    net.roster = plat::Array{plat::Array{0, "Ann", 7, 1}, plat::Array{1, "Bodo", 9, 0}};
+    EXPECT_EQ(bridge.net_roster(), net.roster);
+    bridge.net_send_action("interact", {}); // offline: goes nowhere and harms nothing
+    bridge.net_tell(2, "runes", {});
+}

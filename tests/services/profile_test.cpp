@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 
 #include "platform/core/json.h"
 #include "platform/core/scene_tree.h"
@@ -232,7 +233,8 @@ TEST_F(ProfileTest, LoadChecksTheStoredSkinAgainstTheLevel) {
          {Case{R"({"skin": 5, "stats": {"xp": 3959}})", 0}, Case{R"({"skin": 5, "stats": {"xp": 3960}})", 5},
           Case{R"({"skin": 2, "stats": {"xp": 600}})", 2}, Case{R"({"skin": 9, "stats": {"xp": 99999}})", 5},
           Case{R"({"skin": -3})", 0}, Case{R"({"skin": "2", "stats": {"xp": 600}})", 0},
-          Case{R"({"stats": {"kills": 4}})", 0}}) {
+          Case{R"({"skin": 2.7, "stats": {"xp": 600}})", 2},
+          Case{R"({"skin": 1e300, "stats": {"xp": 3960}})", 5}, Case{R"({"stats": {"kills": 4}})", 0}}) {
         dir.write(Profile::FILE_NAME, c.text);
         auto p = start();
         EXPECT_EQ(p->skin, c.skin) << c.text;
@@ -240,16 +242,53 @@ TEST_F(ProfileTest, LoadChecksTheStoredSkinAgainstTheLevel) {
     }
 }
 
-TEST_F(ProfileTest, BrokenFilesKeepDefaultsAndAreNotOverwritten) {
-    for (std::string text :
-         {std::string(R"({"stats": {"kills": 4}, "achievements": ["pass")"), std::string("[1, 2, 3]"),
-          std::string("\"just text\""), std::string(""), std::string("{\"stats\": 12")}) {
+TEST_F(ProfileTest, BrokenFilesAreKeptAsideBeforeTheFirstSave) {
+    const std::string record = R"({"stats": {"matches": 42, "wins": 30}, "achievements": ["pass", "hatch"],)"
+                               R"( "campaign": {"unlocked": 3}, })";
+    const std::string damaged[] = {
+        record,               // a trailing comma
+        record.substr(0, 60), // cut short
+        "[1, 2, 3]",
+        "\"just text\"",
+        "", // not an object
+    };
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        const std::string& text = damaged[i];
         dir.write(Profile::FILE_NAME, text);
         auto p = start();
-        EXPECT_EQ(p->stat("kills"), 0.0) << text;
+        EXPECT_EQ(p->stat("matches"), 0.0) << text;
         EXPECT_FALSE(p->has_achievement("pass")) << text;
-        EXPECT_EQ(*dir.read(Profile::FILE_NAME), text);
+        EXPECT_EQ(*dir.read(Profile::FILE_NAME), text) << "loading alone moves nothing";
+
+        p->unlock("first_win");
+        // The first damage keeps the plain name; later ones never replace it.
+        std::string aside =
+            std::string(Profile::FILE_NAME) + ".damaged" + (i == 0 ? "" : "." + std::to_string(i + 1));
+        EXPECT_EQ(dir.read(aside), text) << aside;
+        EXPECT_EQ(file().get("achievements", {}), Value(Array{"first_win"})) << text;
+        p->unlock("pass");
+        EXPECT_EQ(dir.read(aside), text) << "only the damaged file is put aside";
     }
+    EXPECT_EQ(dir.read(std::string(Profile::FILE_NAME) + ".damaged"), record);
+}
+
+TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced) {
+    // A named pipe must not block the start either.
+    ASSERT_EQ(::mkfifo(path().c_str(), 0644), 0);
+    auto p = start();
+    p->unlock("first_win");
+    EXPECT_TRUE(p->has_achievement("first_win"));
+    EXPECT_TRUE(std::filesystem::is_fifo(path()));
+    EXPECT_FALSE(std::filesystem::exists(path() + ".damaged"));
+}
+
+TEST_F(ProfileTest, SavesKeepThePermissionsOfTheFile) {
+    dir.write(Profile::FILE_NAME, R"({"stats": {"matches": 4}})");
+    std::filesystem::permissions(path(), std::filesystem::perms(0600));
+    auto p = start();
+    p->unlock("first_win");
+    EXPECT_EQ(std::filesystem::status(path()).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(file().get("stats", {}).as_dict().get("matches", 0), Value(4));
 }
 
 TEST_F(ProfileTest, HostileValuesAreCheckedAndClamped) {

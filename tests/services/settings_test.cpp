@@ -1,10 +1,18 @@
 #include "services/settings.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include "platform/core/format.h"
 
 #include "platform/core/scene_tree.h"
 #include "platform/core/translation.h"
+#include "platform/input/input.h"
 #include "platform/input/input_map.h"
+#include "platform/os/device.h"
+#include "platform/os/window.h"
+#include "platform/render/renderer.h"
 #include "temp_dir.h"
 
 using plat::GamepadAxis;
@@ -164,15 +172,65 @@ TEST_F(SettingsTest, DamagedValuesKeepDefaultsOrAreClamped) {
     EXPECT_EQ(s->last_skirmish, (plat::Dict{{"mode", 1}}));
 }
 
-TEST_F(SettingsTest, CorruptFileKeepsDefaultsAndIsLeftAlone) {
-    const std::string corrupt = "[options]\nmusic_volume=0.2\nthis line is not an option\n";
-    for (const std::string& text : {corrupt, std::string("[options]\nmusic_volume=0.2\ngore={\"a\": [1, 2"),
-                                    std::string("\x00\xff\xfe garbage", 11)}) {
-        dir.write(Settings::FILE_NAME, text);
+TEST_F(SettingsTest, ChoicesOutsideTheirRangeFallBackToTheDefault) {
+    // Clamping would turn -1 into Low and 5 into "off": another choice than the player's.
+    struct Case {
+        const char* key;
+        int stored;
+    };
+    for (Case c : {Case{"quality", -1}, Case{"quality", 3}, Case{"touch_mode", 5}, Case{"touch_mode", -1}}) {
+        dir.write(Settings::FILE_NAME, plat::format("[options]\n%s=%d\n", c.key, c.stored));
         auto s = start();
-        EXPECT_DOUBLE_EQ(s->music_volume, 0.6);
-        EXPECT_EQ(*dir.read(Settings::FILE_NAME), text);
+        EXPECT_EQ(s->quality, 2) << c.key << "=" << c.stored;
+        EXPECT_EQ(s->touch_mode, 0) << c.key << "=" << c.stored;
+        EXPECT_FALSE(s->set_option(c.key, c.stored)) << c.key << "=" << c.stored;
+        EXPECT_EQ(s->get_option(c.key), Value(c.key == std::string("quality") ? 2 : 0));
     }
+}
+
+TEST_F(SettingsTest, DamagedLinesCostOnlyThemselves) {
+    const std::string text = "[options]\n"
+                             "music_volume=0.2\n"
+                             "this line is not an option\n"
+                             "gore=maybe\n"
+                             "player_name=\"Ann\"\n"
+                             "shadows=false\n" +
+                             std::string("\x00\xff\xfe garbage\n", 12) +
+                             "quality=0\n"
+                             "gore={\"a\": [1, 2\n";
+    dir.write(Settings::FILE_NAME, text);
+    auto s = start();
+    EXPECT_DOUBLE_EQ(s->music_volume, 0.2);
+    EXPECT_EQ(s->player_name, "Ann");
+    EXPECT_FALSE(s->shadows);
+    EXPECT_EQ(s->quality, 0);
+    EXPECT_TRUE(s->gore) << "the damaged option keeps its default";
+    EXPECT_EQ(*dir.read(Settings::FILE_NAME), text) << "nothing is written until an option changes";
+
+    s->set_option("sfx_volume", 0.5);
+    auto again = start();
+    EXPECT_DOUBLE_EQ(again->music_volume, 0.2);
+    EXPECT_EQ(again->player_name, "Ann");
+    EXPECT_DOUBLE_EQ(again->sfx_volume, 0.5);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    // A named pipe must not block the start either.
+    ASSERT_EQ(::mkfifo(path().c_str(), 0644), 0);
+    auto s = start();
+    EXPECT_TRUE(s->set_option("music_volume", 0.3));
+    EXPECT_DOUBLE_EQ(s->music_volume, 0.3);
+    EXPECT_TRUE(std::filesystem::is_fifo(path()));
+
+    // Without read permission (which binds every user but the superuser).
+    std::filesystem::remove(path());
+    dir.write(Settings::FILE_NAME, "[options]\nmusic_volume=0.2\n");
+    std::filesystem::permissions(path(), std::filesystem::perms::none);
+    auto locked = start();
+    locked->set_option("gore", false);
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_read);
+    if (locked->music_volume == 0.2) GTEST_SKIP() << "file permissions do not bind this user";
+    EXPECT_EQ(*dir.read(Settings::FILE_NAME), "[options]\nmusic_volume=0.2\n");
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsValuesInMemory) {
@@ -220,6 +278,35 @@ TEST(SettingsScaling, BaseSizeByQualityExpandedToTheWindow) {
         EXPECT_NEAR(s.base_size.y, c.base.y, 0.01f) << c.quality << " " << c.window.x << "x" << c.window.y;
         EXPECT_EQ(s.whole_picture, c.whole);
     }
+}
+
+TEST_F(SettingsTest, QualitySetsTheRealRenderersResolution) {
+    // The platform's own host, on a window without GPU: only the display check is taken from the test,
+    // since no machine here has a screen.
+    plat::WindowSettings ws;
+    ws.backend = plat::DisplayBackend::HEADLESS;
+    ws.size = plat::Vec2i(1920, 1080);
+    std::string error;
+    auto window = plat::Window::open(ws, &error);
+    ASSERT_TRUE(window) << error;
+    plat::Renderer renderer;
+    plat::Device platform_device;
+    plat::Input input;
+    Settings::Host host = Settings::Host::from_platform(window.get(), &renderer, platform_device, input);
+    host.headless = false;
+    Settings s(host, path());
+    struct Case {
+        int quality;
+        plat::Vec2i window, picture;
+    };
+    for (Case c : {Case{0, {1920, 1080}, {1280, 720}}, Case{1, {1920, 1080}, {1600, 900}},
+                   Case{2, {1920, 1080}, {1920, 1080}}, Case{1, {2560, 1080}, {2133, 900}},
+                   Case{0, {1080, 1920}, {1080, 1920}}}) {
+        s.set_option("quality", c.quality);
+        EXPECT_EQ(renderer.render_size(c.window), c.picture)
+            << c.quality << " " << c.window.x << "x" << c.window.y;
+    }
+    EXPECT_EQ(window->size(), plat::Vec2i(1920, 1080)) << "the window itself keeps its size";
 }
 
 TEST_F(SettingsTest, FullscreenKeyTogglesAndSavesEachTime) {

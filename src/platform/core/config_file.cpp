@@ -27,35 +27,38 @@ bool valid_name(std::string_view name, bool is_key) {
 
 } // namespace
 
-bool ConfigFile::load(const std::string& path) {
+bool ConfigFile::load(const std::string& path, std::vector<int>* skipped_lines) {
     std::optional<std::string> text = read_text_file(path, MAX_FILE_BYTES);
-    return text && parse(*text);
+    return text && parse(*text, skipped_lines);
 }
 
-bool ConfigFile::parse(std::string_view text) {
+bool ConfigFile::parse(std::string_view text, std::vector<int>* skipped_lines) {
     if (text.size() > MAX_FILE_BYTES) return false;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     ConfigFile parsed;
     std::string section;
     bool in_section = false;
+    int line_number = 0;
     while (!text.empty()) {
+        ++line_number;
         size_t nl = text.find('\n');
         std::string_view line = trim(text.substr(0, nl));
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        bool good = false;
         if (line[0] == '[') {
-            if (line.back() != ']') return false;
-            std::string_view name = trim(line.substr(1, line.size() - 2));
-            if (!valid_name(name, false)) return false;
-            section = name;
-            in_section = true;
-            continue;
+            std::string_view name = line.back() == ']' ? trim(line.substr(1, line.size() - 2)) : "";
+            good = valid_name(name, false);
+            section = good ? name : "";
+            in_section = good;
+        } else if (size_t eq = line.find('='); in_section && eq != std::string_view::npos) {
+            std::string_view key = trim(line.substr(0, eq));
+            std::optional<Value> value = parse_text(trim(line.substr(eq + 1)));
+            good = value && parsed.set_value(section, key, std::move(*value));
         }
-        size_t eq = line.find('=');
-        if (!in_section || eq == std::string_view::npos) return false;
-        std::string_view key = trim(line.substr(0, eq));
-        std::optional<Value> value = parse_text(trim(line.substr(eq + 1)));
-        if (!value || !parsed.set_value(section, key, std::move(*value))) return false;
+        if (good) continue;
+        if (!skipped_lines) return false;
+        skipped_lines->push_back(line_number);
     }
     _sections = std::move(parsed._sections);
     return true;

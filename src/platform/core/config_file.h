@@ -17,9 +17,11 @@ namespace plat {
 class ConfigFile {
 public:
     // Replaces the contents with the file's. False, with the contents unchanged, when the file is
-    // missing, unreadable, too large or malformed in any line.
-    bool load(const std::string& path);
-    bool parse(std::string_view text);
+    // missing, unreadable, too large or malformed in any line. With `skipped_lines`, a malformed line
+    // (and every key under a malformed section header) is passed over instead and its number (from 1)
+    // noted, so one damaged line does not cost the rest of the file.
+    bool load(const std::string& path, std::vector<int>* skipped_lines = nullptr);
+    bool parse(std::string_view text, std::vector<int>* skipped_lines = nullptr);
     // Writes the whole file atomically.
     bool save(const std::string& path) const;
     std::string to_string() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -38,20 +39,29 @@ bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-std::string executable_dir() {
+// The build keeps the assets beside the programs' folder (<build>/bin/quillvarton reads <build>/assets); an
+// installed game keeps them in its own share folder (<prefix>/bin/quillvarton reads
+// <prefix>/share/quillvarton/assets). Both are found from the program's own place, never the working folder.
+std::string find_asset_dir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return ".";
-    return exe.parent_path().string();
+    if (ec) return "assets";
+    fs::path prefix = exe.parent_path().parent_path();
+    fs::path beside = prefix / "assets";
+    fs::path installed = prefix / "share" / exe.filename() / "assets";
+    if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed.string();
+    return beside.string();
 }
 
 } // namespace
 
 std::optional<std::string> read_text_file(const std::string& path, size_t max_bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking: opening a named pipe would otherwise wait for a writer for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > max_bytes) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > max_bytes ||
+        ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
         ::close(fd);
         return std::nullopt;
     }
@@ -76,9 +86,12 @@ bool write_file_atomic(const std::string& path, std::string_view data) {
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    // A file that is replaced keeps its permissions (a private file stays private).
+    struct stat old {};
+    mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -92,6 +105,27 @@ bool write_file_atomic(const std::string& path, std::string_view data) {
         ::close(dfd);
     }
     return true;
+}
+
+bool path_exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+std::optional<std::string> move_aside(const std::string& path, std::string_view suffix) {
+    constexpr int MAX_TRIES = 100;
+    for (int n = 1; n <= MAX_TRIES; ++n) {
+        std::string target = path + std::string(suffix) + (n == 1 ? "" : "." + std::to_string(n));
+        int r = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        if (r != 0 && errno == EINVAL) {
+            // A file system without no-replace renames: a hard link cannot replace either.
+            r = ::link(path.c_str(), target.c_str());
+            if (r == 0) ::unlink(path.c_str());
+        }
+        if (r == 0) return target;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::string default_user_data_dir() {
@@ -125,7 +159,7 @@ std::string user_path(std::string_view file_name) {
 
 const std::string& asset_dir() {
     std::optional<std::string>& dir = asset_dir_setting();
-    if (!dir) dir = (fs::path(executable_dir()).parent_path() / "assets").string();
+    if (!dir) dir = find_asset_dir();
     return *dir;
 }
 

@@ -93,8 +93,13 @@ Value from_tree(const Json& j) {
     }
 }
 
-// Deepest bracket nesting outside strings, so that a hostile text is refused before any tree is built.
-int nesting_depth(std::string_view text) {
+} // namespace
+
+std::string to_json(const Value& value) {
+    return to_tree(value).dump(1, '\t', false, Json::error_handler_t::replace);
+}
+
+int json_nesting_depth(std::string_view text) {
     int depth = 0, deepest = 0;
     bool in_string = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -108,21 +113,16 @@ int nesting_depth(std::string_view text) {
             in_string = true;
         } else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            // Stray closers first must not hide the openers that follow.
             --depth;
         }
     }
     return deepest;
 }
 
-} // namespace
-
-std::string to_json(const Value& value) {
-    return to_tree(value).dump(1, '\t', false, Json::error_handler_t::replace);
-}
-
 std::optional<Value> parse_json(std::string_view text, int max_depth, size_t max_bytes) {
-    if (text.size() > max_bytes || nesting_depth(text) > max_depth) return std::nullopt;
+    if (text.size() > max_bytes || json_nesting_depth(text) > max_depth) return std::nullopt;
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return from_tree(j);

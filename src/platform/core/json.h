@@ -17,4 +17,8 @@ std::string to_json(const Value& value);
 // string keys. None when the text is malformed, longer than max_bytes or nested deeper than max_depth.
 std::optional<Value> parse_json(std::string_view text, int max_depth = 64, size_t max_bytes = 8 << 20);
 
+// The deepest nesting of brackets outside strings, found without building anything: a text nested too
+// deep for a recursive parser's stack is refused before one sees it.
+int json_nesting_depth(std::string_view text);
+
 } // namespace plat

@@ -131,11 +131,14 @@ bool Translation::load_po(const std::string& path) {
 bool Translation::parse_po(std::string_view text) {
     if (text.size() > MAX_PO_BYTES) return false;
     std::map<std::string, std::string, std::less<>> entries;
+    std::set<std::string, std::less<>> ids; // every msgid outside a context, kept or not
+    std::vector<std::string> duplicates;
     Entry entry;
     std::string dropped;           // context and plural strings are read and not kept
     std::string* target = nullptr; // the string that continuation lines extend
 
     auto finish = [&]() {
+        if (entry.has_id && !entry.has_ctxt && !ids.insert(entry.id).second) duplicates.push_back(entry.id);
         if (entry.has_id && entry.has_str && !entry.skip && !entry.id.empty() && !entry.str.empty())
             entries[entry.id] = entry.str;
         entry = Entry();
@@ -197,6 +200,7 @@ bool Translation::parse_po(std::string_view text) {
         if (!is_valid_utf8(id) || !is_valid_utf8(str)) return false;
     }
     _entries = std::move(entries);
+    _duplicates = std::move(duplicates);
     return true;
 }
 

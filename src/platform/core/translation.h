@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Marks a table text for translation later through plat::tr; it stays the source text itself.
 #define N_(text) text
@@ -21,10 +22,17 @@ public:
     // The translation, or null when there is none.
     const std::string* find(std::string_view source) const;
     size_t size() const { return _entries.size(); }
-    void clear() { _entries.clear(); }
+    void clear() {
+        _entries.clear();
+        _duplicates.clear();
+    }
+    // Source texts defined more than once in the last file read, in file order (gettext's tools refuse
+    // such a file; the last definition is the one kept).
+    const std::vector<std::string>& duplicates() const { return _duplicates; }
 
 private:
     std::map<std::string, std::string, std::less<>> _entries;
+    std::vector<std::string> _duplicates;
 };
 
 // The process-wide catalogue. set_locale loads assets/i18n/<locale>.po; a locale without a catalogue

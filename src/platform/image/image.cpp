@@ -68,6 +68,18 @@ bool Image::save_png(const std::string& path) const {
     return stbi_write_png(path.c_str(), _width, _height, 4, _pixels.data(), _width * 4) != 0;
 }
 
+std::vector<uint8_t> Image::encode_png() const {
+    std::vector<uint8_t> out;
+    if (is_empty()) return out;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<const uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(context)->insert(
+            static_cast<std::vector<uint8_t>*>(context)->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &out, _width, _height, 4, _pixels.data(), _width * 4)) out.clear();
+    return out;
+}
+
 Color Image::get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Color{0, 0, 0, 0};
     const uint8_t* p = &_pixels[(size_t(y) * _width + x) * 4];

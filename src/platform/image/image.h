@@ -28,6 +28,8 @@ public:
     static std::optional<Image> load_png_from_memory(std::span<const uint8_t> bytes);
     // False when the image is empty or the file cannot be written.
     bool save_png(const std::string& path) const;
+    // The PNG file's bytes; empty for an empty image.
+    std::vector<uint8_t> encode_png() const;
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -46,6 +46,19 @@ float fposmod(float a, float b) {
     return r >= m ? 0.0f : r;
 }
 
+Vec2 expand_to_aspect(Vec2 base, Vec2 target) {
+    if (!(target.x > 0.0f && target.y > 0.0f)) return base;
+    float aspect = target.x / target.y;
+    if (aspect >= base.x / base.y) return Vec2(base.y * aspect, base.y);
+    return Vec2(base.x, base.x / aspect);
+}
+
+int clamp_to_int(double v, int lo, int hi) {
+    if (!(v > double(lo))) return lo; // NaN too
+    if (v >= double(hi)) return hi;
+    return int(v);
+}
+
 float smoothstep(float from, float to, float x) {
     if (from == to) return x < from ? 0.0f : 1.0f;
     float t = clamp((x - from) / (to - from), 0.0f, 1.0f);

@@ -49,6 +49,13 @@ template <class T> constexpr T clamp(T v, T lo, T hi) {
     return r > hi ? hi : r;
 }
 
+// `base` widened or heightened to the aspect of `target`, never cut; `base` itself for an empty target.
+Vec2 expand_to_aspect(Vec2 base, Vec2 target);
+
+// A real as a whole number in [lo, hi], the fraction dropped; NaN gives lo. A plain cast of a NaN or of a
+// real beyond int's range is undefined.
+int clamp_to_int(double v, int lo, int hi);
+
 // 0 below `from`, 1 above `to`, the smooth cubic between. With from == to it is a step at `from`.
 float smoothstep(float from, float to, float x);
 

@@ -21,9 +21,7 @@ bool read_octet(std::string_view s, size_t& pos, int* value) {
 
 } // namespace
 
-bool is_join_link(std::string_view text) {
-    if (!text.starts_with(JOIN_LINK_PREFIX)) return false;
-    std::string_view address = text.substr(JOIN_LINK_PREFIX.size());
+bool is_host_ipv4(std::string_view address) {
     size_t pos = 0;
     int first = 0;
     for (int i = 0; i < 4; ++i) {
@@ -37,6 +35,10 @@ bool is_join_link(std::string_view text) {
     }
     if (pos != address.size()) return false;
     return first != 0 && first < 224;
+}
+
+bool is_join_link(std::string_view text) {
+    return text.starts_with(JOIN_LINK_PREFIX) && is_host_ipv4(text.substr(JOIN_LINK_PREFIX.size()));
 }
 
 std::optional<std::string> launch_link_from_arguments(std::span<const std::string> arguments) {

@@ -9,9 +9,11 @@ namespace plat {
 
 constexpr std::string_view JOIN_LINK_PREFIX = "quillvarton://join/";
 
-// Whether `text` is exactly a join link: the prefix, then a host's IPv4 address in dotted decimal (four
-// numbers 0 to 255 without leading zeros, the first neither 0 nor a multicast or reserved block), and
-// nothing else.
+// Whether `text` is a host's IPv4 address in dotted decimal: four numbers 0 to 255 without leading zeros,
+// the first neither 0 nor a multicast or reserved block, and nothing else.
+bool is_host_ipv4(std::string_view text);
+
+// Whether `text` is exactly a join link: the prefix, then a host's IPv4 address (is_host_ipv4).
 bool is_join_link(std::string_view text);
 
 // The link the program was started with: its only argument (after the program name), when that is a join

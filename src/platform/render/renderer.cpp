@@ -107,6 +107,7 @@ struct Renderer::Frame {
     // Three rows per joint, per skinned node.
     std::vector<std::vector<Vec4>> joint_rows;
     RenderStats stats;
+    RenderStats::Pass pass = RenderStats::MAIN; // the pass being drawn, for the counts
 };
 
 Renderer::Renderer() : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY) {}
@@ -116,7 +117,8 @@ Renderer::~Renderer() = default;
 Vec2i Renderer::render_size(Vec2i window_size) const {
     Vec2 size = Vec2(std::max(window_size.x, 1), std::max(window_size.y, 1));
     // The base size only ever scales up: a window smaller than it is drawn at its own size.
-    if (_settings.base_size) size = glm::min(size, Camera3D::ui_size_for(size));
+    if (_settings.base_size.x > 0.0f && _settings.base_size.y > 0.0f)
+        size = glm::min(size, expand_to_aspect(_settings.base_size, size));
     size *= std::clamp(_settings.render_scale, 0.05f, 4.0f);
     return Vec2i(std::max(1, int(std::lround(size.x))), std::max(1, int(std::lround(size.y))));
 }
@@ -562,7 +564,7 @@ void Renderer::_shadow_pass(Frame& frame) {
             glCullFace(cull == Material::Cull::BACK ? GL_FRONT : GL_BACK);
         }
         program->set("u_model", batch.entry->model);
-        _draw_call(*batch.entry, batch.first, batch.count, frame.stats);
+        _draw_call(*batch.entry, batch.first, batch.count, frame.stats, RenderStats::SHADOW);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -570,6 +572,7 @@ void Renderer::_shadow_pass(Frame& frame) {
 }
 
 void Renderer::_draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass) {
+    frame.pass = next_pass ? RenderStats::OUTLINE : RenderStats::MAIN;
     for (const Batch& batch : batches) {
         const Material* material = batch.entry->material;
         if (next_pass) material = material->next_pass.get();
@@ -581,6 +584,7 @@ void Renderer::_draw_batches(Frame& frame, const std::vector<Batch>& batches, bo
 }
 
 void Renderer::_draw_sorted(Frame& frame, std::vector<Entry*>& entries) {
+    frame.pass = RenderStats::MAIN;
     for (const Entry* entry : entries) {
         // Each transparent object's next pass follows it at once, so the pair blends as one.
         for (const Material* material : {entry->material, entry->material->next_pass.get()}) {
@@ -602,7 +606,7 @@ void Renderer::_draw_entry(Frame& frame, const Entry& entry, const ShaderProgram
         _current_material = nullptr; // the next object sets the material's own values again
     }
     if (entry.joints >= 0) _set_joints(frame, entry, program);
-    _draw_call(entry, first, count, frame.stats);
+    _draw_call(entry, first, count, frame.stats, frame.pass);
 }
 
 void Renderer::_set_joints(const Frame& frame, const Entry& entry, const ShaderProgram& program) {
@@ -611,7 +615,8 @@ void Renderer::_set_joints(const Frame& frame, const Entry& entry, const ShaderP
     program.set("u_joint_count", int(rows.size() / 3));
 }
 
-void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderStats& stats) {
+void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderStats& stats,
+                          RenderStats::Pass pass) {
     const GpuMesh::Surface& surface = *entry.surface;
     glBindVertexArray(surface.vertex_array.id());
     bind_instance_attributes(entry.instance_buffer ? entry.instance_buffer : _stream.id(), first);
@@ -620,8 +625,7 @@ void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderSta
     } else {
         glDrawArraysInstanced(GL_TRIANGLES, 0, surface.element_count, count);
     }
-    ++stats.draw_calls;
-    stats.primitives += surface.triangles * count;
+    stats.count_draw(pass, surface.triangles * count);
 }
 
 const ShaderProgram* Renderer::_bind_material(Frame& frame, const Material& material, bool node_transparent,
@@ -730,8 +734,9 @@ void Renderer::_set_custom_uniforms(const UniformSet& uniforms, const ShaderProg
     for (const auto& [name, value] : uniforms.entries()) {
         const int location = program.location(name);
         if (location < 0) continue;
+        // The binding reaches the lambda by a named reference: clang 14 cannot capture it.
         std::visit(
-            [&](const auto& v) {
+            [&, &name = name](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, Color>) {
                     program.set(location, Vec4(linear_rgb(v), v.a));

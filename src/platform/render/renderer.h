@@ -34,10 +34,10 @@ struct World3D;
 struct RenderSettings {
     // Side of the directional light's square shadow map, in texels.
     int shadow_map_size = 2048;
-    // The 3D picture is drawn at the window's size, or with base_size at 1280 x 720 expanded to the
-    // window's aspect (never larger than the window), times render_scale; it is scaled to the window
+    // The 3D picture is drawn at the window's size, or, when base_size is set, at base_size expanded to
+    // the window's aspect (never larger than the window); times render_scale. It is scaled to the window
     // when shown.
-    bool base_size = false;
+    Vec2 base_size{0.0f, 0.0f};
     float render_scale = 1.0f;
 };
 
@@ -102,7 +102,7 @@ private:
     void _set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program);
     void _tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget* out,
                   Vec2i window_size, bool transparent);
-    void _draw_call(const Entry& entry, size_t first, int count, RenderStats& stats);
+    void _draw_call(const Entry& entry, size_t first, int count, RenderStats& stats, RenderStats::Pass pass);
 
     RenderSettings _settings;
     ShaderLibrary _shaders;

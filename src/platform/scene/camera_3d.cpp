@@ -24,10 +24,7 @@ void clear_other_cameras(Node& node, const Camera3D* keep) {
 } // namespace
 
 Vec2 Camera3D::ui_size_for(Vec2 pixel_size) {
-    if (!(pixel_size.x > 0.0f && pixel_size.y > 0.0f)) return Vec2(BASE_WIDTH, BASE_HEIGHT);
-    float aspect = pixel_size.x / pixel_size.y;
-    if (aspect >= BASE_WIDTH / BASE_HEIGHT) return Vec2(BASE_HEIGHT * aspect, BASE_HEIGHT);
-    return Vec2(BASE_WIDTH, BASE_WIDTH / aspect);
+    return expand_to_aspect(Vec2(BASE_WIDTH, BASE_HEIGHT), pixel_size);
 }
 
 void Camera3D::make_current() {

@@ -95,15 +95,14 @@ int Exporter::_texture(const Texture2D* texture) {
     if (!texture || texture->image().is_empty()) return -1;
     auto it = _textures.find(texture);
     if (it != _textures.end()) return it->second;
+    // The PNG goes into the buffer, as a binary file must keep it (not as a text URI).
+    std::vector<uint8_t> png = texture->image().encode_png();
+    if (png.empty()) return -1;
     tinygltf::Image img;
     img.width = texture->width();
     img.height = texture->height();
-    img.component = 4;
-    img.bits = 8;
-    img.pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
     img.mimeType = "image/png";
-    const Image& src = texture->image();
-    img.image.assign(src.data(), src.data() + src.data_size());
+    img.bufferView = _view(png.data(), png.size());
     model.images.push_back(std::move(img));
     tinygltf::Sampler smp;
     bool nearest = texture->filter() == Texture2D::Filter::NEAREST;
@@ -179,9 +178,14 @@ int Exporter::_mesh(const MeshInstance3D& mi) {
         p.mode = TINYGLTF_MODE_TRIANGLES;
         size_t n = s.positions.size();
         int pos = _accessor(s.positions.data(), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 12);
-        AABB box = s.compute_aabb();
-        model.accessors[pos].minValues = {box.position.x, box.position.y, box.position.z};
-        model.accessors[pos].maxValues = {box.end().x, box.end().y, box.end().z};
+        // The bounds must equal stored components exactly: taken from the floats themselves.
+        Vec3 lo = s.positions[0], hi = s.positions[0];
+        for (const Vec3& v : s.positions) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        model.accessors[pos].minValues = {lo.x, lo.y, lo.z};
+        model.accessors[pos].maxValues = {hi.x, hi.y, hi.z};
         p.attributes["POSITION"] = pos;
         if (!s.normals.empty())
             p.attributes["NORMAL"] =
@@ -353,8 +357,8 @@ bool Exporter::_animations() {
                 tinygltf::AnimationSampler smp;
                 smp.input = _accessor(times.data(), times.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
                                       TINYGLTF_TYPE_SCALAR, 4);
-                model.accessors[smp.input].minValues = {times.front()};
-                model.accessors[smp.input].maxValues = {times.back()};
+                model.accessors[smp.input].minValues = {*std::min_element(times.begin(), times.end())};
+                model.accessors[smp.input].maxValues = {*std::max_element(times.begin(), times.end())};
                 smp.output =
                     _accessor(values.data(), static_cast<size_t>(keys), TINYGLTF_COMPONENT_TYPE_FLOAT,
                               rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, rotation ? 16 : 12);

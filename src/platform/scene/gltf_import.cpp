@@ -11,6 +11,7 @@
 #include <numeric>
 #include <set>
 
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/image/image.h"
 #include "platform/image/texture_2d.h"
@@ -31,6 +32,8 @@ namespace fs = std::filesystem;
 constexpr size_t MAX_NODES = 65536;
 constexpr size_t MAX_ELEMENTS = size_t(1) << 22;
 constexpr int MAX_DEPTH = 256;
+// The glTF library parses JSON (extras above all) recursively: deeper text would overflow the stack.
+constexpr int MAX_JSON_DEPTH = 64;
 
 // ---------------------------------------------------------------------------------------------------------
 // Reading files: only regular files inside the scene's own folder, with a size cap.
@@ -95,11 +98,13 @@ bool fs_write(std::string* err, const std::string&, const std::vector<unsigned c
 }
 
 // Images are PNG only, decoded with our own limits; a bad image leaves its material without texture.
+// The library hands an image in a buffer view over before any bounds check, so those are decoded later
+// by the importer from a checked view, never here.
 bool load_image(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
                 const unsigned char* bytes, int size, void*) {
     image->image.clear();
     image->width = image->height = 0;
-    if (size <= 0) return true;
+    if (image->bufferView >= 0 || size <= 0) return true;
     std::optional<Image> decoded = Image::load_png_from_memory({bytes, static_cast<size_t>(size)});
     if (!decoded || decoded->is_empty()) return true;
     image->width = decoded->width();
@@ -109,6 +114,18 @@ bool load_image(tinygltf::Image* image, const int, std::string*, std::string*, i
     image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
     image->image.assign(decoded->data(), decoded->data() + decoded->data_size());
     return true;
+}
+
+// The JSON text of a file: all of a .gltf, the first chunk of a .glb (left to the library to refuse when
+// the container is malformed).
+std::string_view json_text(std::span<const uint8_t> bytes, bool binary) {
+    const char* chars = reinterpret_cast<const char*>(bytes.data());
+    if (!binary) return {chars, bytes.size()};
+    constexpr size_t HEADER = 12, CHUNK_HEADER = 8;
+    if (bytes.size() < HEADER + CHUNK_HEADER) return {};
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + HEADER, sizeof(length)); // little-endian, as the machine
+    return {chars + HEADER + CHUNK_HEADER, std::min<size_t>(length, bytes.size() - HEADER - CHUNK_HEADER)};
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -171,6 +188,10 @@ private:
                       size_t& count);
     bool _read_uints(int accessor, std::initializer_list<int> types, int comps, std::vector<uint32_t>& out,
                      size_t& count);
+    // The bytes of a buffer view, checked to lie inside its buffer.
+    bool _view_bytes(int view, std::span<const unsigned char>& out);
+    // Decodes the images kept in buffer views and takes those the loader read from files.
+    bool _load_images();
     bool _element_source(int accessor, std::initializer_list<int> types, int comps,
                          const unsigned char*& base, size_t& stride, size_t& count, int& ctype,
                          bool& normalized);
@@ -198,6 +219,7 @@ private:
     std::vector<char> _mesh_done;
     std::map<std::pair<int, bool>, std::shared_ptr<const Material>> _materials;
     std::map<int, std::shared_ptr<const Texture2D>> _textures;
+    std::vector<std::optional<Image>> _images; // by image index; none for an image that did not decode
     std::vector<std::shared_ptr<const Skin>> _skins;
     std::vector<std::pair<SkinnedMeshInstance3D*, int>> _skinned;
 };
@@ -356,23 +378,54 @@ bool Importer::_element_source(int accessor, std::initializer_list<int> types, i
     base = nullptr;
     stride = elem;
     if (a.bufferView < 0) return true; // all zeros
-    if (static_cast<size_t>(a.bufferView) >= m.bufferViews.size()) return _fail("buffer view out of range");
+    std::span<const unsigned char> view;
+    if (!_view_bytes(a.bufferView, view)) return false;
     const tinygltf::BufferView& v = m.bufferViews[a.bufferView];
-    if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size())
-        return _fail("buffer out of range");
-    const std::vector<unsigned char>& data = m.buffers[v.buffer].data;
     if (v.byteStride != 0) {
         if (v.byteStride < elem || v.byteStride > 252) return _fail("bad byte stride");
         stride = v.byteStride;
     }
-    if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
-        return _fail("buffer view outside its buffer");
     if (count > 0) {
         uint64_t need =
             static_cast<uint64_t>(a.byteOffset) + static_cast<uint64_t>(count - 1) * stride + elem;
-        if (need > v.byteLength) return _fail("accessor outside its buffer view");
+        if (need > view.size()) return _fail("accessor outside its buffer view");
     }
-    base = data.data() + v.byteOffset + a.byteOffset;
+    base = view.data() + a.byteOffset;
+    return true;
+}
+
+bool Importer::_view_bytes(int view, std::span<const unsigned char>& out) {
+    if (view < 0 || static_cast<size_t>(view) >= m.bufferViews.size())
+        return _fail("buffer view out of range");
+    const tinygltf::BufferView& v = m.bufferViews[view];
+    if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size())
+        return _fail("buffer out of range");
+    const std::vector<unsigned char>& data = m.buffers[v.buffer].data;
+    if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
+        return _fail("buffer view outside its buffer");
+    out = std::span<const unsigned char>(data.data() + v.byteOffset, v.byteLength);
+    return true;
+}
+
+bool Importer::_load_images() {
+    _images.assign(m.images.size(), std::nullopt);
+    for (size_t i = 0; i < m.images.size(); ++i) {
+        const tinygltf::Image& img = m.images[i];
+        if (img.bufferView >= 0) {
+            std::span<const unsigned char> bytes;
+            if (!_view_bytes(img.bufferView, bytes)) return false;
+            if (!bytes.empty()) _images[i] = Image::load_png_from_memory(bytes);
+            continue;
+        }
+        size_t size =
+            static_cast<size_t>(std::max(img.width, 0)) * static_cast<size_t>(std::max(img.height, 0));
+        if (img.component == 4 && img.bits == 8 && size > 0 && img.image.size() == size * 4) {
+            Image image = Image::create(img.width, img.height);
+            if (image.data_size() != img.image.size()) continue;
+            std::memcpy(image.data(), img.image.data(), img.image.size());
+            _images[i] = std::move(image);
+        }
+    }
     return true;
 }
 
@@ -465,20 +518,13 @@ std::shared_ptr<const Texture2D> Importer::_texture(int index) {
     std::shared_ptr<const Texture2D> tex;
     if (index >= 0 && static_cast<size_t>(index) < m.textures.size()) {
         const tinygltf::Texture& t = m.textures[index];
-        if (t.source >= 0 && static_cast<size_t>(t.source) < m.images.size()) {
-            const tinygltf::Image& img = m.images[t.source];
-            if (img.width > 0 && img.height > 0 && img.component == 4 && img.bits == 8 &&
-                img.image.size() == static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4) {
-                Image image = Image::create(img.width, img.height);
-                if (image.data_size() == img.image.size()) {
-                    std::memcpy(image.data(), img.image.data(), img.image.size());
-                    Texture2D::Filter filter = Texture2D::Filter::LINEAR;
-                    if (t.sampler >= 0 && static_cast<size_t>(t.sampler) < m.samplers.size() &&
-                        m.samplers[t.sampler].magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST)
-                        filter = Texture2D::Filter::NEAREST;
-                    tex = std::make_shared<Texture2D>(std::move(image), filter);
-                }
-            }
+        if (t.source >= 0 && static_cast<size_t>(t.source) < _images.size() && _images[t.source] &&
+            !_images[t.source]->is_empty()) {
+            Texture2D::Filter filter = Texture2D::Filter::LINEAR;
+            if (t.sampler >= 0 && static_cast<size_t>(t.sampler) < m.samplers.size() &&
+                m.samplers[t.sampler].magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST)
+                filter = Texture2D::Filter::NEAREST;
+            tex = std::make_shared<Texture2D>(*_images[t.source], filter);
         }
     }
     _textures[index] = tex;
@@ -788,7 +834,7 @@ bool Importer::_animations(Node3D& root) {
 }
 
 std::unique_ptr<Node3D> Importer::run(const std::string& fallback_name) {
-    if (!_check_nodes()) return nullptr;
+    if (!_check_nodes() || !_load_images()) return nullptr;
     std::vector<int> roots;
     std::string scene_name;
     if (!m.scenes.empty()) {
@@ -865,13 +911,14 @@ std::unique_ptr<Node3D> GltfImport::load_from_memory(std::span<const uint8_t> by
         return nullptr;
     };
     if (bytes.size() > MAX_FILE_BYTES) return fail("file too large");
+    bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+    if (json_nesting_depth(json_text(bytes, binary)) > MAX_JSON_DEPTH) return fail("JSON nested too deep");
     FsContext ctx{base_dir};
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks(tinygltf::FsCallbacks{&fs_exists, &fs_expand, &fs_read, &fs_write, &ctx});
     loader.SetImageLoader(&load_image, nullptr);
     tinygltf::Model model;
     std::string err, warn;
-    bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
     bool ok =
         binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
                                              static_cast<unsigned int>(bytes.size()), base_dir)

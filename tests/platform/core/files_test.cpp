@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,37 @@ TEST_F(FilesTest, ReadRefusesDirectoriesAndOversizedFiles) {
     ASSERT_TRUE(write_file_atomic(path, std::string(100, 'x')));
     EXPECT_FALSE(read_text_file(path, 99));
     EXPECT_TRUE(read_text_file(path, 100));
+}
+
+TEST_F(FilesTest, ReadReturnsAtOnceForPipesAndDevices) {
+    // Opening a pipe with no writer would block for ever.
+    std::string pipe = file("settings.cfg");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(read_text_file(pipe));
+    EXPECT_TRUE(path_exists(pipe));
+    EXPECT_FALSE(read_text_file("/dev/zero"));
+}
+
+TEST_F(FilesTest, WriteKeepsThePermissionsOfTheFileItReplaces) {
+    std::string path = file("profile.json");
+    ASSERT_TRUE(write_file_atomic(path, "new"));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+    fs::permissions(path, fs::perms(0600));
+    ASSERT_TRUE(write_file_atomic(path, "again"));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+    EXPECT_EQ(read_text_file(path), "again");
+}
+
+TEST_F(FilesTest, MoveAsideNeverReplacesAnEarlierFile) {
+    std::string path = file("profile.json");
+    ASSERT_TRUE(write_file_atomic(path, "first damage"));
+    EXPECT_EQ(move_aside(path, ".damaged"), path + ".damaged");
+    EXPECT_FALSE(path_exists(path));
+    ASSERT_TRUE(write_file_atomic(path, "second damage"));
+    EXPECT_EQ(move_aside(path, ".damaged"), path + ".damaged.2");
+    EXPECT_EQ(read_text_file(path + ".damaged"), "first damage");
+    EXPECT_EQ(read_text_file(path + ".damaged.2"), "second damage");
+    EXPECT_FALSE(move_aside(path, ".damaged")); // nothing left to move
 }
 
 TEST_F(FilesTest, FailedWriteLeavesTheOldFileIntact) {

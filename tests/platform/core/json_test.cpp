@@ -110,5 +110,7 @@ TEST(Json, RejectsMalformedDeepAndOversizedText) {
     // Brackets inside strings do not count as nesting.
     EXPECT_TRUE(parse_json("[\"" + std::string(100, '[') + "\\\"\"]"));
     EXPECT_FALSE(parse_json(std::string(1000000, '[')));
+    // Stray closers first do not hide the depth of what follows.
+    EXPECT_EQ(json_nesting_depth(std::string(10, ']') + std::string(70, '[')), 70);
     EXPECT_FALSE(parse_json("\"" + std::string(100, 'x') + "\"", 64, 50));
 }

@@ -109,9 +109,23 @@ TEST(Translation, TrFallsBackToTheSource) {
     EXPECT_EQ(locale(), "en");
 }
 
-TEST(Translation, TheShippedCatalogueLoads) {
+TEST(Translation, NotesSourceTextsDefinedTwice) {
+    Translation t;
+    ASSERT_TRUE(t.parse_po("msgid \"Ei\"\nmsgstr \"Egg\"\n\n"
+                           "msgctxt \"menu\"\nmsgid \"Ei\"\nmsgstr \"Egg\"\n\n" // another context
+                           "#, fuzzy\nmsgid \"Tor\"\nmsgstr \"Gate\"\n\n"
+                           "msgid \"Tor\"\nmsgstr \"\"\n\n" // unused entries count too
+                           "msgid \"Ei\"\nmsgstr \"Egg!\"\n"));
+    EXPECT_EQ(t.duplicates(), (std::vector<std::string>{"Tor", "Ei"}));
+    EXPECT_EQ(*t.find("Ei"), "Egg!");
+    ASSERT_TRUE(t.parse_po("msgid \"Ei\"\nmsgstr \"Egg\"\n"));
+    EXPECT_TRUE(t.duplicates().empty());
+}
+
+TEST(Translation, TheShippedCatalogueLoadsWithEachTextOnce) {
     Translation t;
     EXPECT_TRUE(t.load_po(std::string(QV_SOURCE_DIR) + "/assets/i18n/en.po"));
+    EXPECT_TRUE(t.duplicates().empty()) << "defined twice: " << ::testing::PrintToString(t.duplicates());
 }
 
 namespace {

@@ -38,6 +38,19 @@ TEST(MathHelpers, ClampIncludingSwappedBounds) {
     EXPECT_EQ(clamp(-3, -2, 2), -2);
 }
 
+TEST(MathHelpers, ClampToIntIsDefinedForEveryReal) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double v;
+        int want;
+    };
+    for (Case c : {Case{2.7, 2}, Case{-0.5, 0}, Case{0.0, 0}, Case{5.0, 5}, Case{5.9, 5}, Case{1e300, 5},
+                   Case{-1e300, 0}, Case{inf, 5}, Case{-inf, 0}, Case{std::nan(""), 0}})
+        EXPECT_EQ(clamp_to_int(c.v, 0, 5), c.want) << c.v;
+    EXPECT_EQ(clamp_to_int(1e20, INT_MIN, INT_MAX), INT_MAX);
+    EXPECT_EQ(clamp_to_int(-1e20, INT_MIN, INT_MAX), INT_MIN);
+}
+
 TEST(MathHelpers, PosmodIsNeverNegative) {
     struct Case {
         int a, b, want;

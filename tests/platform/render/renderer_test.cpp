@@ -352,15 +352,17 @@ void fragment() {
 
 TEST_F(RendererTest, RenderSizeFollowsContentScaling) {
     struct Case {
-        bool base;
+        Vec2 base;
         float scale;
         Vec2i window, expected;
     };
+    const Vec2 none(0.0f), low(1280, 720), medium(1600, 900);
     const Case cases[] = {
-        {false, 1.0f, {1920, 1080}, {1920, 1080}}, {true, 1.0f, {1920, 1080}, {1280, 720}},
-        {true, 1.0f, {2560, 1080}, {1707, 720}},   {true, 1.0f, {1080, 1920}, {1080, 1920}},
-        {true, 1.0f, {1440, 2560}, {1280, 2276}},  {true, 1.0f, {640, 360}, {640, 360}},
-        {false, 0.5f, {1920, 1080}, {960, 540}},
+        {none, 1.0f, {1920, 1080}, {1920, 1080}},  {low, 1.0f, {1920, 1080}, {1280, 720}},
+        {low, 1.0f, {2560, 1080}, {1707, 720}},    {low, 1.0f, {1080, 1920}, {1080, 1920}},
+        {low, 1.0f, {1440, 2560}, {1280, 2276}},   {low, 1.0f, {640, 360}, {640, 360}},
+        {none, 0.5f, {1920, 1080}, {960, 540}},    {medium, 1.0f, {1920, 1080}, {1600, 900}},
+        {medium, 1.0f, {2560, 1080}, {2133, 900}}, {medium, 1.0f, {1280, 720}, {1280, 720}},
     };
     for (const Case& c : cases) {
         renderer->settings().base_size = c.base;
@@ -368,7 +370,7 @@ TEST_F(RendererTest, RenderSizeFollowsContentScaling) {
         EXPECT_EQ(renderer->render_size(c.window), c.expected) << c.window.x << "x" << c.window.y;
     }
     // A smaller 3D picture is scaled up to the window when shown.
-    renderer->settings().base_size = false;
+    renderer->settings().base_size = none;
     renderer->settings().render_scale = 0.5f;
     Node root;
     kit::add_environment(root, BACKGROUND);
