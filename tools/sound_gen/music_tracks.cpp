@@ -4,29 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "gm_program.h"
+
 namespace snd {
 
 namespace {
-
-// General MIDI programs of the instruments used.
-enum Program {
-    GLOCKENSPIEL = 9,
-    NYLON_GUITAR = 24, // the lute
-    CELLO = 42,
-    CONTRABASS = 43,
-    TREMOLO_STRINGS = 44,
-    PIZZICATO = 45,
-    HARP = 46,
-    TIMPANI = 47,
-    STRINGS = 48,
-    SLOW_STRINGS = 49,
-    TRUMPET = 56,
-    HORN = 60,
-    OBOE = 68,
-    FLUTE = 73,
-    RECORDER = 74,
-    FIDDLE = 110,
-};
 
 // A chord by name ("Dm", "F#", "Bb"): its root's pitch class and whether it is minor.
 struct Chord {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gm_program.h"
 #include "synth.h"
 #include "voice.h"
 
@@ -113,22 +114,22 @@ const std::vector<SfxEntry> TABLE = {
     {"capture", "a trumpet fanfare over a timpani roll: a score",
      [](SfxContext& c) {
          Score s = short_score("capture", 150, 4);
-         s.part("trumpet", 0, 56).add("D5e F#5e A5e >D6q. rq");
-         s.part("horn", 1, 60).add("rq. A4+D5e D5+F#5h");
-         Part& timp = s.part("timpani", 2, 47);
+         s.part("trumpet", 0, TRUMPET).add("D5e F#5e A5e >D6q. rq");
+         s.part("horn", 1, HORN).add("rq. A4+D5e D5+F#5h");
+         Part& timp = s.part("timpani", 2, TIMPANI);
          for (int i = 0; i < 8; ++i) timp.note(38, 0.25, 60 + 6 * i);
          timp.add(">D2h");
-         s.part("bells", 3, 9).add("rh A5q D6q");
+         s.part("bells", 3, GLOCKENSPIEL).add("rh A5q D6q");
          return from_font(c, s, 1.2);
      }},
     {"victory", "a bright fanfare of trumpets, horns, strings and timpani: the match is won",
      [](SfxContext& c) {
          Score s = short_score("victory", 120, 4);
          s.bars = 3;
-         s.part("trumpet", 0, 56).add("D5e. D5s D5e F#5e A5q D6q | B5e. A5s G5e B5e >A5h | D6w");
-         s.part("horns", 1, 60).add("D4+A4h F#4+A4h | G4+B4h A4+C#5h | D4+F#4+A4w");
-         s.part("strings", 2, 48).add("D3+A3+F#4w | G3+D4h A3+E4h | D3+A3+D4+F#4w");
-         s.part("timpani", 3, 47).add(">D2q rq A1q rq | G1q rq A1q A1q | >D2q rq rh");
+         s.part("trumpet", 0, TRUMPET).add("D5e. D5s D5e F#5e A5q D6q | B5e. A5s G5e B5e >A5h | D6w");
+         s.part("horns", 1, HORN).add("D4+A4h F#4+A4h | G4+B4h A4+C#5h | D4+F#4+A4w");
+         s.part("strings", 2, STRINGS).add("D3+A3+F#4w | G3+D4h A3+E4h | D3+A3+D4+F#4w");
+         s.part("timpani", 3, TIMPANI).add(">D2q rq A1q rq | G1q rq A1q A1q | >D2q rq rh");
          s.part("cymbal", 9, 0).add("cq rq rh | rw | >cq rq rh");
          return from_font(c, s, 1.5);
      }},
@@ -136,10 +137,10 @@ const std::vector<SfxEntry> TABLE = {
      [](SfxContext& c) {
          Score s = short_score("defeat", 84, 4);
          s.bars = 2;
-         s.part("horn", 0, 60).add("A4q G4q F4q. E4e | D4w");
-         s.part("strings", 1, 48).add("D3+F3+A3h C3+E3+G3h | A2+D3+F3w", 70);
-         s.part("tuba", 2, 58).add("D2h C2h | D2w", 72);
-         s.part("timpani", 3, 47).add("rw | <D2q rq rh");
+         s.part("horn", 0, HORN).add("A4q G4q F4q. E4e | D4w");
+         s.part("strings", 1, STRINGS).add("D3+F3+A3h C3+E3+G3h | A2+D3+F3w", 70);
+         s.part("tuba", 2, TUBA).add("D2h C2h | D2w", 72);
+         s.part("timpani", 3, TIMPANI).add("rw | <D2q rq rh");
          return from_font(c, s, 1.5);
      }},
     {"whistle", "a referee's whistle: a team shout",
@@ -357,14 +358,14 @@ const std::vector<SfxEntry> TABLE = {
     {"outpost", "a horn call rising: an outpost taken",
      [](SfxContext& c) {
          Score s = short_score("outpost", 132, 3);
-         s.part("horn", 0, 60).add("G4e >D5+G4q. rq", 96);
+         s.part("horn", 0, HORN).add("G4e >D5+G4q. rq", 96);
          s.part("drum", 9, 0).add("fe kq. rq");
          return from_font(c, s, 0.8);
      }},
     {"outpost_lost", "a horn call falling in a minor key: an outpost lost",
      [](SfxContext& c) {
          Score s = short_score("outpost_lost", 120, 3);
-         s.part("horn", 0, 60).add("G4e Eb4q. <C4q", 90);
+         s.part("horn", 0, HORN).add("G4e Eb4q. <C4q", 90);
          return from_font(c, s, 0.8);
      }},
     // egg
