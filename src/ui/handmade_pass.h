@@ -13,8 +13,7 @@
 // lines bend gently; icons also shrink a little and tilt. Works on the document text, so it only reads
 // what the icon catalogue writes: gradient stops as offset, stop-color, stop-opacity; self-closing
 // shapes; absolute path commands. Anything it cannot read passes through unchanged.
-class HandmadePass {
-public:
+struct HandmadePass {
     using Point = glm::dvec2;
 
     // Amplitude of the point warp and largest tilt of an icon, in document units and degrees.

@@ -70,7 +70,9 @@ template <class Make> TexturePtr lookup(const std::string& cache_key, bool is_pa
 } // namespace
 
 int IconArt::bucket(double px) {
-    double want = OVERSAMPLE * px;
+    // Sides often come from float arithmetic (9.6f is 9.6000004): a millionth's slack keeps them on their
+    // bucket without moving any real size to another.
+    double want = OVERSAMPLE * px * (1.0 - 1e-6);
     for (int b : BUCKETS)
         if (double(b) >= want) return b;
     return BUCKETS.back();

@@ -13,8 +13,7 @@
 // catalogue's SVG document, made to look hand-drawn, rasterised on first use and kept for the run. Icons
 // are rasterised at a few fixed sizes; panels at 2.5 pixels per unit of their rounded size. A document
 // that fails to rasterise is remembered as such, so callers draw their plain version without a retry.
-class IconArt {
-public:
+struct IconArt {
     // The raster sizes of icons in pixels, ascending.
     static constexpr std::array<int, 8> BUCKETS = {24, 32, 48, 64, 96, 128, 192, 256};
     // Pixels per display unit of a raster (icons are asked for by display side).

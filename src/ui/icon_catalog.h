@@ -11,8 +11,7 @@
 // The interface art written as SVG text, one builder per family of keys. Icons are drawn in a 100-unit
 // box with the definitions first; panels at their own size in units. Thick ink outlines, gradients of
 // two or three stops and plain shapes, made for the hand-made pass that follows.
-class IconCatalog {
-public:
+struct IconCatalog {
     static constexpr const char* INK = "#2b1a14";
 
     // A key split at ':' into its family and fields.

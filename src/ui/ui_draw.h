@@ -9,8 +9,7 @@
 // The six pictures the match display and the title screen show most: a team's egg, a rune, wood, ore,
 // a shard and a class badge. Each draws its icon when the art can be made and otherwise a simpler
 // vector picture of the same thing, about as large, from discs, arcs, polygons and lines.
-class UiDraw {
-public:
+struct UiDraw {
     // Icon sides per unit of the size argument, so the icon's main shape matches the vector picture.
     static constexpr float EGG_SIDE = 1.2f;
     static constexpr float DISC_SIDE = 2.32f;

@@ -20,8 +20,7 @@ class StepperPill;
 // every standard control, and the widget factory that builds the game's ready-made controls with their
 // sounds and motion. Static members only; the theme and the fonts are built on first use and stay cached
 // until clear_cache.
-class UiTheme {
-public:
+struct UiTheme {
     using BoxPtr = std::shared_ptr<plat::StyleBoxFlat>;
     using StylePtr = std::shared_ptr<const plat::StyleBox>;
     using Faces = std::map<std::string, StylePtr, std::less<>>;

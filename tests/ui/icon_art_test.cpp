@@ -13,8 +13,13 @@ TEST(IconArtBuckets, SmallestRasterThatHoldsTwoAndAHalfPixelsPerUnit) {
         int bucket;
     };
     for (Case c : {Case{9.6, 24}, Case{9.7, 32}, Case{36, 96}, Case{38, 96}, Case{48.72, 128}, Case{76.8, 192},
-                   Case{102.4, 256}, Case{120, 256}, Case{5000, 256}, Case{0, 24}, Case{-3, 24}})
+                   Case{102.4, 256}, Case{120, 256}, Case{5000, 256}, Case{0, 24}, Case{-3, 24}, Case{9.61, 32},
+                   Case{12.8, 32}, Case{12.81, 48}}) {
         EXPECT_EQ(IconArt::bucket(c.side), c.bucket) << c.side;
+        // Sides computed in float land on the same bucket.
+        EXPECT_EQ(IconArt::bucket(float(c.side)), c.bucket) << c.side << "f";
+    }
+    EXPECT_EQ(IconArt::bucket(2.32f * (9.6f / 2.32f)), 24);
 }
 
 TEST(IconArtCache, OneTexturePerKeyAndBucket) {

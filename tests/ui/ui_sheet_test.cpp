@@ -59,6 +59,15 @@ protected:
         UiDraw::ore(*this, Vec2(x + 135, yy), 30);
         UiDraw::shard(*this, Vec2(x + 175, yy), 30);
         UiDraw::class_icon(*this, Vec2(x + 220, yy), 16, Defs::Cls::MAGE, true, 1);
+        // Their plain vector versions, for platforms without the art.
+        yy += 50.0f;
+        UiDraw::plain_egg(*this, Vec2(x, yy), 40, 1, 0.6f);
+        UiDraw::plain_rune(*this, Vec2(x + 50, yy), 16, Defs::Rune::WIND);
+        UiDraw::plain_wood(*this, Vec2(x + 95, yy), 30);
+        UiDraw::plain_ore(*this, Vec2(x + 135, yy), 30);
+        UiDraw::plain_shard(*this, Vec2(x + 175, yy), 30);
+        for (int c = 0; c < 7; ++c)
+            UiDraw::plain_class_icon(*this, Vec2(x + 220 + 40 * c, yy), 16, Defs::Cls(c), c % 2 == 1, c % 3);
     }
 };
 
@@ -66,11 +75,11 @@ protected:
 class LargeIcons : public Control {
 public:
     std::vector<std::string> keys;
+    float side = 96.0f;
 
 protected:
     void on_draw() override {
         draw_rect(Rect2{Vec2(0.0f), size()}, Color::hex("5a4636"));
-        const float side = 96.0f;
         Vec2 at(side * 0.5f + 8.0f, side * 0.5f + 8.0f);
         for (const std::string& key : keys) {
             IconArt::draw(*this, key, at, side);
@@ -207,6 +216,11 @@ TEST_F(UiSheetTest, LargeIconSheet) {
     sheet->keys.assign(keys.begin() + 36, keys.end());
     sheet->queue_redraw();
     EXPECT_TRUE(render().save_png(std::string(QV_ARTIFACT_DIR) + "/ui_icons_2.png"));
+    // The sizes of the match display.
+    sheet->keys = keys;
+    sheet->side = 22.0f;
+    sheet->queue_redraw();
+    EXPECT_TRUE(render().save_png(std::string(QV_ARTIFACT_DIR) + "/ui_icons_small.png"));
 }
 
 // The interface laid out in a smaller space and drawn scaled up to the window: the art stays sharp.
@@ -219,6 +233,15 @@ TEST_F(UiSheetTest, WidgetsScaledToTheWindow) {
     back->set_color(Color::hex("3a2a20"));
     back->set_anchors_and_offsets_preset(Control::LayoutPreset::FULL_RECT);
     build_widgets(*root, Vec2(8, 20));
+    gui->update_layout();
+    // The first button focused (the gold ring), the second under the pointer.
+    auto* row = root->find_child_of_type<PanelContainer>()->get_child(0)->get_child(1);
+    static_cast<Control*>(row->get_child(0))->grab_focus();
+    InputEvent hover;
+    hover.type = InputEvent::Type::MOUSE_MOTION;
+    hover.position = static_cast<Control*>(row->get_child(1))->global_rect().center();
+    gui->push_input(hover);
+    for (int i = 0; i < 30; ++i) tree.step_frame(1.0 / 60.0);
     gui->update_layout();
     EXPECT_TRUE(render().save_png(std::string(QV_ARTIFACT_DIR) + "/ui_widgets_zoom.png"));
 }

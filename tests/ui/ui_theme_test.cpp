@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/core/files.h"
 #include "platform/ui/canvas_item.h"
 #include "platform/ui/label.h"
 #include "ui/chunky.h"
@@ -184,4 +187,23 @@ TEST(UiThemeRibbon, EmptyRibbonIsTheBannerAlone) {
     Ribbon titled("Optionen", 34);
     EXPECT_GT(titled.combined_minimum_size().x, 120.0f + 60.0f);
     EXPECT_EQ(titled.mouse_filter(), plat::Control::MouseFilter::IGNORE);
+}
+
+TEST(UiThemeFonts, WithoutTheDisplayFontTheBlackSystemFontIsBold) {
+    const std::string old = plat::asset_dir();
+    auto black = plat::Font::system({"Segoe UI Black", "Arial Black", "Roboto Black", "sans-serif"}, 900);
+    bool shipped = std::filesystem::exists(plat::asset_path(UiTheme::DISPLAY_FONT));
+    UiTheme::clear_cache();
+    if (shipped) {
+        auto bold = UiTheme::font(true);
+        EXPECT_EQ(bold->file_path(), plat::asset_path(UiTheme::DISPLAY_FONT));
+        ASSERT_EQ(bold->fallbacks().size(), 1u);
+        EXPECT_EQ(bold->fallbacks()[0]->file_path(), black->file_path());
+    }
+    plat::set_asset_dir("/nonexistent-assets");
+    UiTheme::clear_cache();
+    EXPECT_EQ(UiTheme::font(true)->file_path(), black->file_path());
+    EXPECT_TRUE(UiTheme::theme());
+    plat::set_asset_dir(old);
+    UiTheme::clear_cache();
 }
