@@ -23,7 +23,7 @@ Tutorial::Tutorial(Match& m, bool touch) : _m(m) {
     auto add = [this](const char* id, const char* text) { _steps.push_back({id, Defs::t(text)}); };
     add("move", touch ? N_("Zieh den Finger auf der linken Seite, um dich zu bewegen.") : N_("Bewege dich mit WASD."));
     add("attack", touch ? N_("Tippe auf Angriff – halte die Taste gedrückt für einen stärkeren, aufgeladenen Schlag.")
-                        : N_("Linksklick = Angriff. Halten lädt einen stärkeren Schlag auf.")));
+                        : N_("Linksklick = Angriff. Halten lädt einen stärkeren Schlag auf."));
     add("gear", N_("Hol dir eine Waffe: Geh zu einem Ständer in deiner Burg und drück Aktion."));
     Defs::Mode mode = m.config ? m.config->mode : Defs::Mode::RAID;
     if (mode == Defs::Mode::BALL) {
