@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/match.h"
+#include "ui/hud/hud.h"
+
+// The match screen: the match itself and, outside the demo, its display, which it builds and binds as
+// soon as the match has built its level, fighters and camera. Everything is freed with the screen.
+class MatchScreen : public Match {
+public:
+    MatchScreen(HudExits exits, Hud::Options options) : _exits(std::move(exits)), _options(options) {}
+
+    // The display options from the running services (touch controls, tutorial, matches played).
+    static Hud::Options current_options();
+
+    void on_enter_tree() override;
+    Hud* hud() const { return _hud; }
+
+private:
+    HudExits _exits;
+    Hud::Options _options;
+    Hud* _hud = nullptr;
+};
