@@ -1,13 +1,15 @@
 # Two commands set everything up on a fresh machine:
 #   make run   installs what is missing, builds and starts the game
 #   make test  installs what is missing, builds and runs every test (normal and sanitizer builds)
+# `make install` puts the game, its assets and its desktop entry under PREFIX; `make uninstall` takes them away.
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
 FUZZ_TIME ?= 20
+PREFIX    ?= /usr/local
 
-.PHONY: all deps configure build run test test-release test-asan test-fuzz bench clean
+.PHONY: all deps configure build run install uninstall test test-release test-asan test-fuzz bench clean
 
 all: build
 
@@ -22,6 +24,12 @@ build: configure
 
 run: build
 	@./$(BUILD)/bin/quillvarton
+
+install: build
+	@cmake --install $(BUILD) --prefix $(abspath $(PREFIX))
+
+uninstall:
+	@cmake -DPREFIX=$(abspath $(PREFIX)) -P tools/desktop/uninstall.cmake
 
 test-release: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600

@@ -10,8 +10,12 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libtinygltf-dev libstb-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
   libopenal-dev libenet-dev zlib1g-dev nlohmann-json3-dev
-  # tests and benchmarks; gettext checks the translation catalogue
-  libgtest-dev libgmock-dev libbenchmark-dev gettext
+  # asset generators: the synthesiser and the General MIDI sound font the music is rendered with
+  libfluidsynth-dev fluid-soundfont-gm
+  # tests and benchmarks; gettext checks the translation catalogue, desktop-file-validate the desktop entry
+  libgtest-dev libgmock-dev libbenchmark-dev gettext desktop-file-utils
+  # a standard QR reader that checks the join code reads back
+  zbar-tools
   # offscreen rendering without a display (Mesa's EGL and software GL)
   libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libgbm1
   # fonts: the display face, the theme families and the symbol fallback

@@ -1,7 +1,6 @@
 #include "ai/ai_brain.h"
-#include "ai/team_director.h"
 #include "game/match.h"
-#include "game/team_state.h"
+#include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
 #include "units/unit.h"
 
@@ -10,19 +9,35 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Five minutes of game time of 3 teams of 7 bots at HARD on "trinity", headless: the median time of one
-// tick and how many times faster than real time the match runs.
+// Every run plays the same match: the global generator and every bot start from these seeds.
+constexpr uint64_t MATCH_SEED = 20261231;
+
+struct MatchCase {
+    const char* map_id;
+    int team_size;
+};
+
+// Fighter-count scaling: 2x3 and 2x7 on a two-team map, 3x7 and 3x10 on "trinity".
+constexpr MatchCase CASES[] = {{"meadow", 3}, {"meadow", 7}, {"trinity", 7}, {"trinity", 10}};
+
+// Five minutes of game time of a HARD bot match, headless, from a fixed seed: the ticks run, the mean,
+// median, 99th percentile and worst tick, and how many times faster than real time the mean tick is.
 void BM_BotMatchFiveMinutes(benchmark::State& state) {
+    const MatchCase& mc = CASES[state.range(0)];
+    state.SetLabel(std::string(mc.map_id) + " " + std::to_string(mc.team_size) + " a side");
     for (auto _ : state) {
+        plat::Rng::global().set_seed(MATCH_SEED);
         plat::SceneTree tree;
         auto m = std::make_unique<Match>();
         MatchConfig c;
-        c.map_id = "trinity";
-        c.team_size = 7;
+        c.map_id = mc.map_id;
+        c.team_size = mc.team_size;
         c.time_limit = 0.0f;
         c.demo = true;
         c.difficulty = Defs::Difficulty::HARD;
@@ -30,7 +45,7 @@ void BM_BotMatchFiveMinutes(benchmark::State& state) {
         Match* match = tree.root()->add_child(std::move(m));
         for (size_t i = 0; i < match->units.size(); ++i) {
             Unit* u = match->units[i];
-            u->seed_value = uint32_t(1000 + 37 * i);
+            u->seed_value = uint32_t(MATCH_SEED + 37 * i);
             // A fresh brain, seeded from the fixed seed; the bots take their classes at the racks.
             u->controller = std::make_unique<AIBrain>(u, Defs::Difficulty::HARD);
         }
@@ -44,12 +59,18 @@ void BM_BotMatchFiveMinutes(benchmark::State& state) {
             auto t1 = std::chrono::steady_clock::now();
             us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         }
-        std::nth_element(us.begin(), us.begin() + std::ptrdiff_t(us.size() / 2), us.end());
-        double median = us.empty() ? 0.0 : us[us.size() / 2];
-        state.counters["median_us_per_tick"] = median;
-        state.counters["speedup_over_real_time"] = median > 0.0 ? (1e6 / 60.0) / median : 0.0;
+        if (us.empty()) continue;
+        double mean = std::accumulate(us.begin(), us.end(), 0.0) / double(us.size());
+        std::sort(us.begin(), us.end());
+        state.counters["fighters"] = double(match->units.size());
+        state.counters["ticks"] = double(us.size());
+        state.counters["mean_us"] = mean;
+        state.counters["median_us"] = us[us.size() / 2];
+        state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+        state.counters["worst_us"] = us.back();
+        state.counters["x_real_time"] = (1e6 / 60.0) / mean;
     }
 }
-BENCHMARK(BM_BotMatchFiveMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BotMatchFiveMinutes)->DenseRange(0, int(std::size(CASES)) - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "game/player_controller.h"
 #include "game/remote_controller.h"
 #include "game/team_state.h"
-#include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/core/rng.h"
 #include "platform/core/string_hash.h"
@@ -45,7 +44,9 @@ void Match::_spawn_units() {
         _spawn_roster();
         return;
     }
-    plat::Rng rng(uint64_t(plat::string_hash(config->map_id)) + plat::ticks_msec());
+    // From the process-wide generator (random unless a test or benchmark seeds it), so a seeded match
+    // replays from its first spawn.
+    plat::Rng rng(uint64_t(plat::string_hash(config->map_id)) + plat::Rng::global().randi());
     for (int t = 0; t < Defs::team_count; ++t) {
         std::vector<const char*> names(NAMES[size_t(t)].begin(), NAMES[size_t(t)].end());
         plat::Rng::global().shuffle(names);

@@ -164,7 +164,11 @@ UiTheme::BoxPtr UiTheme::inset() {
 
 void UiTheme::juice(Control& control) {
     Control* c = &control;
-    auto grow = [c](float s) { WidgetMotion::of(*c).scale_to(Vec2(s), JUICE_TIME); };
+    auto grow = [c](float s) {
+        WidgetMotion& motion = WidgetMotion::of(*c);
+        motion.set_rest_scale(s);
+        motion.scale_to(Vec2(s), JUICE_TIME);
+    };
     control.mouse_entered.connect(
         [c, grow] {
             auto* b = dynamic_cast<Button*>(c);
@@ -190,7 +194,8 @@ void UiTheme::pop_in(Control& control, double delay) {
     control.set_scale(Vec2(0.92f));
     WidgetMotion& motion = WidgetMotion::of(control);
     motion.fade_to(1.0f, 0.25, delay);
-    motion.scale_to(Vec2(1.0f), 0.35, delay);
+    // A control already hovered or focused enters at its grown size.
+    motion.scale_to(Vec2(motion.rest_scale()), 0.35, delay);
 }
 
 void UiTheme::ignore_mouse(Control& control) {

@@ -28,6 +28,10 @@ public:
     // After `delay`, animates the opacity (the alpha of the modulate colour) to `target`, linearly.
     void fade_to(float target, double duration, double delay = 0.0);
 
+    // The scale the control rests at now: grown while hovered or focused, else 1. An entrance ends there.
+    float rest_scale() const { return _rest_scale; }
+    void set_rest_scale(float s) { _rest_scale = s; }
+
     bool is_scaling() const { return _scale.tween && _scale.tween->is_valid(); }
     bool is_fading() const { return _fade.tween && _fade.tween->is_valid(); }
 
@@ -52,4 +56,5 @@ private:
 
     Channel _scale;
     Channel _fade;
+    float _rest_scale = 1.0f;
 };

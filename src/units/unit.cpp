@@ -190,6 +190,12 @@ void Unit::_show_pose(float d) {
     else
         shown_pose = pose;
     float speed01 = plat::clamp(horizontal_speed() / SPEED_REF, 0.0f, 1.0f);
-    if (model)
-        model->animate(d, speed01, shown_pose, pose_t / pose_dur, freeze_t > 0.0f, pose_amount, pose_dur);
+    _figure_drive = FigureDrive{speed01, shown_pose, pose_t / pose_dur, freeze_t > 0.0f, pose_amount, pose_dur};
+}
+
+void Unit::on_frame(double delta) {
+    // Without a window (tests, benchmarks, a host nobody watches) the figures are never animated.
+    if (!alive || !model || !_figure_drive || GameServices::get().headless()) return;
+    const FigureDrive& f = *_figure_drive;
+    model->animate(float(delta), f.speed01, f.pose, f.anim, f.frozen, f.amount, f.dur);
 }

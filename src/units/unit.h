@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ClassKit;
@@ -167,8 +168,20 @@ public:
     float blink_t() const { return _blink_t; }
 
     void on_tick(double delta) override;
+    // The figure follows the fighter in the frame update, and only where there is a window to show it.
+    void on_frame(double delta) override;
 
 private:
+    // What the figure shows, worked out each tick (the arguments of CharModel::animate).
+    struct FigureDrive {
+        float speed01 = 0.0f;
+        Pose pose = Pose::IDLE;
+        float anim = 0.0f;
+        bool frozen = false;
+        float amount = 0.0f;
+        float dur = 0.3f;
+    };
+
     void _tick_status(float delta);
     void _apply_damage(float amount, Combatant* src, Vec3 dir, float knock, bool quiet);
     void _unchicken(bool quiet = false);
@@ -194,4 +207,5 @@ private:
     float _splash_t = 0.0f;
     Vec3 _last_aim{0.0f, 0.0f, 1.0f}; // the last sound aim direction
     Vec3 _vel{0.0f}; // the walking velocity carried from tick to tick (no knockback, push or sliding)
+    std::optional<FigureDrive> _figure_drive; // none before the first tick
 };

@@ -122,7 +122,7 @@ void Unit::_transit_step(float d) {
     p.y += std::sin(k * 3.14159265f) * transit_arc;
     set_global_position(p);
     shown_pose = transit_spin ? Pose::ROLL : Pose::IDLE;
-    if (model) model->animate(d, 0.0f, shown_pose, k, freeze_t > 0.0f, 0.0f, transit_dur);
+    _figure_drive = FigureDrive{0.0f, shown_pose, k, freeze_t > 0.0f, 0.0f, transit_dur};
     if (transit_t <= 0.0f) {
         set_global_position(transit_to);
         set_collision_mask(walk_mask());

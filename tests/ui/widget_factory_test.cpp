@@ -247,6 +247,14 @@ TEST_F(WidgetTest, EntranceWaitsForItsDelayAndAHoverTakesOverTheScale) {
     EXPECT_NEAR(early->scale().x, 1.05f, 1e-4f);
     EXPECT_EQ(early->modulate().a, 1.0f);
     EXPECT_FALSE(WidgetMotion::of(*early).is_scaling());
+
+    // A page that focuses its button before the entrance: it ends grown, as focused buttons are.
+    Button* focused = root->add_child(UiTheme::button("Fokus", {}));
+    focused->grab_focus();
+    UiTheme::pop_in(*focused, 0.1);
+    frames(0.6);
+    EXPECT_NEAR(focused->scale().x, 1.05f, 1e-4f);
+    EXPECT_EQ(focused->modulate().a, 1.0f);
 }
 
 TEST_F(WidgetTest, EntranceAskedForOutsideTheTreeStartsWhenTheControlArrives) {

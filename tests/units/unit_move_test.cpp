@@ -173,3 +173,22 @@ TEST(UnitMove, WallsStopTheFighterButItsOwnGateDoesNot) {
     }
     EXPECT_NEAR(u->global_position().x, 13.5f - Unit::RADIUS, 0.01f);
 }
+
+// The figure runs with its fighter in the frame update where there is a display; with none (tests, a
+// host) the figure is never animated, though the ticks go on.
+TEST(UnitMove, TheFigureRunsInTheFrameUpdateOnlyWithADisplay) {
+    for (bool display : {false, true}) {
+        UnitWorld w;
+        w.services.no_display = !display;
+        Unit* u = w.add(0, Vec3(10, 0, 10));
+        u->move_input = Vec2(1.0f, 0.0f);
+        w.step(20);
+        EXPECT_EQ(u->model->animator().lower_clip(), "") << "ticks alone never animate the figure";
+        for (int i = 0; i < 5; ++i) {
+            u->move_input = Vec2(1.0f, 0.0f);
+            w.tree.run_frame(UnitWorld::DT);
+        }
+        EXPECT_EQ(u->model->animator().lower_clip().empty(), !display) << display;
+        if (display) EXPECT_NE(u->model->animator().lower_clip(), "Idle_A");
+    }
+}

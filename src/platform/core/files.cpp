@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
@@ -39,11 +39,18 @@ bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-std::string executable_dir() {
+// The build keeps the assets beside the programs' folder (<build>/bin/quillvarton reads <build>/assets); an
+// installed game keeps them in its own share folder (<prefix>/bin/quillvarton reads
+// <prefix>/share/quillvarton/assets). Both are found from the program's own place, never the working folder.
+std::string find_asset_dir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return ".";
-    return exe.parent_path().string();
+    if (ec) return "assets";
+    fs::path prefix = exe.parent_path().parent_path();
+    fs::path beside = prefix / "assets";
+    fs::path installed = prefix / "share" / exe.filename() / "assets";
+    if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed.string();
+    return beside.string();
 }
 
 } // namespace
@@ -152,7 +159,7 @@ std::string user_path(std::string_view file_name) {
 
 const std::string& asset_dir() {
     std::optional<std::string>& dir = asset_dir_setting();
-    if (!dir) dir = (fs::path(executable_dir()).parent_path() / "assets").string();
+    if (!dir) dir = find_asset_dir();
     return *dir;
 }
 

@@ -30,9 +30,10 @@ std::string default_user_data_dir();
 // A file in the user data folder.
 std::string user_path(std::string_view file_name);
 
-// A file under the game's assets folder, which the build places beside the folder of the executable
-// (<build>/bin/quillvarton reads <build>/assets). Empty for an absolute path or one that climbs out
-// with "..".
+// A file under the game's assets folder, found from the executable's place: beside its folder in the build
+// (<build>/bin/quillvarton reads <build>/assets), in its share folder when installed
+// (<prefix>/bin/quillvarton reads <prefix>/share/quillvarton/assets). Empty for an absolute path or one
+// that climbs out with "..".
 std::string asset_path(std::string_view relative);
 const std::string& asset_dir();
 void set_asset_dir(std::string dir);

@@ -36,6 +36,8 @@ void Node::_add_child(std::unique_ptr<Node> child) {
     Node* c = child.get();
     c->_parent = this;
     _children.push_back(std::move(child));
+    _add_to_updating_counts(c->_updating_in_subtree, 1);
+    c->on_parent_moved();
     c->_update_effective_mode();
     if (_queued) c->_mark_queued();
     if (_tree) {
@@ -54,6 +56,8 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
+    _add_to_updating_counts(owned->_updating_in_subtree, -1);
+    owned->on_parent_moved();
     owned->_update_effective_mode();
     if (owned->_tree) {
         owned->_tree->_structure_changed();
@@ -206,9 +210,34 @@ void Node::_propagate_exit() {
     _tree = nullptr;
 }
 
-void Node::_collect(std::vector<NodeRef>& out) const {
-    out.push_back(_ref);
-    for (const auto& c : _children) c->_collect(out);
+void Node::on_tick(double delta) {
+    (void)delta;
+    _drop_update(TICK);
+}
+
+void Node::on_frame(double delta) {
+    (void)delta;
+    _drop_update(FRAME);
+}
+
+void Node::_drop_update(Update update) {
+    if (!_takes_update[update]) return;
+    _takes_update[update] = false;
+    std::array<int, UPDATE_COUNT> one{};
+    one[update] = 1;
+    _add_to_updating_counts(one, -1);
+    if (_tree) _tree->_structure_changed();
+}
+
+void Node::_add_to_updating_counts(const std::array<int, UPDATE_COUNT>& counts, int sign) {
+    for (Node* n = this; n; n = n->_parent)
+        for (int u = 0; u < UPDATE_COUNT; ++u) n->_updating_in_subtree[u] += sign * counts[u];
+}
+
+void Node::_collect(Update update, std::vector<NodeRef>& out) const {
+    if (_takes_update[update]) out.push_back(_ref);
+    for (const auto& c : _children)
+        if (c->_updating_in_subtree[update] > 0) c->_collect(update, out);
 }
 
 } // namespace plat

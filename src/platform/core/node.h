@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,9 +69,11 @@ public:
     virtual void on_enter_tree() {}
     virtual void on_exit_tree() {}
     virtual void on_ready() {}
-    // The fixed-rate simulation tick and the per-frame update; delta is already time-scaled.
-    virtual void on_tick(double delta) { (void)delta; }
-    virtual void on_frame(double delta) { (void)delta; }
+    // The fixed-rate simulation tick and the per-frame update; delta is already time-scaled. The defaults
+    // do nothing and take the node off the tree's list for that update the first time they run, so the
+    // tree walks only nodes that do something; an override never calls them.
+    virtual void on_tick(double delta);
+    virtual void on_frame(double delta);
 
     bool is_inside_tree() const { return _tree != nullptr; }
     SceneTree* tree() const { return _tree; }
@@ -99,6 +102,10 @@ public:
     uint64_t id() const { return (static_cast<uint64_t>(_ref.generation) << 32) | _ref.index; }
     NodeRef ref() const { return _ref; }
 
+    // Runs when this node gets or loses its parent, and when a parent that places its children (a 3D
+    // node) moves; nodes placed relative to their parent override it.
+    virtual void on_parent_moved() {}
+
 private:
     friend class SceneTree;
 
@@ -108,7 +115,12 @@ private:
     void _propagate_enter(SceneTree* tree);
     void _propagate_ready();
     void _propagate_exit();
-    void _collect(std::vector<NodeRef>& out) const;
+    // The two updates the tree calls: the fixed tick and the frame update.
+    enum Update { TICK, FRAME, UPDATE_COUNT };
+    // The nodes of this subtree that still take the update, in update order.
+    void _collect(Update update, std::vector<NodeRef>& out) const;
+    void _drop_update(Update update);
+    void _add_to_updating_counts(const std::array<int, UPDATE_COUNT>& counts, int sign);
 
     std::string _name;
     Node* _parent = nullptr;
@@ -120,6 +132,10 @@ private:
     NodeRef _ref;
     bool _queued = false;
     bool _ready_done = false;
+    // Per update, whether the tree still calls it on this node, and how many nodes of this subtree,
+    // itself included, still take it, so the order walk skips subtrees that take none.
+    std::array<bool, UPDATE_COUNT> _takes_update{true, true};
+    std::array<int, UPDATE_COUNT> _updating_in_subtree{1, 1};
 };
 
 // Whether something with its own process mode (a timer, a tween) runs now: INHERIT follows the owner

@@ -65,23 +65,27 @@ void SceneTree::step_frame(double dt) {
     _frame_stage(sane_delta(dt));
 }
 
-void SceneTree::_rebuild_order() {
-    _order.clear();
-    _root->_collect(_order);
-    _order_dirty = false;
+const std::vector<NodeRef>& SceneTree::_order(Node::Update update) {
+    if (_order_dirty[update]) {
+        _orders[update].clear();
+        _root->_collect(update, _orders[update]);
+        _order_dirty[update] = false;
+    }
+    return _orders[update];
 }
 
 void SceneTree::_tick_pass() {
     _stepping = true;
     ++_tick_count;
     if (_tick_hook) _tick_hook();
-    if (_order_dirty) _rebuild_order();
     double delta = tick_delta();
     // By index over a list fixed for this pass; each entry is re-checked, since earlier hooks may have
     // freed, queued or moved it out of the tree.
-    for (size_t i = 0, n = _order.size(); i < n; ++i) {
-        Node* node = _order[i].live();
-        if (node && node->_tree == this && node->can_process()) node->on_tick(delta);
+    const std::vector<NodeRef>& order = _order(Node::TICK);
+    for (size_t i = 0, n = order.size(); i < n; ++i) {
+        Node* node = order[i].live();
+        if (node && node->_tree == this && node->_takes_update[Node::TICK] && node->can_process())
+            node->on_tick(delta);
     }
     _stepping = false;
 }
@@ -90,10 +94,11 @@ void SceneTree::_frame_stage(double real_dt) {
     _stepping = true;
     _real_time += real_dt;
     double delta = real_dt * _time_scale;
-    if (_order_dirty) _rebuild_order();
-    for (size_t i = 0, n = _order.size(); i < n; ++i) {
-        Node* node = _order[i].live();
-        if (node && node->_tree == this && node->can_process()) node->on_frame(delta);
+    const std::vector<NodeRef>& order = _order(Node::FRAME);
+    for (size_t i = 0, n = order.size(); i < n; ++i) {
+        Node* node = order[i].live();
+        if (node && node->_tree == this && node->_takes_update[Node::FRAME] && node->can_process())
+            node->on_frame(delta);
     }
     // By index over the count at the start: a tween made by a tween, or a timer by a timer, starts next
     // frame. The lists only grow meanwhile; finished entries go afterwards.

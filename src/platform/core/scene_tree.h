@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,9 +85,10 @@ private:
         bool has_owner;
     };
 
-    void _structure_changed() { _order_dirty = true; }
+    void _structure_changed() { _order_dirty.fill(true); }
     void _queue_for_free(NodeRef ref) { _free_queue.push_back(ref); }
-    void _rebuild_order();
+    // The update order of the nodes that take `update`, rebuilt first when the tree changed.
+    const std::vector<NodeRef>& _order(Node::Update update);
     void _tick_pass();
     void _frame_stage(double real_dt);
     void _run_deferred();
@@ -94,8 +96,9 @@ private:
     void _begin_step();
 
     std::unique_ptr<Node> _root;
-    std::vector<NodeRef> _order; // every node in update order, rebuilt when the tree changes
-    bool _order_dirty = true;
+    // Per update, the nodes that take it in update order, and whether the tree changed since.
+    std::array<std::vector<NodeRef>, Node::UPDATE_COUNT> _orders;
+    std::array<bool, Node::UPDATE_COUNT> _order_dirty{true, true};
     std::vector<Deferred> _deferred;
     std::vector<Deferred> _running_deferred;
     std::vector<NodeRef> _free_queue;

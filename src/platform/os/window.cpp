@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/render/gl_handle.h"
 
 namespace plat {
@@ -69,7 +72,14 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         if (error) *error = "a window is already open";
         return nullptr;
     }
-    std::unique_ptr<Window> window(new Window(settings));
+    // SDL's offscreen driver asked for by name (SDL_VIDEODRIVER=offscreen, as a check of an installed game
+    // on a machine without a display does) draws offscreen. Any other driver setting is overridden as
+    // before, so a real window never falls back to an invisible one by itself.
+    WindowSettings chosen = settings;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (chosen.backend == DisplayBackend::WINDOW && asked && std::string_view(asked) == "offscreen")
+        chosen.backend = DisplayBackend::OFFSCREEN;
+    std::unique_ptr<Window> window(new Window(chosen));
     if (!window->_open(error)) return nullptr;
     g_window_open = true;
     return window;

@@ -34,7 +34,8 @@ public:
     using EventListener = std::function<void(const SDL_Event&)>;
 
     // Opens the window and makes its context current. Null when it cannot be had (no display, no
-    // OpenGL 3.3 core), with the reason in `error`.
+    // OpenGL 3.3 core), with the reason in `error`. A WINDOW request draws offscreen when the environment
+    // names SDL's offscreen driver (SDL_VIDEODRIVER=offscreen).
     static std::unique_ptr<Window> open(const WindowSettings& settings, std::string* error);
     ~Window();
     Window(const Window&) = delete;

@@ -107,6 +107,7 @@ struct Renderer::Frame {
     // Three rows per joint, per skinned node.
     std::vector<std::vector<Vec4>> joint_rows;
     RenderStats stats;
+    RenderStats::Pass pass = RenderStats::MAIN; // the pass being drawn, for the counts
 };
 
 Renderer::Renderer() : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY) {}
@@ -563,7 +564,7 @@ void Renderer::_shadow_pass(Frame& frame) {
             glCullFace(cull == Material::Cull::BACK ? GL_FRONT : GL_BACK);
         }
         program->set("u_model", batch.entry->model);
-        _draw_call(*batch.entry, batch.first, batch.count, frame.stats);
+        _draw_call(*batch.entry, batch.first, batch.count, frame.stats, RenderStats::SHADOW);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -571,6 +572,7 @@ void Renderer::_shadow_pass(Frame& frame) {
 }
 
 void Renderer::_draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass) {
+    frame.pass = next_pass ? RenderStats::OUTLINE : RenderStats::MAIN;
     for (const Batch& batch : batches) {
         const Material* material = batch.entry->material;
         if (next_pass) material = material->next_pass.get();
@@ -582,6 +584,7 @@ void Renderer::_draw_batches(Frame& frame, const std::vector<Batch>& batches, bo
 }
 
 void Renderer::_draw_sorted(Frame& frame, std::vector<Entry*>& entries) {
+    frame.pass = RenderStats::MAIN;
     for (const Entry* entry : entries) {
         // Each transparent object's next pass follows it at once, so the pair blends as one.
         for (const Material* material : {entry->material, entry->material->next_pass.get()}) {
@@ -603,7 +606,7 @@ void Renderer::_draw_entry(Frame& frame, const Entry& entry, const ShaderProgram
         _current_material = nullptr; // the next object sets the material's own values again
     }
     if (entry.joints >= 0) _set_joints(frame, entry, program);
-    _draw_call(entry, first, count, frame.stats);
+    _draw_call(entry, first, count, frame.stats, frame.pass);
 }
 
 void Renderer::_set_joints(const Frame& frame, const Entry& entry, const ShaderProgram& program) {
@@ -612,7 +615,8 @@ void Renderer::_set_joints(const Frame& frame, const Entry& entry, const ShaderP
     program.set("u_joint_count", int(rows.size() / 3));
 }
 
-void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderStats& stats) {
+void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderStats& stats,
+                          RenderStats::Pass pass) {
     const GpuMesh::Surface& surface = *entry.surface;
     glBindVertexArray(surface.vertex_array.id());
     bind_instance_attributes(entry.instance_buffer ? entry.instance_buffer : _stream.id(), first);
@@ -621,8 +625,7 @@ void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderSta
     } else {
         glDrawArraysInstanced(GL_TRIANGLES, 0, surface.element_count, count);
     }
-    ++stats.draw_calls;
-    stats.primitives += surface.triangles * count;
+    stats.count_draw(pass, surface.triangles * count);
 }
 
 const ShaderProgram* Renderer::_bind_material(Frame& frame, const Material& material, bool node_transparent,
@@ -731,8 +734,9 @@ void Renderer::_set_custom_uniforms(const UniformSet& uniforms, const ShaderProg
     for (const auto& [name, value] : uniforms.entries()) {
         const int location = program.location(name);
         if (location < 0) continue;
+        // The binding reaches the lambda by a named reference: clang 14 cannot capture it.
         std::visit(
-            [&](const auto& v) {
+            [&, &name = name](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, Color>) {
                     program.set(location, Vec4(linear_rgb(v), v.a));

@@ -102,7 +102,7 @@ private:
     void _set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program);
     void _tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget* out,
                   Vec2i window_size, bool transparent);
-    void _draw_call(const Entry& entry, size_t first, int count, RenderStats& stats);
+    void _draw_call(const Entry& entry, size_t first, int count, RenderStats& stats, RenderStats::Pass pass);
 
     RenderSettings _settings;
     ShaderLibrary _shaders;

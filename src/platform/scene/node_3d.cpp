@@ -4,10 +4,6 @@
 
 namespace plat {
 
-namespace {
-uint64_t g_next_stamp = 0;
-}
-
 void Node3D::set_position(Vec3 position) {
     _local.origin = position;
     _changed();
@@ -72,19 +68,21 @@ Node3D* Node3D::parent_3d() const {
     return _parent_cache_3d;
 }
 
+void Node3D::_changed() {
+    if (_global_dirty) return;
+    _global_dirty = true;
+    for (int i = 0, n = child_count(); i < n; ++i) get_child(i)->on_parent_moved();
+}
+
+void Node3D::on_parent_moved() {
+    _changed();
+}
+
 const Transform3D& Node3D::global_transform() const {
+    if (!_global_dirty) return _global;
     const Node3D* p = parent_3d();
-    uint64_t parent_stamp = 0;
-    if (p != nullptr) {
-        p->global_transform();
-        parent_stamp = p->_global_stamp;
-    }
-    if (_global_dirty || parent_stamp != _parent_stamp_seen) {
-        _global = p != nullptr ? p->_global * _local : _local;
-        _parent_stamp_seen = parent_stamp;
-        _global_dirty = false;
-        _global_stamp = ++g_next_stamp;
-    }
+    _global = p != nullptr ? p->global_transform() * _local : _local;
+    _global_dirty = false;
     return _global;
 }
 

@@ -9,9 +9,9 @@
 namespace plat {
 
 // A node placed in 3D: a local transform (translate · rotate · scale) relative to its parent when the
-// parent is a 3D node, and a visibility that its 3D children inherit. The global transform is cached:
-// changing a node marks only the node itself, and a descendant notices on its next read that something
-// above it changed (also after any re-parenting), so moving a parent costs nothing for its subtree.
+// parent is a 3D node, and a visibility that its 3D children inherit. The global transform is cached, so
+// reading it costs nothing while nothing above moved: changing a node (or its parent) marks it and the
+// part of its subtree that was read since, and the next read works out only what was marked.
 class Node3D : public Node {
 public:
     Node3D() = default;
@@ -57,9 +57,13 @@ public:
     // (std::logic_error) that leaves the node where it was.
     void reparent(Node* new_parent, bool keep_global = true);
 
+    void on_parent_moved() override;
+
 private:
     void _decompose() const;
-    void _changed() { _global_dirty = true; }
+    // Marks the global transform of this node and its subtree as stale. A node whose global transform is
+    // stale has only stale descendants, so the walk stops there.
+    void _changed();
 
     Transform3D _local;
     // Euler angles and scale of _local, worked out again after the basis was set directly.
@@ -70,9 +74,6 @@ private:
 
     mutable Transform3D _global;
     mutable bool _global_dirty = true;
-    // Stamps are unique across all nodes; a child remembers its parent's stamp at its last update.
-    mutable uint64_t _global_stamp = 0;
-    mutable uint64_t _parent_stamp_seen = 0;
     // parent_3d() remembers its last answer for the parent with that id.
     mutable uint64_t _parent_cache_id = 0;
     mutable Node* _parent_cache_node = nullptr;

@@ -62,6 +62,38 @@ TEST(SceneTree, ParentsUpdateBeforeChildrenInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"b", "b1", "a", "a1", "a2"}));
 }
 
+// Plain nodes drop out of the updates after their first one; the nodes below them that do update must
+// keep their turn in tree order through additions, moves and removals below those plain nodes.
+TEST(SceneTree, NodesBelowPlainOnesKeepUpdatingInTreeOrder) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Node* left = tree.root()->add_child(std::make_unique<Node>("left"));
+    Node* deep = left->add_child(std::make_unique<Node>("deep"));
+    Actor* a = add_actor(deep, "a", &log);
+    Node* right = tree.root()->add_child(std::make_unique<Node>("right"));
+    add_actor(right, "b", &log);
+    for (int i = 0; i < 3; ++i) tree.run_frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
+    EXPECT_EQ(a->frames, 3);
+
+    log.clear();
+    add_actor(left, "c", &log); // below a plain node that no longer updates
+    Node* plain = right->add_child(std::make_unique<Node>("plain"));
+    tree.step_tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "b"}));
+
+    log.clear();
+    std::unique_ptr<Node> moved = left->remove_child(deep); // a detached subtree stops updating...
+    tree.step_tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "b"}));
+    log.clear();
+    plain->add_child(std::move(moved)); // ...and updates again where it goes
+    tree.step_tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "b", "a"}));
+    tree.run_frame(1.0 / 60);
+    EXPECT_EQ(a->frames, 4);
+}
+
 TEST(SceneTree, AFrameRunsItsStagesInOrder) {
     class Doomed : public Node {
     public:

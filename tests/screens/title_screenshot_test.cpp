@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/image/image.h"
+#include "platform/os/window.h"
+#include "platform/render/canvas_renderer.h"
+#include "platform/render/renderer.h"
+#include "title_world.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    plat::Vec2i pixels;
+};
+constexpr Shape SHAPES[] = {
+    {"1280x720", {1280, 720}},
+    {"1920x1080", {1920, 1080}},
+    {"720x1280", {720, 1280}},
+    {"1080x2400", {1080, 2400}},
+};
+
+// Each screen of the front door, drawn offscreen over the running demo match and kept for a person to
+// look at.
+TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
+    struct Page {
+        const char* name;
+        TitleMenu::Show show;
+    };
+    const Page pages[] = {
+        {"home", nullptr},
+        {"options", &TitleMenu::show_options},
+        {"campaign", &TitleMenu::show_campaign},
+        {"skirmish", &TitleMenu::show_skirmish},
+        {"lan", &TitleMenu::show_lan},
+        {"howto", &TitleMenu::show_howto},
+        {"stats", &TitleMenu::show_stats},
+        {"wardrobe", &TitleMenu::show_wardrobe},
+    };
+    for (const Shape& shape : SHAPES) {
+        plat::WindowSettings settings;
+        settings.backend = plat::DisplayBackend::OFFSCREEN;
+        settings.size = shape.pixels;
+        settings.vsync = false;
+        std::string error;
+        std::unique_ptr<plat::Window> window = plat::Window::open(settings, &error);
+        if (!window) GTEST_SKIP() << "no offscreen OpenGL 3.3 core context: " << error;
+        plat::Renderer renderer;
+        plat::CanvasRenderer canvas;
+        ASSERT_TRUE(canvas.init(&error)) << error;
+
+        TitleWorld w(TitleMenu::Host{}, plat::Gui::size_for_window(shape.pixels));
+        for (const Page& page : pages) {
+            if (page.show) (w.title()->*page.show)();
+            else if (w.title()->page()) w.title()->close_page();
+            w.run(1.2);
+            renderer.draw_frame(*w.tree.root(), shape.pixels);
+            plat::CanvasDrawList list;
+            w.gui->draw(list);
+            canvas.draw(list, w.gui->size(), shape.pixels);
+            plat::Image image = renderer.screenshot();
+            const std::string name = std::string("title_") + page.name + "_" + shape.name;
+            EXPECT_TRUE(image.save_png(std::string(QV_ARTIFACT_DIR) + "/" + name + ".png")) << name;
+            EXPECT_EQ(renderer.last_shader_error(), "");
+        }
+    }
+}
+
+} // namespace

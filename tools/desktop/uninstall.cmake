@@ -1,0 +1,21 @@
+# Removes what `make install` put under PREFIX, and nothing else:
+#
+#   cmake -DPREFIX=<prefix> -P uninstall.cmake
+if(NOT PREFIX OR NOT IS_ABSOLUTE "${PREFIX}")
+  message(FATAL_ERROR "uninstall: PREFIX must be an absolute path (got \"${PREFIX}\")")
+endif()
+file(GLOB icons "${PREFIX}/share/icons/hicolor/*/apps/quillvarton.png")
+foreach(f "${PREFIX}/bin/quillvarton" "${PREFIX}/share/applications/quillvarton.desktop" ${icons})
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    message(STATUS "Removing ${f}")
+    file(REMOVE "${f}")
+  endif()
+endforeach()
+if(IS_DIRECTORY "${PREFIX}/share/quillvarton")
+  message(STATUS "Removing ${PREFIX}/share/quillvarton")
+  file(REMOVE_RECURSE "${PREFIX}/share/quillvarton")
+endif()
+find_program(UPDATE_DESKTOP_DATABASE update-desktop-database)
+if(UPDATE_DESKTOP_DATABASE AND IS_DIRECTORY "${PREFIX}/share/applications")
+  execute_process(COMMAND ${UPDATE_DESKTOP_DATABASE} -q "${PREFIX}/share/applications")
+endif()
