@@ -1,7 +1,9 @@
 #include "screens/match_screen.h"
 
+#include "game/aim_indicator.h"
 #include "services/profile.h"
 #include "services/settings.h"
+#include "units/unit.h"
 
 Hud::Options MatchScreen::current_options() {
     Hud::Options o;
@@ -16,6 +18,11 @@ Hud::Options MatchScreen::current_options() {
 void MatchScreen::on_enter_tree() {
     Match::on_enter_tree();
     if (_hud || demo) return;
+    if (player) {
+        auto aim = std::make_unique<AimIndicator>();
+        aim->unit = player;
+        _aim = add_child(std::move(aim));
+    }
     auto hud = std::make_unique<Hud>();
     hud->exits = _exits;
     hud->options = _options;

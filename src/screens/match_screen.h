@@ -1,10 +1,11 @@
 #pragma once
 
+#include "game/aim_indicator.h"
 #include "game/match.h"
 #include "ui/hud/hud.h"
 
-// The match screen: the match itself and, outside the demo, its display, which it builds and binds as
-// soon as the match has built its level, fighters and camera. Everything is freed with the screen.
+// The match screen: the match itself and, outside the demo, the aim preview of the local fighter and the
+// display, which it builds and binds as soon as the match has built its level, fighters and camera. Everything is freed with the screen.
 class MatchScreen : public Match {
 public:
     MatchScreen(HudExits exits, Hud::Options options) : _exits(std::move(exits)), _options(options) {}
@@ -14,9 +15,11 @@ public:
 
     void on_enter_tree() override;
     Hud* hud() const { return _hud; }
+    AimIndicator* aim() const { return _aim; }
 
 private:
     HudExits _exits;
     Hud::Options _options;
     Hud* _hud = nullptr;
+    AimIndicator* _aim = nullptr;
 };

@@ -108,10 +108,12 @@ TEST(HudPlay, GamepadPlayerResumesWithoutActingOnThePress) {
     HudWorld w(HudWorld::config("meadow"));
     w.play();
     Unit* me = w.match->player;
-    w.event(InputEvent::make_gamepad_axis(0, GamepadAxis::LEFT_X, 1.0f));
-    w.frames(3);
+    Vec3 start = me->global_position();
+    w.event(InputEvent::make_gamepad_axis(0, GamepadAxis::LEFT_Y, -1.0f));
+    w.seconds(1.0);
     EXPECT_GT(glm::length(me->move_input), 0.9f);
-    w.event(InputEvent::make_gamepad_axis(0, GamepadAxis::LEFT_X, 0.0f));
+    EXPECT_GT(Defs::flat_dist(start, me->global_position()), 2.0f);
+    w.event(InputEvent::make_gamepad_axis(0, GamepadAxis::LEFT_Y, 0.0f));
     w.frames(3);
     EXPECT_EQ(me->move_input, Vec2(0.0f));
 
@@ -152,16 +154,17 @@ TEST(HudPlay, TouchPlayerMovesWithTheStickAndAttacks) {
     Vec3 start = me->global_position();
     w.event(InputEvent::make_touch(0, true, Vec2(200.0f, 500.0f)));
     w.frames();
-    w.drag(0, Vec2(280.0f, 500.0f));
-    w.seconds(0.5);
+    // Up the screen, the way W walks out of the castle.
+    w.drag(0, Vec2(200.0f, 420.0f));
+    w.seconds(1.0);
     EXPECT_GT(glm::length(me->move_input), 0.9f);
-    EXPECT_GT(Defs::flat_dist(start, me->global_position()), 0.3f);
+    EXPECT_GT(Defs::flat_dist(start, me->global_position()), 2.0f);
     Vec2 attack(view.x - 105.0f, view.y - 105.0f);
     w.event(InputEvent::make_touch(1, true, attack));
     w.frames(3);
     EXPECT_TRUE(me->primary_held);
     w.event(InputEvent::make_touch(1, false, attack));
-    w.event(InputEvent::make_touch(0, false, Vec2(280.0f, 500.0f)));
+    w.event(InputEvent::make_touch(0, false, Vec2(200.0f, 420.0f)));
     w.frames(3);
     EXPECT_FALSE(me->primary_held);
     EXPECT_EQ(w.hud->touch()->move_vec(), Vec2(0.0f));
@@ -192,7 +195,7 @@ TEST(HudPlay, AnnouncementsKillsAndTheScoreboardPin) {
     EXPECT_NE(w.hud->banner()->text(), "for the others");
     m.announce("for all", plat::Color{1, 1, 1, 1}, true, -1);
     w.frames();
-    EXPECT_TRUE(w.hud->banner()->is_visible());
+    EXPECT_TRUE(w.hud->banner_plate()->is_visible());
     EXPECT_EQ(w.hud->banner()->text(), "for all");
     for (int i = 0; i < 4; ++i) m.announce("small " + std::to_string(i), plat::Color{1, 1, 1, 1}, false, 0);
     ASSERT_EQ(w.hud->log()->rows().size(), 3u);

@@ -10,7 +10,9 @@
 #include "platform/core/format.h"
 #include "platform/core/scene_tree.h"
 #include "platform/input/input.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/style_box_flat.h"
 #include "services/net.h"
 #include "services/profile.h"
 #include "ui/hud/end_screen.h"
@@ -63,6 +65,15 @@ std::unique_ptr<plat::Label> hud_label(int size, const Color& colour = UiTheme::
     l->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
     l->set_mouse_filter(Control::MouseFilter::IGNORE);
     return l;
+}
+
+// The label on a plate of its own that shrinks to the text.
+std::unique_ptr<plat::PanelContainer> plated(std::unique_ptr<plat::Label> label, std::shared_ptr<plat::StyleBoxFlat> box) {
+    auto plate = std::make_unique<plat::PanelContainer>();
+    plate->add_theme_stylebox_override("panel", std::move(box));
+    plate->set_mouse_filter(Control::MouseFilter::IGNORE);
+    plate->add_child(std::move(label));
+    return plate;
 }
 
 plat::Input* game_input() { return GameServices::get().input(); }
@@ -173,14 +184,15 @@ void Hud::_build_widgets() {
     respawn->set_anchors_and_offsets_preset(Preset::FULL_RECT);
     _respawn = _root->add_child(std::move(respawn));
 
-    auto banner = hud_label(32);
-    banner->add_theme_stylebox_override(
-        "normal", UiTheme::box(Color{PLATE.r, PLATE.g, PLATE.b, 0.72f}, Color{UiTheme::GOLD.r, UiTheme::GOLD.g, UiTheme::GOLD.b, 0.7f},
-                               28, 2, 28));
+    auto banner = plated(hud_label(32), UiTheme::box(Color{PLATE.r, PLATE.g, PLATE.b, 0.72f},
+                                                      Color{UiTheme::GOLD.r, UiTheme::GOLD.g, UiTheme::GOLD.b, 0.7f},
+                                                      28, 2, 28));
+    _banner = static_cast<plat::Label*>(banner->child_controls()[0]);
+    _banner->set_vertical_alignment(plat::VerticalAlignment::CENTER);
     place(*banner, 0.5f, 0.0f, Vec2(0.0f, 124.0f));
     banner->set_h_grow_direction(Grow::BOTH);
     banner->hide();
-    _banner = _root->add_child(std::move(banner));
+    _banner_plate = _root->add_child(std::move(banner));
 
     auto count = hud_label(96);
     count->add_theme_constant_override("outline_size", 18);
@@ -211,13 +223,13 @@ void Hud::_build_widgets() {
         _skip = _root->add_child(std::move(skip));
     }
 
-    auto toast = hud_label(20, UiTheme::GOLD);
-    toast->add_theme_stylebox_override(
-        "normal", UiTheme::box(Color{PLATE.r, PLATE.g, PLATE.b, 0.7f}, UiTheme::GOLD, 20, 2, 18));
+    auto toast = plated(hud_label(20, UiTheme::GOLD),
+                        UiTheme::box(Color{PLATE.r, PLATE.g, PLATE.b, 0.7f}, UiTheme::GOLD, 20, 2, 18));
+    _toast = static_cast<plat::Label*>(toast->child_controls()[0]);
     place(*toast, 0.5f, 0.0f, Vec2(0.0f, 200.0f));
     toast->set_h_grow_direction(Grow::BOTH);
     toast->set_modulate(Color{1, 1, 1, 0});
-    _toast = _root->add_child(std::move(toast));
+    _toast_plate = _root->add_child(std::move(toast));
 
     if (options.touch) {
         auto touch = std::make_unique<TouchControls>();
@@ -343,12 +355,12 @@ void Hud::_on_announced(const std::string& text, Color color, bool big, int for_
     if (_banner_tween) _banner_tween->kill();
     _banner->set_text(text);
     _banner->add_theme_color_override("font_color", color.lightened(0.25f));
-    _banner->set_pivot_offset(_banner->combined_minimum_size() * 0.5f);
-    _banner->set_scale(Vec2(1.4f));
-    _banner->set_modulate(Color{1, 1, 1, 1});
-    _banner->show();
-    plat::Label* b = _banner;
-    _banner_tween = tree()->create_tween(_banner);
+    plat::Control* b = _banner_plate;
+    b->set_pivot_offset(b->combined_minimum_size() * 0.5f);
+    b->set_scale(Vec2(1.4f));
+    b->set_modulate(Color{1, 1, 1, 1});
+    b->show();
+    _banner_tween = tree()->create_tween(b);
     _banner_tween->set_process_mode(ProcessMode::ALWAYS);
     _banner_tween->set_trans(plat::Tween::Trans::BACK).set_ease(plat::Tween::Ease::OUT);
     _banner_tween->tween_property<Vec2>([b] { return b->scale(); }, [b](const Vec2& s) { b->set_scale(s); },
@@ -382,10 +394,10 @@ void Hud::_on_achievement(const std::string& id) {
     for (const Profile::Achievement& a : Profile::ACHIEVEMENTS)
         if (id == a.id) title = Defs::t(a.title);
     _toast->set_text(plat::format(Defs::t("★ Erfolg: %s"), title));
-    _toast->set_modulate(Color{1, 1, 1, 1});
+    _toast_plate->set_modulate(Color{1, 1, 1, 1});
     UiTheme::sound("equip");
-    plat::Label* toast = _toast;
-    auto fade = tree()->create_tween(_toast);
+    plat::Control* toast = _toast_plate;
+    auto fade = tree()->create_tween(toast);
     fade->set_process_mode(ProcessMode::ALWAYS);
     fade->tween_interval(3.0);
     fade->tween_property<Color>([toast] { return toast->modulate(); }, [toast](const Color& c) { toast->set_modulate(c); },
@@ -467,7 +479,7 @@ void Hud::_update(float delta) {
     else
         _respawn->hide_now();
     // 5: the banner shows while it has words and is not faded out.
-    _banner->set_visible(!_banner->text().empty() && _banner->modulate().a > 0.02f);
+    _banner_plate->set_visible(!_banner->text().empty() && _banner_plate->modulate().a > 0.02f);
     // 6: the scoreboard.
     _scores_pinned_t = std::max(0.0f, _scores_pinned_t - delta);
     plat::Input* in = game_input();

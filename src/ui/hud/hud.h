@@ -91,6 +91,7 @@ public:
     PauseMenu* pause_menu() const { return _pause_menu; }
     EndScreen* end_screen() const { return _end_screen; }
     plat::Label* banner() const { return _banner; }
+    plat::Control* banner_plate() const { return _banner_plate; }
     plat::Label* countdown() const { return _countdown; }
     plat::Label* toast() const { return _toast; }
     plat::Label* ping() const { return _ping; }
@@ -123,11 +124,13 @@ private:
     FeedColumn* _log = nullptr;
     RespawnOverlay* _respawn = nullptr;
     plat::Label* _banner = nullptr;
+    plat::Control* _banner_plate = nullptr;
     plat::Label* _countdown = nullptr;
     PromptPill* _prompt = nullptr;
     PromptPill* _hint = nullptr;
     plat::Button* _skip = nullptr;
     plat::Label* _toast = nullptr;
+    plat::Control* _toast_plate = nullptr;
     TouchControls* _touch = nullptr;
     plat::Button* _pause_button = nullptr;
     plat::ColorRect* _dimmer = nullptr;

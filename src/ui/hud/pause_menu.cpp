@@ -1,44 +1,14 @@
 #include "ui/hud/pause_menu.h"
 
-#include <cmath>
-
 #include "platform/core/format.h"
 #include "platform/ui/label.h"
-#include "platform/ui/simple_widgets.h"
 #include "services/net.h"
 #include "services/settings.h"
+#include "ui/options_form.h"
 #include "ui/ribbon.h"
 #include "ui/ui_theme.h"
 
 using plat::Vec2;
-
-namespace {
-
-// A caption, a slider from 0 to 1 in steps of 0.05 and its readout in whole percent; each change goes
-// to the option at once.
-std::unique_ptr<plat::Control> slider_row(const std::string& caption, const char* key, double value) {
-    auto row = std::make_unique<plat::HBoxContainer>();
-    row->set_separation(12);
-    auto* name = row->add_child(UiTheme::label(caption, 18));
-    name->set_custom_minimum_size(Vec2(170.0f, 0.0f));
-    name->set_horizontal_alignment(plat::HorizontalAlignment::LEFT);
-    auto* slider = row->add_child(std::make_unique<plat::HSlider>());
-    slider->set_min(0.0);
-    slider->set_max(1.0);
-    slider->set_step(0.05);
-    slider->set_value(value);
-    slider->set_h_size_flags(plat::Control::EXPAND_FILL);
-    slider->set_v_size_flags(plat::Control::SHRINK_CENTER);
-    auto* readout = row->add_child(UiTheme::label(plat::format("%d%%", int(std::lround(value * 100.0))), 18));
-    readout->set_custom_minimum_size(Vec2(60.0f, 0.0f));
-    slider->value_changed.connect([readout, key](double v) {
-        readout->set_text(plat::format("%d%%", int(std::lround(v * 100.0))));
-        if (Settings* s = Settings::instance()) s->set_option(key, plat::Value(v));
-    }, readout);
-    return row;
-}
-
-} // namespace
 
 PauseMenu::PauseMenu() {
     set_name("PauseMenu");
@@ -64,9 +34,15 @@ void PauseMenu::build(const HudExits& exits) {
         if (exits.restart) exits.restart();
     });
     Settings* s = Settings::instance();
-    list->add_child(slider_row(Defs::t("Musik"), "music_volume", s ? s->music_volume : 0.6));
-    list->add_child(slider_row(Defs::t("Effekte"), "sfx_volume", s ? s->sfx_volume : 0.8));
-    list->add_child(slider_row(Defs::t("Bildschirmwackeln"), "screen_shake", s ? s->screen_shake : 1.0));
+    auto option = [](const char* key) {
+        return [key](double v) {
+            if (Settings* st = Settings::instance()) st->set_option(key, plat::Value(v));
+        };
+    };
+    list->add_child(OptionsForm::slider_row(Defs::t("Musik"), s ? s->music_volume : 0.6, option("music_volume")));
+    list->add_child(OptionsForm::slider_row(Defs::t("Effekte"), s ? s->sfx_volume : 0.8, option("sfx_volume")));
+    list->add_child(
+        OptionsForm::slider_row(Defs::t("Bildschirmwackeln"), s ? s->screen_shake : 1.0, option("screen_shake")));
     auto leave = [exits] {
         if (Net* n = Net::instance()) n->leave();
         if (exits.menu) exits.menu("lan");
