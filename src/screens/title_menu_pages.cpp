@@ -35,9 +35,9 @@ plat::HBoxContainer* icon_row(TitleMenu& menu, Control& parent, const char* icon
 
 } // namespace
 
-void TitleMenu::_coming_page(const std::string& title, float width, float height, const char* icon,
-                             const std::string& text) {
-    plat::VBoxContainer* column = open_page(title, width, height);
+void TitleMenu::_coming_page(const std::string& title, float width, const char* icon, const std::string& text) {
+    // As high as its text: the page's own height comes with its content.
+    plat::VBoxContainer* column = open_page(title, width);
     icon_row(*this, *column, icon, text);
     focus_later(_back);
 }
@@ -101,19 +101,19 @@ void TitleMenu::show_lan() {
 }
 
 void TitleMenu::show_howto() {
-    _coming_page(Defs::t("Anleitung"), 1140.0f, 660.0f, "howto",
+    _coming_page(Defs::t("Anleitung"), 1140.0f, "howto",
                  Defs::t("Steal the enemy egg and carry it to your altar, guard your own nest, take a class at a "
                          "weapon rack and forge runes. The illustrated lessons follow soon."));
 }
 
 void TitleMenu::show_stats() {
-    _coming_page(Defs::t("Erfolge & Statistik"), 1080.0f, 650.0f, "trophy",
+    _coming_page(Defs::t("Erfolge & Statistik"), 1080.0f, "trophy",
                  Defs::t("Your achievements and the numbers of every battle are being kept already. Their hall of "
                          "fame opens soon."));
 }
 
 void TitleMenu::show_wardrobe() {
-    _coming_page(Defs::t("Garderobe"), 1100.0f, 650.0f, "wardrobe",
+    _coming_page(Defs::t("Garderobe"), 1100.0f, "wardrobe",
                  Defs::t("Skins unlock as you level up. The wardrobe to try them on opens soon."));
 }
 

@@ -80,7 +80,7 @@ Score menu() {
         .add("F5h E5q | D5h C5q | E5h. | D5h.", 76);
 
     Part& flute = s.part("flute", 1, FLUTE);
-    flute.volume = 70;
+    flute.volume = 88;
     flute.pan = 44;
     flute.reverb = 70;
     flute.rest(12 + 24 * 3).add("F4h. | A4h. | B4h. | F4h. | A4h. | C5h. | G4h. | F4h.", 70).rest(12);
@@ -101,19 +101,19 @@ Score menu() {
     for (size_t i = 0; i < all.size(); ++i) drone.add("D3+A3h.", 60);
 
     Part& harp = s.part("harp", 4, HARP);
-    harp.volume = 80;
+    harp.volume = 112;
     harp.pan = 84;
     harp.rest(12 + 16 * 3);
     per_bar(harp, b, [](Part& p, Chord c) {
         int r = c.root_from(55);
         p.rest(1.5);
-        for (int k : {0, c.third(), 7}) p.note(r + 12 + k, 0.5, 58);
+        for (int k : {0, c.third(), 7}) p.note(r + 12 + k, 0.5, 72);
     });
     harp.rest(12 * 3);
 
     Part& drum = s.part("frame drum", 9, 0);
     drum.rest(12 + 8 * 3);
-    for (int i = 0; i < 24; ++i) drum.add("fq rq <bq", 52);
+    for (int i = 0; i < 24; ++i) drum.add("fq rq <bq", 64);
     drum.rest(12);
     s.check();
     return s;
@@ -171,14 +171,14 @@ Score battle() {
     });
 
     Part& bass = s.part("bass", 4, PIZZICATO);
-    bass.volume = 100;
+    bass.volume = 78;
     per_bar(bass, all, [](Part& p, Chord c) {
         int r = c.root_from(38);
         for (int k : {0, 0, 12, 0, 7, 0, 12, 7}) p.note(r + k, 0.5, k == 0 ? 92 : 76);
     });
 
     Part& horns = s.part("horns", 5, HORN);
-    horns.volume = 80;
+    horns.volume = 70;
     horns.pan = 50;
     per_bar(horns, all, [](Part& p, Chord c) {
         int r = c.root_from(55);

@@ -200,8 +200,8 @@ const std::vector<SfxEntry> TABLE = {
      [](SfxContext&) {
          Buffer b = noise_lowpass(0.8, 16, [](double t) { return glide(t, 0.8, 400, 2200); },
                                   [](double t) { return swell(t, 0.8); });
-         mix(b, whoosh(0.8, 300, 1200, 0.9, 17), 0, 0.6);
-         mix(b, crackle(0.8, 18, 60, 2500, [](double t) { return swell(t, 0.8); }), 0, 0.5);
+         mix(b, whoosh(0.8, 300, 1200, 1.4, 17), 0, 0.6);
+         mix(b, crackle(0.8, 18, 60, 2500, [](double t) { return swell(t, 0.8); }), 0, 0.3);
          return b;
      }},
     {"fire_hit", "a burst of flame with crackling",
