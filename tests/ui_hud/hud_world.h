@@ -62,6 +62,8 @@ struct HudWorld {
         tree.set_input_hook([this] {
             for (const plat::InputEvent& e : input.take_events()) gui->push_input(e);
         });
+        // The interface is laid out every frame before it is drawn, as the game's loop does.
+        tree.set_draw_hook([this] { gui->update_layout(); });
         HudExits ways;
         ways.restart = [this] { exits.push_back("restart"); };
         ways.menu = [this](const std::string& page) { exits.push_back("menu:" + page); };

@@ -162,8 +162,9 @@ void TouchControls::advance() {
     if (!is_visible_in_tree() && (_stick_index >= 0 || _attack || _special)) reset();
 }
 
+void TouchControls::on_resized() { _view = size(); }
+
 void TouchControls::on_frame(double) {
-    if (size().x > 0.0f) _view = size();
     advance();
     queue_redraw();
 }

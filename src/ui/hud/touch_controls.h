@@ -67,6 +67,7 @@ public:
     void reset();
 
     void on_frame(double delta) override;
+    void on_resized() override;
 
 protected:
     void on_draw() override;
