@@ -90,7 +90,7 @@ std::string document(double width, double height, const std::string& body) {
 } // namespace
 
 std::string logo_svg() {
-    return document(1280, 400, emblem(70, 36, 330) + word(1280 * 0.645, 262, 150));
+    return document(1280, 400, emblem(70, 60, 330) + word(1280 * 0.645, 326, 160));
 }
 
 std::string icon_svg() { return document(256, 256, emblem(4, 4, 248)); }

@@ -37,10 +37,14 @@ Buffer tap(double base, double decay, double brightness, uint64_t seed) {
     return b;
 }
 
-// A body blow: a falling sine thump under a slap of noise.
+// A body blow: a falling sine thump with a shorter knock an octave and more above it (what small
+// speakers still carry), under a slap of noise.
 Buffer thump(double seconds, double from, double to, double decay, double slap, uint64_t seed) {
     Buffer b = tone(seconds, Wave::SINE, [=](double t) { return glide(t, decay * 2, from, to); },
                     [=](double t) { return perc(t, 0.001, decay); });
+    mix(b, tone(seconds, Wave::TRIANGLE, [=](double t) { return glide(t, decay, from * 2.6, to * 2.6); },
+                [=](double t) { return perc(t, 0.001, decay * 0.5); }),
+        0, 0.45);
     mix(b, noise(seconds, seed, constant(1400), 0.8, [=](double t) { return perc(t, 0.0005, decay * 0.35); }),
         0, slap);
     return b;
@@ -167,7 +171,7 @@ const std::vector<SfxEntry> TABLE = {
     {"swing_heavy", "a heavy weapon swept through the air",
      [](SfxContext&) {
          Buffer b = whoosh(0.4, 250, 1500, 1.1, 10);
-         mix(b, tone(0.4, Wave::SINE, constant(90), [](double t) { return 0.5 * swell(t, 0.4); }));
+         mix(b, tone(0.4, Wave::SINE, constant(90), [](double t) { return 0.25 * swell(t, 0.4); }));
          return b;
      }},
     {"spin", "a whirl of air going round twice",
@@ -208,7 +212,7 @@ const std::vector<SfxEntry> TABLE = {
      [](SfxContext&) {
          Buffer b = noise_lowpass(0.7, 19, [](double t) { return glide(t, 0.5, 3500, 300); },
                                   [](double t) { return perc(t, 0.002, 0.15); });
-         mix(b, crackle(0.7, 20, 120, 3000, [](double t) { return perc(t, 0.01, 0.2); }), 0, 0.8);
+         mix(b, crackle(0.7, 20, 120, 3000, [](double t) { return perc(t, 0.01, 0.2); }), 0, 0.35);
          return b;
      }},
     {"ice", "a cold crystalline shimmer of a frost shot",
@@ -221,7 +225,7 @@ const std::vector<SfxEntry> TABLE = {
      }},
     {"freeze", "ice crackling as it locks around its target",
      [](SfxContext&) {
-         Buffer b = crackle(0.8, 22, 350, 4200, [](double t) { return perc(t, 0.01, 0.25); });
+         Buffer b = crackle(0.8, 22, 350, 4200, [](double t) { return 0.5 * perc(t, 0.01, 0.25); });
          mix(b, strike(0.8, 1900, {1.0, 1.52, 2.43, 3.17}, 0.3, 0.6), 0, 0.4);
          mix(b, noise(0.8, 23, [](double t) { return glide(t, 0.8, 8000, 3000); }, 1.2,
                       [](double t) { return 0.4 * perc(t, 0.01, 0.2); }));
@@ -257,18 +261,18 @@ const std::vector<SfxEntry> TABLE = {
      }},
     // hits and bodies
     {"hit", "a punchy blow landing",
-     [](SfxContext&) { return thump(0.22, 170, 55, 0.045, 0.7, 30); }},
+     [](SfxContext&) { return thump(0.22, 190, 70, 0.045, 1.1, 30); }},
     {"hit_heavy", "a crunching heavy blow",
      [](SfxContext&) {
-         Buffer b = thump(0.45, 130, 40, 0.11, 0.8, 31);
+         Buffer b = thump(0.45, 150, 60, 0.11, 1.0, 31);
          mix(b, noise_lowpass(0.4, 32, [](double t) { return glide(t, 0.3, 2800, 300); }, [](double t) { return perc(t, 0.001, 0.07); }));
          mix(b, crackle(0.3, 33, 200, 1500, [](double t) { return perc(t, 0.002, 0.05); }), 0, 0.6);
          return b;
      }},
     {"death", "a body falling to the ground with a fading sigh of magic",
      [](SfxContext&) {
-         Buffer b = thump(0.5, 95, 45, 0.13, 0.4, 34);
-         mix(b, thump(0.4, 80, 40, 0.08, 0.3, 35), 0.2, 0.6);
+         Buffer b = thump(0.5, 120, 60, 0.13, 0.6, 34);
+         mix(b, thump(0.4, 100, 55, 0.08, 0.5, 35), 0.2, 0.6);
          mix(b, tone(0.9, Wave::TRIANGLE, [](double t) { return glide(t, 0.9, 520, 180); },
                      [](double t) { return 0.25 * swell(t, 0.9); }));
          return b;
@@ -306,7 +310,7 @@ const std::vector<SfxEntry> TABLE = {
      }},
     {"deposit", "a sack dropped on the pile with a clatter",
      [](SfxContext&) {
-         Buffer b = thump(0.3, 110, 60, 0.07, 0.5, 42);
+         Buffer b = thump(0.3, 130, 75, 0.07, 0.7, 42);
          mix(b, tap(620, 0.03, 0.5, 43), 0.06, 0.5);
          mix(b, tap(760, 0.025, 0.5, 44), 0.11, 0.4);
          return b;
@@ -321,7 +325,7 @@ const std::vector<SfxEntry> TABLE = {
      }},
     {"gate_hit", "a heavy blow on a gate of timber and iron bands",
      [](SfxContext&) {
-         Buffer b = thump(0.6, 85, 42, 0.1, 0.5, 47);
+         Buffer b = thump(0.6, 105, 55, 0.1, 0.7, 47);
          mix(b, noise_lowpass(0.6, 48, constant(650), [](double t) { return perc(t, 0.002, 0.12); }));
          mix(b, strike(0.6, 310, {1.0, 2.3, 3.7, 5.1}, 0.15, 0.5), 0, 0.35);
          mix(b, crackle(0.2, 49, 150, 1600, [](double t) { return perc(t, 0.001, 0.04); }), 0, 0.4);

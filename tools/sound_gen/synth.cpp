@@ -181,7 +181,7 @@ double loudest_rms(const Buffer& b) {
 
 void finish(Buffer& b) {
     if (b.empty()) return;
-    highpass(b, 25.0);
+    highpass(b, 40.0);
     size_t in = std::min(b.size(), frames(0.002)), out = std::min(b.size(), frames(0.010));
     for (size_t i = 0; i < in; ++i) b[i] *= float(i) / float(in);
     for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= float(i) / float(out);

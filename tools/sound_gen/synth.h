@@ -46,9 +46,10 @@ Buffer crackle(double seconds, uint64_t seed, double rate, double freq, const Cu
 void lowpass(Buffer& b, const Curve& freq, double q = 0.707);
 void highpass(Buffer& b, double freq);
 
-// The last step of every effect: removes any offset, fades the first 2 ms in and the last 10 ms out, and
-// scales the peak to -1 dBFS, or lower where the loudest 50 ms would pass -8 dBFS RMS (a pure tone at
-// full peak sounds far louder than a noise burst).
+// The last step of every effect: removes any offset and the rumble below 40 Hz that no phone or laptop
+// speaker plays, fades the first 2 ms in and the last 10 ms out, and scales the peak to -1 dBFS, or lower
+// where the loudest 50 ms would pass -8 dBFS RMS (a pure tone at full peak sounds far louder than a noise
+// burst).
 constexpr double PEAK_DB = -1.0;
 constexpr double LOUDEST_DB = -8.0;
 void finish(Buffer& b);
