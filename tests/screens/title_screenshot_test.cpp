@@ -57,8 +57,10 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
 
         TitleWorld w(TitleMenu::Host{}, plat::Gui::size_for_window(shape.pixels));
         for (const Page& page : pages) {
-            if (page.show) (w.title()->*page.show)();
-            else if (w.title()->page()) w.title()->close_page();
+            if (page.show)
+                (w.title()->*page.show)();
+            else if (w.title()->page())
+                w.title()->close_page();
             w.run(1.2);
             if (page.tab > 0) {
                 auto* form = w.title()->page()->find_child_of_type<OptionsForm>();
