@@ -14,6 +14,8 @@ PACKAGES=(
   libfluidsynth-dev fluid-soundfont-gm
   # tests and benchmarks; gettext checks the translation catalogue, desktop-file-validate the desktop entry
   libgtest-dev libgmock-dev libbenchmark-dev gettext desktop-file-utils
+  # a standard QR reader that checks the join code reads back
+  zbar-tools
   # offscreen rendering without a display (Mesa's EGL and software GL)
   libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libgbm1
   # fonts: the display face, the theme families and the symbol fallback

@@ -338,7 +338,7 @@ void AIBrain::_move_along(Vec3 destination, float delta) {
             ++path_index;
             continue;
         }
-        if (path_index + 1 < path.size() && map && shortcut.walk_clear(*map, pos, path[path_index + 1], 0.45f)) {
+        if (path_index + 1 < path.size() && map && map->walk_clear(pos, path[path_index + 1], 0.45f)) {
             ++path_index;
             continue;
         }

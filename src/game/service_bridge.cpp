@@ -4,6 +4,7 @@
 #include "services/fx.h"
 #include "services/net.h"
 #include "services/profile.h"
+#include "services/router.h"
 #include "services/settings.h"
 
 void ServiceBridge::play(const std::string& name, float db, float pitch_var) {
@@ -147,4 +148,9 @@ void ServiceBridge::net_tell(int peer, const std::string& kind, const plat::Valu
 plat::Array ServiceBridge::net_roster() const {
     const Net* n = Net::instance();
     return n ? n->roster : plat::Array{};
+}
+
+std::optional<MatchConfig> ServiceBridge::take_config() {
+    Router* router = Router::instance();
+    return router ? router->take_config() : std::nullopt;
 }

@@ -56,6 +56,8 @@ public:
     void net_tell(int peer, const std::string& kind, const plat::Value& arg) override;
     plat::Array net_roster() const override;
 
+    std::optional<MatchConfig> take_config() override;
+
     bool headless() const override { return _headless; }
     plat::Input* input() const override { return _input; }
 

@@ -119,8 +119,8 @@ const std::vector<Settings::ActionDef>& Settings::actions() {
     return table;
 }
 
-Settings::Host Settings::Host::from_platform(plat::Window* window, plat::Renderer* renderer, plat::Device& device,
-                                            plat::Input& input) {
+Settings::Host Settings::Host::from_platform(plat::Window* window, plat::Renderer* renderer,
+                                             plat::Device& device, plat::Input& input) {
     Host host;
     host.phone = plat::Device::is_phone();
     host.headless = window == nullptr || device.is_headless();

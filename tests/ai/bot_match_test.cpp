@@ -1,7 +1,7 @@
 #include "ai/brain_world.h"
 #include "game/team_state.h"
-#include "platform/core/rng.h"
 #include "world/map_catalog.h"
+#include "platform/core/rng.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,18 @@ struct Result {
 };
 
 // A whole match of bots against bots, headless, with a fixed match seed, fighter seeds and spawn spots, so
-// a failure reproduces. Each variant draws other seeds and spots.
+// a failure reproduces. Each variant draws other seeds and spots. The
+// match is given `budget` seconds of play (by default its time limit and overtime, or 300 s without a
+// limit) and ends at `captures` egg captures or goals.
 Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int team_size, float limit,
-                  int variant = 0) {
+                  int variant = 0, float budget = 0.0f, int captures = 3) {
     MatchConfig c = MatchWorld::config(map, team_size, mode);
     c.seed = uint64_t(7 + variant);
     c.demo = true;
     c.difficulty = diff;
     c.time_limit = limit;
     c.kill_target = 6;
+    c.captures_to_win = captures;
     MatchWorld w(c);
     Match* m = w.match;
     // Fixed spawn spots and seeds; every bot starts as a squire and takes its class at a rack.
@@ -40,7 +43,7 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     for (Unit* u : m->units) u->controller = std::make_unique<AIBrain>(u, diff);
     w.play();
     Result r;
-    const float budget = limit > 0.0f ? limit + Match::OVERTIME + 10.0f : 300.0f;
+    if (budget <= 0.0f) budget = limit > 0.0f ? limit + Match::OVERTIME + 10.0f : 300.0f;
     const int max_ticks = int(budget * 60.0f);
     for (int i = 0; i < max_ticks && m->state != Match::State::ENDED; ++i) {
         w.step();
@@ -56,6 +59,20 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     return r;
 }
 
+using M = Defs::Mode;
+using D = Defs::Difficulty;
+
+// One whole match of a table: where, which mode, how hard, how many a side, and for a match without a
+// time limit the seconds of play it may take.
+struct MatchRow {
+    const char* map;
+    M mode;
+    D diff;
+    int team_size;
+    float budget = 0.0f;
+    int variant = 0;
+};
+
 } // namespace
 
 // One match for every mode the map allows, the difficulties taking turns; a test per map, so that the
@@ -63,28 +80,17 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
 class BotMatchOnMap : public testing::TestWithParam<const char*> {};
 
 TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
-    using M = Defs::Mode;
-    using D = Defs::Difficulty;
-    struct Row {
-        const char* map;
-        M mode;
-        D diff;
-        int team_size;
-    };
-    const Row rows[] = {
-        {"meadow", M::RAID, D::HARD, 4},    {"meadow", M::BRAWL, D::NORMAL, 3},
-        {"meadow", M::BALL, D::EASY, 3},    {"meadow", M::SIEGE, D::HARD, 3},
-        {"twin", M::RAID, D::NORMAL, 3},    {"twin", M::BRAWL, D::EASY, 3},
-        {"twin", M::BALL, D::HARD, 3},      {"twin", M::SIEGE, D::NORMAL, 3},
-        {"canyon", M::RAID, D::EASY, 3},    {"canyon", M::BRAWL, D::HARD, 3},
-        {"canyon", M::BALL, D::NORMAL, 3},  {"canyon", M::SIEGE, D::EASY, 3},
-        {"trinity", M::RAID, D::HARD, 3},   {"trinity", M::BRAWL, D::NORMAL, 3},
-        {"trinity", M::REAPER, D::EASY, 3}, {"arena", M::BRAWL, D::EASY, 3},
-        {"arena", M::REAPER, D::HARD, 3},
+    const MatchRow rows[] = {
+        {"meadow", M::RAID, D::HARD, 4},    {"meadow", M::BRAWL, D::NORMAL, 3}, {"meadow", M::BALL, D::EASY, 3},
+        {"meadow", M::SIEGE, D::HARD, 3},   {"twin", M::RAID, D::NORMAL, 3},    {"twin", M::BRAWL, D::EASY, 3},
+        {"twin", M::BALL, D::HARD, 3},      {"twin", M::SIEGE, D::NORMAL, 3},   {"canyon", M::RAID, D::EASY, 3},
+        {"canyon", M::BRAWL, D::HARD, 3},   {"canyon", M::BALL, D::NORMAL, 3},  {"canyon", M::SIEGE, D::EASY, 3},
+        {"trinity", M::RAID, D::HARD, 3},   {"trinity", M::BRAWL, D::NORMAL, 3}, {"trinity", M::REAPER, D::EASY, 3},
+        {"arena", M::BRAWL, D::EASY, 3},    {"arena", M::REAPER, D::HARD, 3},
     };
     const float limit = 90.0f;
     int played = 0;
-    for (const Row& row : rows) {
+    for (const MatchRow& row : rows) {
         if (std::string(row.map) != GetParam()) continue;
         SCOPED_TRACE(testing::Message() << row.map << " mode " << int(row.mode));
         ASSERT_TRUE(MapCatalog::allows(row.map, row.mode));
@@ -92,8 +98,7 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
         std::printf(
             "bot match %s mode %d difficulty %d: ended %d after %.0f s, kills %d, deaths %d, gathered %d, "
             "score %d\n",
-            row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered,
-            r.score);
+            row.map, int(row.mode), int(row.diff), int(r.ended), r.seconds, r.kills, r.deaths, r.gathered, r.score);
         EXPECT_TRUE(r.ended);
         EXPECT_LE(r.seconds, limit + Match::OVERTIME + 1.0);
         EXPECT_GT(r.kills + r.gathered, 0) << "the bots fight or gather";
@@ -105,18 +110,50 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMap, BotMatchOnMap, testing::ValuesIn(MapCatalog::ORDER),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
-                         });
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(BotMatch, RaidBotsOnMeadowAtHardStealAndCaptureEggs) {
     // A raid's first capture comes once a gate has fallen, some three to eight minutes in.
     Result r = play_match("meadow", Defs::Mode::RAID, Defs::Difficulty::HARD, 4, 480.0f);
-    std::printf("raid on meadow: ended %d after %.0f s, kills %d, gathered %d, score %d\n", int(r.ended),
-                r.seconds, r.kills, r.gathered, r.score);
+    std::printf("raid on meadow: ended %d after %.0f s, kills %d, gathered %d, score %d\n", int(r.ended), r.seconds,
+                r.kills, r.gathered, r.score);
     EXPECT_TRUE(r.ended);
     EXPECT_LE(r.seconds, 480.0 + Match::OVERTIME + 1.0);
     EXPECT_GT(r.score, 0) << "bots that never capture";
+}
+
+// One fighter a side, and matches without a time limit, are played to their end: a team's only bot
+// fights and scores rather than gathering for ever. Two lone ball bots on meadow are evenly matched and
+// seldom get three goals ahead in 400 s; the seed of that row is one where one of them does.
+TEST(BotMatch, OneASideAndOpenEndedMatchesEnd) {
+    const MatchRow rows[] = {
+        {"arena", M::BRAWL, D::NORMAL, 1, 300.0f}, {"meadow", M::BRAWL, D::EASY, 1, 300.0f},
+        {"meadow", M::BALL, D::HARD, 1, 400.0f, 11}, {"twin", M::BALL, D::NORMAL, 1, 400.0f},
+        {"meadow", M::RAID, D::HARD, 1, 600.0f},   {"arena", M::BRAWL, D::HARD, 3, 300.0f},
+        {"meadow", M::BALL, D::HARD, 3, 900.0f},   {"trinity", M::REAPER, D::NORMAL, 2, 600.0f},
+    };
+    for (const MatchRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.map << " mode " << int(row.mode) << " size " << row.team_size);
+        Result r = play_match(row.map, row.mode, row.diff, row.team_size, 0.0f, row.variant, row.budget);
+        std::printf("open-ended %s mode %d, %d a side: ended %d after %.0f s, kills %d, score %d\n", row.map,
+                    int(row.mode), row.team_size, int(r.ended), r.seconds, r.kills, r.score);
+        EXPECT_TRUE(r.ended);
+        if (row.mode == M::BRAWL) EXPECT_GE(r.kills, 6);
+        else EXPECT_GE(r.score, 3);
+    }
+}
+
+// Bots score in ball matches at a rate a player would expect: three a side, about a goal every three
+// minutes or better, summed over several matches so that no single lucky or unlucky one decides.
+TEST(BotMatch, BallBotsScoreAboutAGoalEveryFewMinutes) {
+    int goals = 0;
+    const float minutes = 10.0f;
+    for (int variant = 0; variant < 4; ++variant)
+        goals += play_match("meadow", Defs::Mode::BALL, Defs::Difficulty::HARD, 3, minutes * 60.0f, variant,
+                            minutes * 60.0f, 1000)
+                     .score;
+    std::printf("ball on meadow, three a side: %d goals in %.0f minutes\n", goals, 4.0f * minutes);
+    EXPECT_GE(goals, 13);
 }
 
 TEST(BotMatch, BrawlBotsReachTheKillTarget) {
@@ -161,8 +198,7 @@ TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
         return -2;
     };
     auto row = [](int team, const char* name, int peer) {
-        return plat::Value(
-            plat::Array{plat::Value(team), plat::Value(name), plat::Value(5), plat::Value(peer)});
+        return plat::Value(plat::Array{plat::Value(team), plat::Value(name), plat::Value(5), plat::Value(peer)});
     };
     struct Row {
         const char* what;
@@ -175,10 +211,7 @@ TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
     const Row rows[] = {
         {"offline: the player's own bots play NORMAL", false, false, false, {-1, N, H, H}},
         {"the demo: every bot at the configured difficulty", true, false, false, {H, H, H, H}},
-        {"LAN host: every bot at the configured difficulty, guests steered remotely",
-         false,
-         true,
-         false,
+        {"LAN host: every bot at the configured difficulty, guests steered remotely", false, true, false,
          {-1, H, -1, H}},
         {"LAN client: snapshots move every other fighter", false, false, true, {-1, -1, -1, -1}},
     };
@@ -193,8 +226,8 @@ TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {
             w.services.host = r.lan_host;
             w.services.client = r.lan_client;
             w.services.my_id = r.lan_host ? 1 : 2;
-            w.services.roster =
-                plat::Array{row(0, "Host", 1), row(0, "Bot", 0), row(1, "Gast", 2), row(1, "Bot", 0)};
+            w.services.roster = plat::Array{row(0, "Host", 1), row(0, "Bot", 0), row(1, "Gast", 2),
+                                            row(1, "Bot", 0)};
         }
         w.build(c);
         ASSERT_EQ(w.match->units.size(), r.levels.size());

@@ -233,8 +233,8 @@ TEST_F(ProfileTest, LoadChecksTheStoredSkinAgainstTheLevel) {
          {Case{R"({"skin": 5, "stats": {"xp": 3959}})", 0}, Case{R"({"skin": 5, "stats": {"xp": 3960}})", 5},
           Case{R"({"skin": 2, "stats": {"xp": 600}})", 2}, Case{R"({"skin": 9, "stats": {"xp": 99999}})", 5},
           Case{R"({"skin": -3})", 0}, Case{R"({"skin": "2", "stats": {"xp": 600}})", 0},
-          Case{R"({"skin": 2.7, "stats": {"xp": 600}})", 2}, Case{R"({"skin": 1e300, "stats": {"xp": 3960}})", 5},
-          Case{R"({"stats": {"kills": 4}})", 0}}) {
+          Case{R"({"skin": 2.7, "stats": {"xp": 600}})", 2},
+          Case{R"({"skin": 1e300, "stats": {"xp": 3960}})", 5}, Case{R"({"stats": {"kills": 4}})", 0}}) {
         dir.write(Profile::FILE_NAME, c.text);
         auto p = start();
         EXPECT_EQ(p->skin, c.skin) << c.text;
@@ -246,9 +246,11 @@ TEST_F(ProfileTest, BrokenFilesAreKeptAsideBeforeTheFirstSave) {
     const std::string record = R"({"stats": {"matches": 42, "wins": 30}, "achievements": ["pass", "hatch"],)"
                                R"( "campaign": {"unlocked": 3}, })";
     const std::string damaged[] = {
-        record,                          // a trailing comma
-        record.substr(0, 60),            // cut short
-        "[1, 2, 3]", "\"just text\"", "", // not an object
+        record,               // a trailing comma
+        record.substr(0, 60), // cut short
+        "[1, 2, 3]",
+        "\"just text\"",
+        "", // not an object
     };
     for (size_t i = 0; i < std::size(damaged); ++i) {
         const std::string& text = damaged[i];
@@ -260,8 +262,8 @@ TEST_F(ProfileTest, BrokenFilesAreKeptAsideBeforeTheFirstSave) {
 
         p->unlock("first_win");
         // The first damage keeps the plain name; later ones never replace it.
-        std::string aside = std::string(Profile::FILE_NAME) + ".damaged" +
-                            (i == 0 ? "" : "." + std::to_string(i + 1));
+        std::string aside =
+            std::string(Profile::FILE_NAME) + ".damaged" + (i == 0 ? "" : "." + std::to_string(i + 1));
         EXPECT_EQ(dir.read(aside), text) << aside;
         EXPECT_EQ(file().get("achievements", {}), Value(Array{"first_win"})) << text;
         p->unlock("pass");

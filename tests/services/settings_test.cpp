@@ -303,7 +303,8 @@ TEST_F(SettingsTest, QualitySetsTheRealRenderersResolution) {
                    Case{2, {1920, 1080}, {1920, 1080}}, Case{1, {2560, 1080}, {2133, 900}},
                    Case{0, {1080, 1920}, {1080, 1920}}}) {
         s.set_option("quality", c.quality);
-        EXPECT_EQ(renderer.render_size(c.window), c.picture) << c.quality << " " << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(renderer.render_size(c.window), c.picture)
+            << c.quality << " " << c.window.x << "x" << c.window.y;
     }
     EXPECT_EQ(window->size(), plat::Vec2i(1920, 1080)) << "the window itself keeps its size";
 }

@@ -138,10 +138,12 @@ void AudioServer::update(double real_dt) {
         if (p->_step(real_dt)) done.emplace_back(p, p->_serial);
         p->_apply();
     }
-    for (auto [player, serial] : done) {
-        bool alive = std::any_of(_players.begin(), _players.end(),
-                                 [&](AudioPlayer* p) { return p == player && p->_serial == serial; });
-        if (alive) player->finished.emit();
+    for (const auto& [player, serial] : done) {
+        // Bindings reach the lambda as named copies: clang 14 cannot capture them.
+        auto same = [player = player, serial = serial](AudioPlayer* p) {
+            return p == player && p->_serial == serial;
+        };
+        if (std::any_of(_players.begin(), _players.end(), same)) player->finished.emit();
     }
 }
 

@@ -6,7 +6,10 @@ namespace plat {
 
 namespace {
 
+bool g_enabled = true;
+
 void write_line(const char* prefix, std::string_view text) {
+    if (!g_enabled) return;
     std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
 }
 
@@ -26,6 +29,10 @@ void log_debug(std::string_view text) {
 
 void log_warning(std::string_view text) {
     write_line("WARNING: ", text);
+}
+
+void set_log_enabled(bool on) {
+    g_enabled = on;
 }
 
 } // namespace plat

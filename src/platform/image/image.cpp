@@ -73,8 +73,8 @@ std::vector<uint8_t> Image::encode_png() const {
     if (is_empty()) return out;
     auto append = [](void* context, void* data, int size) {
         auto* bytes = static_cast<const uint8_t*>(data);
-        static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(),
-                                                            bytes, bytes + size);
+        static_cast<std::vector<uint8_t>*>(context)->insert(
+            static_cast<std::vector<uint8_t>*>(context)->end(), bytes, bytes + size);
     };
     if (!stbi_write_png_to_func(append, &out, _width, _height, 4, _pixels.data(), _width * 4)) out.clear();
     return out;

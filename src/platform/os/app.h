@@ -8,10 +8,13 @@
 #include "platform/input/input.h"
 #include "platform/os/device.h"
 #include "platform/os/window.h"
+#include "platform/render/canvas_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas_draw_list.h"
 
 namespace plat {
 
+class Gui;
 class SceneTree;
 
 // The process's devices and its frame loop: one window with its renderer, the input, the device and the
@@ -32,7 +35,14 @@ public:
     AudioServer& audio() { return *_audio; }
     Renderer& renderer() { return *_renderer; }
 
-    void set_unhandled_input(std::function<void(const InputEvent&)> handler) { _unhandled = std::move(handler); }
+    void set_unhandled_input(std::function<void(const InputEvent&)> handler) {
+        _unhandled = std::move(handler);
+    }
+    // The interface of the running game (in the tree given to run); null for none.
+    void set_gui(Gui* gui) { _gui = gui; }
+
+    // One frame's picture: the main world, then the interface over it (when there is one).
+    void draw(Node& root);
 
     // Runs frames until the window closes or the device asks to quit.
     void run(SceneTree& tree);
@@ -46,6 +56,10 @@ private:
     std::unique_ptr<AudioServer> _audio;
     std::unique_ptr<Renderer> _renderer;
     std::function<void(const InputEvent&)> _unhandled;
+    Gui* _gui = nullptr;
+    CanvasRenderer _canvas;
+    CanvasDrawList _canvas_list;
+    bool _canvas_failed = false;
 };
 
 } // namespace plat

@@ -395,7 +395,8 @@ bool Importer::_element_source(int accessor, std::initializer_list<int> types, i
 }
 
 bool Importer::_view_bytes(int view, std::span<const unsigned char>& out) {
-    if (view < 0 || static_cast<size_t>(view) >= m.bufferViews.size()) return _fail("buffer view out of range");
+    if (view < 0 || static_cast<size_t>(view) >= m.bufferViews.size())
+        return _fail("buffer view out of range");
     const tinygltf::BufferView& v = m.bufferViews[view];
     if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size())
         return _fail("buffer out of range");
@@ -416,7 +417,8 @@ bool Importer::_load_images() {
             if (!bytes.empty()) _images[i] = Image::load_png_from_memory(bytes);
             continue;
         }
-        size_t size = static_cast<size_t>(std::max(img.width, 0)) * static_cast<size_t>(std::max(img.height, 0));
+        size_t size =
+            static_cast<size_t>(std::max(img.width, 0)) * static_cast<size_t>(std::max(img.height, 0));
         if (img.component == 4 && img.bits == 8 && size > 0 && img.image.size() == size * 4) {
             Image image = Image::create(img.width, img.height);
             if (image.data_size() != img.image.size()) continue;

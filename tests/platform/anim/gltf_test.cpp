@@ -305,7 +305,10 @@ TEST(Gltf, BrokenFilesFailCleanly) {
              j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 1000000}, {"byteLength", 64}});
              j["images"] = {{{"bufferView", 4}}};
          }},
-        {"image in a view out of range", [](nlohmann::json& j) { j["images"] = {{{"bufferView", 9}}}; }},
+        {"image in a view out of range",
+         [](nlohmann::json& j) {
+             j["images"] = {{{"bufferView", 9}}};
+         }},
     };
     // A buffer file beside the scene loads; the same file one folder up is refused.
     fs::path dir = fs::path(QV_ARTIFACT_DIR) / "gltf_broken_test" / "scene";
@@ -344,14 +347,16 @@ TEST(Gltf, DeeplyNestedJsonIsRefusedBeforeParsing) {
     // Nesting the library's recursive parser could not survive, as text and inside a binary container.
     auto with_extras = [](int depth) {
         std::string text = triangle_gltf().dump();
-        std::string extras = "\"extras\": " + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + ", ";
+        std::string extras =
+            "\"extras\": " + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + ", ";
         text.insert(text.find("\"name\":\"Tri\""), extras);
         return text;
     };
     auto glb = [](const std::string& json) {
         std::string chunk = json + std::string((4 - json.size() % 4) % 4, ' ');
         auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-        return "glTF" + u32(2) + u32(uint32_t(20 + chunk.size())) + u32(uint32_t(chunk.size())) + "JSON" + chunk;
+        return "glTF" + u32(2) + u32(uint32_t(20 + chunk.size())) + u32(uint32_t(chunk.size())) + "JSON" +
+               chunk;
     };
     struct Case {
         int depth;
@@ -360,8 +365,8 @@ TEST(Gltf, DeeplyNestedJsonIsRefusedBeforeParsing) {
     for (Case c : {Case{8, true}, Case{100000, false}}) {
         for (const std::string& bytes : {with_extras(c.depth), glb(with_extras(c.depth))}) {
             std::string err;
-            auto root = GltfImport::load_from_memory({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-                                                     ".", "t", &err);
+            auto root = GltfImport::load_from_memory(
+                {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, ".", "t", &err);
             EXPECT_EQ(root != nullptr, c.loads) << c.depth << " " << err;
         }
     }

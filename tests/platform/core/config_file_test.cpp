@@ -104,16 +104,16 @@ TEST(ConfigFile, ACorruptFileChangesNothing) {
 TEST(ConfigFile, SkippingBadLinesKeepsEveryGoodOne) {
     ConfigFile cfg;
     std::vector<int> skipped;
-    ASSERT_TRUE(cfg.parse("stray=1\n"         // 1: before any section
-                          "[options]\n"       // 2
-                          "gore=maybe\n"      // 3: not a literal
-                          "sfx_volume=0.5\n"  // 4
+    ASSERT_TRUE(cfg.parse("stray=1\n"          // 1: before any section
+                          "[options]\n"        // 2
+                          "gore=maybe\n"       // 3: not a literal
+                          "sfx_volume=0.5\n"   // 4
                           "name=\"bad\xff\"\n" // 5: not UTF-8
-                          "noequals\n"        // 6
-                          "[broken\n"         // 7: unclosed header, so its keys are skipped too
-                          "k=2\n"             // 8
-                          "[options]\n"       // 9
-                          "shadows=false\n",  // 10
+                          "noequals\n"         // 6
+                          "[broken\n"          // 7: unclosed header, so its keys are skipped too
+                          "k=2\n"              // 8
+                          "[options]\n"        // 9
+                          "shadows=false\n",   // 10
                           &skipped));
     EXPECT_EQ(skipped, (std::vector<int>{1, 3, 5, 6, 7, 8}));
     EXPECT_EQ(cfg.section_keys("options"), (std::vector<std::string>{"sfx_volume", "shadows"}));

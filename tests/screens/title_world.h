@@ -1,0 +1,127 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/scene_tree.h"
+#include "platform/core/translation.h"
+#include "platform/input/input.h"
+#include "platform/ui/gui.h"
+#include "screens/game_input.h"
+#include "screens/title_menu.h"
+#include "services/net.h"
+#include "services/profile.h"
+#include "services/router.h"
+#include "services/settings.h"
+#include "services/temp_dir.h"
+#include "world/map_data.h"
+
+// The front door as the game starts it, headless: the services on options and profile files of their
+// own, the interface with the router, and the title screen as the first screen. Input goes in as the
+// window's events through the platform's input layer, the way the main loop hands them on.
+struct TitleWorld {
+    explicit TitleWorld(TitleMenu::Host host = {}, plat::Vec2 ui_size = plat::Vec2(1280.0f, 720.0f)) {
+        plat::set_locale("en");
+        Settings::Host settings_host;
+        settings_host.input_map = &input.map();
+        settings =
+            tree.root()->add_child(std::make_unique<Settings>(settings_host, dir.file("settings.cfg")));
+        profile = tree.root()->add_child(std::make_unique<Profile>(dir.file("profile.json")));
+        net = tree.root()->add_child(std::make_unique<Net>());
+        gui = tree.root()->add_child(std::make_unique<plat::Gui>());
+        gui->set_size(ui_size);
+        gui->set_emulate_mouse_from_touch(true);
+        gui->add_unhandled_input_handler([](const plat::InputEvent& e) { return GameInput::handle(e); });
+        input.set_ui_mapping(ui_size, ui_size);
+        auto* screens = gui->add_child(std::make_unique<plat::Node>("Screens"));
+        router = gui->add_child(std::make_unique<Router>(
+            screens, [host] { return std::make_unique<TitleMenu>(host); }, [] { return nullptr; }));
+        router->show_first(Router::Screen::TITLE);
+        run(1.0);
+    }
+    ~TitleWorld() {
+        tree.root()->remove_child(gui);
+        MapData::set_current(nullptr);
+    }
+
+    TitleMenu* title() const { return dynamic_cast<TitleMenu*>(router->current_screen()); }
+
+    // Frames of the main loop: input, ticks, frame update.
+    void run(double seconds) {
+        for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) frame();
+    }
+    void frame() {
+        for (const plat::InputEvent& e : input.take_events()) gui->push_input(e);
+        gui->process(1.0 / 60.0);
+        input.begin_tick();
+        tree.step_tick();
+        tree.step_frame(1.0 / 60.0);
+        gui->update_layout();
+    }
+
+    void feed(const SDL_Event& e) { input.feed_sdl_event(e); }
+    void key(SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        feed(e);
+        e.type = SDL_KEYUP;
+        feed(e);
+        run(0.1);
+    }
+    void pad(SDL_GameControllerButton button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.which = 0;
+        e.cbutton.button = uint8_t(button);
+        feed(e);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        feed(e);
+        run(0.1);
+    }
+    void click(plat::Vec2 at) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = int(at.x);
+        e.motion.y = int(at.y);
+        feed(e);
+        e = SDL_Event{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = int(at.x);
+        e.button.y = int(at.y);
+        feed(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        feed(e);
+        run(0.1);
+    }
+    void tap(plat::Vec2 at) {
+        SDL_Event e{};
+        e.type = SDL_FINGERDOWN;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = at.x / gui->size().x;
+        e.tfinger.y = at.y / gui->size().y;
+        feed(e);
+        e.type = SDL_FINGERUP;
+        feed(e);
+        run(0.1);
+    }
+    static plat::Vec2 centre(const plat::Control* c) {
+        return c->global_rect().position + c->global_rect().size * 0.5f;
+    }
+
+    plat::Control* focused() const { return gui->focus_owner(); }
+    std::string focused_name() const { return focused() ? focused()->name() : std::string("<none>"); }
+
+    TempDir dir;
+    plat::SceneTree tree;
+    plat::Input input;
+    Settings* settings = nullptr;
+    Profile* profile = nullptr;
+    Net* net = nullptr;
+    plat::Gui* gui = nullptr;
+    Router* router = nullptr;
+};
