@@ -35,7 +35,8 @@ Buffer noise(double seconds, uint64_t seed, const Curve& freq, double q, const C
 Buffer noise_lowpass(double seconds, uint64_t seed, const Curve& freq, const Curve& amp);
 // Inharmonic partials of a struck body (metal, glass, bells): each ratio of `base` rings with its own
 // decay, the higher ones dying first.
-Buffer strike(double seconds, double base, std::initializer_list<double> ratios, double decay, double brightness);
+Buffer strike(double seconds, double base, std::initializer_list<double> ratios, double decay,
+              double brightness);
 // A plucked string (Karplus-Strong) at `freq`, its ring fading with `decay` seconds.
 Buffer pluck(double seconds, double freq, double decay, uint64_t seed);
 // Sparse random clicks (fire crackle, ice, splinters): `rate` a second on average, each a short
