@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     std::printf("Quillvarton %s\n", app_version().c_str());
     // Without its assets folder the game would start silent and without figures: a broken installation.
     if (!std::filesystem::is_directory(asset_dir())) {
-        std::fprintf(stderr, "Quillvarton cannot start: its assets folder %s is missing.\n", asset_dir().c_str());
+        std::fprintf(stderr, "Quillvarton cannot start: its assets folder %s is missing.\n",
+                     asset_dir().c_str());
         return 1;
     }
     std::string error;

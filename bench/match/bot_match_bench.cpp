@@ -71,6 +71,9 @@ void BM_BotMatchFiveMinutes(benchmark::State& state) {
         state.counters["x_real_time"] = (1e6 / 60.0) / mean;
     }
 }
-BENCHMARK(BM_BotMatchFiveMinutes)->DenseRange(0, int(std::size(CASES)) - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BotMatchFiveMinutes)
+    ->DenseRange(0, int(std::size(CASES)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

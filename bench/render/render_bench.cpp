@@ -81,7 +81,8 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         Renderer renderer;
         renderer.draw_frame(*tree.root(), window->size());
         glFinish();
-        if (!renderer.screenshot().save_png("match_frame.png")) std::fprintf(stderr, "match_frame.png not saved\n");
+        if (!renderer.screenshot().save_png("match_frame.png"))
+            std::fprintf(stderr, "match_frame.png not saved\n");
         std::vector<double> frames;
         RenderStats busiest;
         const double cpu_start = process_cpu_ms();

@@ -107,8 +107,9 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
         state.counters["median_ms"] = median(frames);
         state.counters["world_ms"] = median(world);
         state.counters["interface_ms"] = median(interface);
-        std::printf("title screen over the demo at 1280x720: median %.2f ms a frame (3D %.2f, interface %.2f)\n",
-                    median(frames), median(world), median(interface));
+        std::printf(
+            "title screen over the demo at 1280x720: median %.2f ms a frame (3D %.2f, interface %.2f)\n",
+            median(frames), median(world), median(interface));
         tree.root()->remove_child(gui);
     }
     std::filesystem::remove_all(dir);
@@ -128,7 +129,8 @@ static void BM_IconCacheColdThenWarm(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         for (const auto& [key, px] : requests) benchmark::DoNotOptimize(IconArt::tex(key, px));
-        warm.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        warm.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     const double per_icon = double(requests.size());
     state.counters["cold_ms_per_icon"] = cold_ms / per_icon;

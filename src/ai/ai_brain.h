@@ -48,6 +48,9 @@ public:
     static constexpr float SIDESTEP_TIME = 0.5f;
     static constexpr float TAP_TIME = 0.05f;
     static constexpr float CHARGE_MARGIN = 0.03f; // a charged hold lasts this much past the wanted power
+    static constexpr int KEEPER_TEAM = 6;         // a ball team this big spares a keeper
+    static constexpr float SUPPORT_AHEAD = 11.0f;  // metres a waiting team-mate stands past the ball
+    static constexpr float SUPPORT_SPREAD = 5.0f; // metres between the lanes of waiting team-mates
 
     AIBrain(Unit* unit, Defs::Difficulty difficulty);
 
@@ -101,6 +104,10 @@ public:
     bool _goto_rack(Defs::Cls cls);
     void _plan_attack();
     void _plan_ball();
+    // That fighter of this team stays back before its own goal in a ball match.
+    bool _is_keeper(const Unit* who) const;
+    // A living team-mate of this fighter is nearer to the point than `dist`.
+    bool _team_mate_nearer(Vec3 point, float dist) const;
     void _plan_thief();
     void _plan_capture();
     void _plan_defend();

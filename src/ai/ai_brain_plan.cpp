@@ -173,7 +173,7 @@ void AIBrain::_think() {
                      : 12.0f;
         break;
     }
-    if (prev == "ball" || prev == "ball_behind" || prev == "ball_kick") radius = std::min(radius, 2.0f);
+    if (prev == "ball" || prev == "ball_behind" || prev == "ball_kick" || prev == "ball_support") radius = std::min(radius, 2.0f);
     _pick_target(radius);
 
     if (mm->mode_has_raids() && role != Role::GATHER) {
@@ -364,9 +364,16 @@ void AIBrain::_plan_ball() {
             return;
         }
     }
-    if (u->seed_value % 4u == 1u && fdist(ball, own_goal) > 20.0f) {
+    if (_is_keeper(u) && fdist(ball, own_goal) > 20.0f) {
         Vec3 toward = plat::safe_normalized(plat::flat(ball - own_goal));
         _set_goal(_walkable(own_goal + toward * 8.0f), "guard");
+        return;
+    }
+    // One fighter of the team plays the ball; the others wait ahead of it, spread across the way to
+    // the goal, to take it on when it comes. Several at the ball only push it against each other.
+    if (dist > 4.0f && _team_mate_nearer(ball, dist)) {
+        const float lane = float(int(u->seed_value % 3u) - 1) * SUPPORT_SPREAD;
+        _set_goal(_walkable(ball + g * SUPPORT_AHEAD + Vec3(-g.z, 0.0f, g.x) * lane), "ball_support");
         return;
     }
     float need = fdist(ball, enemy_goal) < 16.0f ? 1.6f : 0.5f;
@@ -377,6 +384,31 @@ void AIBrain::_plan_ball() {
         _set_goal(_walkable(ball), "ball");
     else
         _set_goal(ball + g * 3.0f, "ball_kick", BotWorld::ball_node(*mm));
+}
+
+bool AIBrain::_is_keeper(const Unit* who) const {
+    // One bot in four would keep, but a team keeps one goal: only its first such bot stays back, and only
+    // where the team can spare it; a small team needs every fighter on the ball.
+    if (who->human || who->is_player || who->seed_value % 4u != 1u) return false;
+    int team_size = 0;
+    for (const Unit* o : m()->units) {
+        if (o->team != who->team) continue;
+        ++team_size;
+        if (o != who && !o->human && !o->is_player && o->seed_value % 4u == 1u && o->seed_value < who->seed_value)
+            return false;
+    }
+    return team_size >= KEEPER_TEAM;
+}
+
+bool AIBrain::_team_mate_nearer(Vec3 point, float dist) const {
+    // Only a team-mate out for the ball counts: a human, or an attacking bot that does not keep the goal.
+    TeamDirector* dir = _director();
+    for (const Unit* o : m()->units) {
+        if (o == u || !o->alive || o->team != u->team || fdist(o->global_position(), point) >= dist) continue;
+        if (o->is_player || o->human) return true;
+        if (dir && dir->role_of(o) == Role::ATTACK && !_is_keeper(o)) return true;
+    }
+    return false;
 }
 
 void AIBrain::_plan_thief() {

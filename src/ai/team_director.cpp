@@ -24,6 +24,12 @@ int TeamDirector::_enemy() const {
     return Defs::other(team);
 }
 
+bool TeamDirector::_has_human() const {
+    for (Unit* u : m->units)
+        if (u->team == team && (u->is_player || u->human)) return true;
+    return false;
+}
+
 std::vector<Unit*> TeamDirector::bots() const {
     std::vector<Unit*> out;
     if (!m) return out;
@@ -92,6 +98,8 @@ void TeamDirector::tick() {
 
     // Slot counts.
     int gather = n <= 5 ? 1 : 2;
+    // A ball match is won on the ball alone: a small team sends no one to gather.
+    if (m->ball) gather = n <= 5 ? 0 : 1;
     int defend = 0;
     if (raids) defend = n <= 4 ? 1 : int(std::lround(double(n) * 0.25));
     if (siege_attacker) {
@@ -106,6 +114,14 @@ void TeamDirector::tick() {
         defend += 2;
     }
     int shard = n >= 6 && _shard_available() ? 1 : 0;
+    // Without a human beside them (none to shout orders either), gatherers and defenders leave at least
+    // one bot to play the objective: a team whose only bot gathered would never fight or score. A siege's
+    // defenders only have to hold.
+    if (!siege_defender && command.empty() && !_has_human()) {
+        const int spare = n - 1;
+        gather = std::min(gather, spare);
+        defend = std::min(defend, spare - gather);
+    }
 
     std::stable_sort(_order.begin(), _order.end(), [](const Unit* a, const Unit* b) {
         bool ta = a->cls == Cls::TINKER, tb = b->cls == Cls::TINKER;

@@ -83,6 +83,7 @@ private:
     void _pick_upgrade();
     void _consider_rune();
     bool _shard_available() const;
+    bool _has_human() const;
     int _enemy() const;
 
     plat::Rng _rng;

@@ -77,7 +77,8 @@ void TitleMenu::_start() {
         router->menu_page.clear();
     }
     if (gui())
-        gui()->add_unhandled_input_handler([this](const plat::InputEvent& e) { return _on_unhandled(e); }, this);
+        gui()->add_unhandled_input_handler([this](const plat::InputEvent& e) { return _on_unhandled(e); },
+                                           this);
     Net* net = Net::instance();
     if (net) net->join_link_opened.connect([this] { take_join_link(); }, this);
     if (net && !net->pending_join.empty()) {
@@ -119,8 +120,9 @@ std::unique_ptr<plat::Label> TitleMenu::ink(const std::string& text, int size, f
     return label;
 }
 
-std::unique_ptr<plat::Button> TitleMenu::_mode_card(const char* name, const char* icon, const std::string& title,
-                                                    const std::string& hint, const char* colour, Show show) {
+std::unique_ptr<plat::Button> TitleMenu::_mode_card(const char* name, const char* icon,
+                                                    const std::string& title, const std::string& hint,
+                                                    const char* colour, Show show) {
     auto content = std::make_unique<plat::HBoxContainer>();
     content->set_separation(12);
     auto* icon_box = content->add_child(std::make_unique<IconBox>(std::string("menu:") + icon));
@@ -134,14 +136,15 @@ std::unique_ptr<plat::Button> TitleMenu::_mode_card(const char* name, const char
     auto* hint_label = column->add_child(ink(hint, 16, 0.72f));
     hint_label->set_autowrap(true);
     hint_label->set_custom_minimum_size(Vec2(200.0f, 0.0f));
-    auto card = UiTheme::card(std::move(content), [this, show] { (this->*show)(); }, Vec2(352.0f, 122.0f),
-                              plat::Color::hex(colour));
+    auto card = UiTheme::card(
+        std::move(content), [this, show] { (this->*show)(); }, Vec2(352.0f, 122.0f),
+        plat::Color::hex(colour));
     card->set_name(name);
     return card;
 }
 
-std::unique_ptr<plat::Button> TitleMenu::_dock_button(const char* name, const char* icon, const std::string& text,
-                                                      std::function<void()> action) {
+std::unique_ptr<plat::Button> TitleMenu::_dock_button(const char* name, const char* icon,
+                                                      const std::string& text, std::function<void()> action) {
     auto column = std::make_unique<plat::VBoxContainer>();
     column->set_alignment(plat::BoxContainer::Alignment::CENTER);
     column->set_separation(2);
@@ -170,12 +173,12 @@ void TitleMenu::_build_home() {
     const std::string skirmish_hint =
         plat::format("%s · %s", Defs::t(Defs::MODE_NAME[size_t(_cfg.mode)]),
                      Defs::t(MapCatalog::get_def(_cfg.map_id).get("title", plat::Value("")).as_string()));
-    _first_button = cards->add_child(
-        _mode_card("Campaign", "campaign", Defs::t("Feldzug"), _campaign_hint(), "ffc23a", &TitleMenu::show_campaign));
+    _first_button = cards->add_child(_mode_card("Campaign", "campaign", Defs::t("Feldzug"), _campaign_hint(),
+                                                "ffc23a", &TitleMenu::show_campaign));
     cards->add_child(_mode_card("Skirmish", "battle", Defs::t("Schnelles Gefecht"), skirmish_hint, "ff936e",
                                 &TitleMenu::show_skirmish));
-    cards->add_child(_mode_card("Lan", "friends", Defs::t("Mehrspieler"), Defs::t("Friends on the same Wi-Fi"), "8ccfff",
-                                &TitleMenu::show_lan));
+    cards->add_child(_mode_card("Lan", "friends", Defs::t("Mehrspieler"),
+                                Defs::t("Friends on the same Wi-Fi"), "8ccfff", &TitleMenu::show_lan));
 
     auto* dock = _menu->add_child(std::make_unique<plat::HBoxContainer>());
     dock->set_alignment(plat::BoxContainer::Alignment::CENTER);
@@ -198,7 +201,8 @@ void TitleMenu::_build_badge() {
     column->set_alignment(plat::BoxContainer::Alignment::CENTER);
     column->set_separation(2);
     const Settings* settings = Settings::instance();
-    column->add_child(UiTheme::label(settings ? settings->player_name : std::string(), 19, UiTheme::CREAM, true));
+    column->add_child(
+        UiTheme::label(settings ? settings->player_name : std::string(), 19, UiTheme::CREAM, true));
     auto* bar = column->add_child(std::make_unique<XpBar>());
     bar->set_custom_minimum_size(Vec2(170.0f, 30.0f));
     int open = 0;
@@ -210,12 +214,13 @@ void TitleMenu::_build_badge() {
         for (const Profile::QuestState& q : profile->daily_quests()) open += q.done ? 0 : 1;
     }
     if (open > 0)
-        column->add_child(UiTheme::label(plat::format(Defs::t("Daily quests: %d open"), open), 14, UiTheme::GOLD));
+        column->add_child(
+            UiTheme::label(plat::format(Defs::t("Daily quests: %d open"), open), 14, UiTheme::GOLD));
     else
         column->add_child(UiTheme::label(Defs::t("Daily quests done ✔"), 14, plat::Color::hex("8ff08a")));
 
-    auto badge = UiTheme::card(std::move(row), [this] { show_wardrobe(); }, Vec2(290.0f, 100.0f),
-                               plat::Color::hex("4a2f1a"));
+    auto badge = UiTheme::card(
+        std::move(row), [this] { show_wardrobe(); }, Vec2(290.0f, 100.0f), plat::Color::hex("4a2f1a"));
     badge->set_name("Badge");
     badge->set_focus_mode(FocusMode::NONE); // mouse and touch only
     badge->set_position(Vec2(18.0f, 18.0f));
@@ -265,7 +270,8 @@ plat::VBoxContainer* TitleMenu::open_page(const std::string& title, float width,
     auto* column = panel->add_child(std::make_unique<plat::VBoxContainer>());
     column->set_separation(12);
     auto* head = column->add_child(std::make_unique<plat::HBoxContainer>());
-    auto back = UiTheme::button(Defs::t("‹ Zurück"), [this] { close_page(); }, Vec2(140.0f, 52.0f));
+    auto back = UiTheme::button(
+        Defs::t("‹ Zurück"), [this] { close_page(); }, Vec2(140.0f, 52.0f));
     back->add_theme_font_size_override("font_size", 19);
     back->set_v_size_flags(SHRINK_CENTER);
     back->set_name("Back");
@@ -303,8 +309,10 @@ void TitleMenu::set_home_visible(bool on) {
     // While it fades out under a page, navigation must not wander back onto the home's cards.
     if (_menu)
         for (Control* row : _menu->child_controls())
-            for (Control* card : row->child_controls()) card->set_focus_mode(on ? FocusMode::ALL : FocusMode::NONE);
-    for (Control* c : {static_cast<Control*>(_logo), static_cast<Control*>(_menu), static_cast<Control*>(_badge)}) {
+            for (Control* card : row->child_controls())
+                card->set_focus_mode(on ? FocusMode::ALL : FocusMode::NONE);
+    for (Control* c :
+         {static_cast<Control*>(_logo), static_cast<Control*>(_menu), static_cast<Control*>(_badge)}) {
         if (!c || !tree()) continue;
         auto tween = tree()->create_tween(c);
         auto get = [c] { return c->modulate().a; };

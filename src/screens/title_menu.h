@@ -76,12 +76,11 @@ private:
     void _pop_in_home();
     void _open_start_page(const std::string& page);
     std::string _campaign_hint() const;
-    std::unique_ptr<plat::Button> _mode_card(const char* name, const char* icon, const std::string& title, const std::string& hint,
-                                             const char* colour, Show show);
+    std::unique_ptr<plat::Button> _mode_card(const char* name, const char* icon, const std::string& title,
+                                             const std::string& hint, const char* colour, Show show);
     std::unique_ptr<plat::Button> _dock_button(const char* name, const char* icon, const std::string& text,
                                                std::function<void()> action);
-    void _coming_page(const std::string& title, float width, float height, const char* icon,
-                      const std::string& text);
+    void _coming_page(const std::string& title, float width, const char* icon, const std::string& text);
     bool _on_unhandled(const plat::InputEvent& event);
 
     Host _host;

@@ -35,18 +35,21 @@ plat::HBoxContainer* icon_row(TitleMenu& menu, Control& parent, const char* icon
 
 } // namespace
 
-void TitleMenu::_coming_page(const std::string& title, float width, float height, const char* icon,
+void TitleMenu::_coming_page(const std::string& title, float width, const char* icon,
                              const std::string& text) {
-    plat::VBoxContainer* column = open_page(title, width, height);
+    // As high as its text: the page's own height comes with its content.
+    plat::VBoxContainer* column = open_page(title, width);
     icon_row(*this, *column, icon, text);
     focus_later(_back);
 }
 
 void TitleMenu::show_campaign() {
     plat::VBoxContainer* column = open_page(Defs::t("Feldzug"), 820.0f);
-    icon_row(*this, *column, "campaign",
-             Defs::t("Six chapters lead from the first raid to the last siege. The war council is still drawing up "
-                     "the orders: soon you can march."));
+    icon_row(
+        *this, *column, "campaign",
+        Defs::t(
+            "Six chapters lead from the first raid to the last siege. The war council is still drawing up "
+            "the orders: soon you can march."));
     auto* grid = column->add_child(std::make_unique<plat::GridContainer>());
     grid->set_columns(2);
     grid->add_theme_constant_override("h_separation", 24);
@@ -75,11 +78,14 @@ void TitleMenu::show_skirmish() {
     text->set_alignment(plat::BoxContainer::Alignment::CENTER);
     const std::string map_title =
         Defs::t(MapCatalog::get_def(_cfg.map_id).get("title", plat::Value("")).as_string());
-    text->add_child(UiTheme::label(plat::format("%s · %s", Defs::t(Defs::MODE_NAME[size_t(_cfg.mode)]), map_title),
-                                   26, UiTheme::GOLD, true));
-    plat::Label* line = para(*text, Defs::t("Pick mode, map, team size and bots here soon. Until then the last battle "
-                                            "waits on this field."),
-                             19);
+    text->add_child(
+        UiTheme::label(plat::format("%s · %s", Defs::t(Defs::MODE_NAME[size_t(_cfg.mode)]), map_title), 26,
+                       UiTheme::GOLD, true));
+    plat::Label* line =
+        para(*text,
+             Defs::t("Pick mode, map, team size and bots here soon. Until then the last battle "
+                     "waits on this field."),
+             19);
     line->set_custom_minimum_size(Vec2(0.0f, 0.0f));
     preview->show_map(_cfg.map_id, _cfg.player_team);
     focus_later(_back);
@@ -88,12 +94,13 @@ void TitleMenu::show_skirmish() {
 void TitleMenu::show_lan() {
     plat::VBoxContainer* column = open_page(Defs::t("Mehrspieler (WLAN)"), 920.0f);
     _lan_open = true;
-    icon_row(*this, *column, "friends",
-             Defs::t("Host a game or join one on the same Wi-Fi: by the list of games nearby, a join code or a QR "
-                     "code. The lobby opens its doors soon."));
+    icon_row(
+        *this, *column, "friends",
+        Defs::t("Host a game or join one on the same Wi-Fi: by the list of games nearby, a join code or a QR "
+                "code. The lobby opens its doors soon."));
     if (!_join_link.empty()) {
-        auto* link = column->add_child(
-            UiTheme::label(plat::format(Defs::t("Invitation received: %s"), _join_link), 20, UiTheme::GOLD, true));
+        auto* link = column->add_child(UiTheme::label(
+            plat::format(Defs::t("Invitation received: %s"), _join_link), 20, UiTheme::GOLD, true));
         link->set_name("JoinLink");
         link->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
     }
@@ -101,19 +108,21 @@ void TitleMenu::show_lan() {
 }
 
 void TitleMenu::show_howto() {
-    _coming_page(Defs::t("Anleitung"), 1140.0f, 660.0f, "howto",
-                 Defs::t("Steal the enemy egg and carry it to your altar, guard your own nest, take a class at a "
-                         "weapon rack and forge runes. The illustrated lessons follow soon."));
+    _coming_page(
+        Defs::t("Anleitung"), 1140.0f, "howto",
+        Defs::t("Steal the enemy egg and carry it to your altar, guard your own nest, take a class at a "
+                "weapon rack and forge runes. The illustrated lessons follow soon."));
 }
 
 void TitleMenu::show_stats() {
-    _coming_page(Defs::t("Erfolge & Statistik"), 1080.0f, 650.0f, "trophy",
-                 Defs::t("Your achievements and the numbers of every battle are being kept already. Their hall of "
-                         "fame opens soon."));
+    _coming_page(
+        Defs::t("Erfolge & Statistik"), 1080.0f, "trophy",
+        Defs::t("Your achievements and the numbers of every battle are being kept already. Their hall of "
+                "fame opens soon."));
 }
 
 void TitleMenu::show_wardrobe() {
-    _coming_page(Defs::t("Garderobe"), 1100.0f, 650.0f, "wardrobe",
+    _coming_page(Defs::t("Garderobe"), 1100.0f, "wardrobe",
                  Defs::t("Skins unlock as you level up. The wardrobe to try them on opens soon."));
 }
 

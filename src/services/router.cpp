@@ -67,9 +67,10 @@ void Router::_change(Screen to, Origin origin) {
     _target = to;
     _fade->set_mouse_filter(plat::Control::MouseFilter::STOP);
     _tween = tree()->create_tween(this);
-    _tween->tween_property<plat::Color>([this] { return _fade->modulate(); },
-                                        [this](const plat::Color& c) { _fade->set_modulate(c); },
-                                        plat::Color{1.0f, 1.0f, 1.0f, 1.0f}, FADE_OUT)
+    _tween
+        ->tween_property<plat::Color>([this] { return _fade->modulate(); },
+                                      [this](const plat::Color& c) { _fade->set_modulate(c); },
+                                      plat::Color{1.0f, 1.0f, 1.0f, 1.0f}, FADE_OUT)
         .from(plat::Color{1.0f, 1.0f, 1.0f, 0.0f});
     _tween->tween_callback([this] {
         tree()->set_paused(false);
@@ -108,9 +109,10 @@ void Router::on_frame(double delta) {
 
 void Router::_fade_in() {
     _tween = tree()->create_tween(this);
-    _tween->tween_property<plat::Color>([this] { return _fade->modulate(); },
-                                        [this](const plat::Color& c) { _fade->set_modulate(c); },
-                                        plat::Color{1.0f, 1.0f, 1.0f, 0.0f}, FADE_IN)
+    _tween
+        ->tween_property<plat::Color>([this] { return _fade->modulate(); },
+                                      [this](const plat::Color& c) { _fade->set_modulate(c); },
+                                      plat::Color{1.0f, 1.0f, 1.0f, 0.0f}, FADE_IN)
         .from(plat::Color{1.0f, 1.0f, 1.0f, 1.0f});
     _tween->tween_callback([this] { _finish(); });
 }

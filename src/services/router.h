@@ -80,8 +80,8 @@ private:
     std::optional<MatchConfig> _last;
     bool _busy = false;
     Screen _target = Screen::NONE;
-    bool _switched = false; // the running change has put its new screen in place
-    int _settle = -1; // frames still to wait before the fade-in; -1 when not waiting
+    bool _switched = false;        // the running change has put its new screen in place
+    int _settle = -1;              // frames still to wait before the fade-in; -1 when not waiting
     Screen _queued = Screen::NONE; // a change the network asked for during a running one
     std::shared_ptr<plat::Tween> _tween;
 };

@@ -9,16 +9,32 @@ plat::Color MapPicture::tile_color(const MapData& map, plat::Vec2i cell) {
     const Tile tile = map.get_tile(cell);
     plat::Color c;
     switch (tile) {
-    case Tile::WATER: c = plat::Color::hex("3a7fc0"); break;
-    case Tile::FORD: c = plat::Color::hex("6fa7cf"); break;
-    case Tile::LEDGE: c = plat::Color::hex("5b5148"); break;
+    case Tile::WATER:
+        c = plat::Color::hex("3a7fc0");
+        break;
+    case Tile::FORD:
+        c = plat::Color::hex("6fa7cf");
+        break;
+    case Tile::LEDGE:
+        c = plat::Color::hex("5b5148");
+        break;
     case Tile::RAMP:
     case Tile::BRIDGE:
-    case Tile::DIRT: c = plat::Color::hex("c9a46c"); break;
-    case Tile::TREE: c = plat::Color::hex("2f6d34"); break;
-    case Tile::ROCK: c = plat::Color::hex("8e86a8"); break;
-    case Tile::CLIFF: c = plat::Color::hex("6f675f"); break;
-    case Tile::WALL: c = plat::Color::hex("d8d2c8"); break;
+    case Tile::DIRT:
+        c = plat::Color::hex("c9a46c");
+        break;
+    case Tile::TREE:
+        c = plat::Color::hex("2f6d34");
+        break;
+    case Tile::ROCK:
+        c = plat::Color::hex("8e86a8");
+        break;
+    case Tile::CLIFF:
+        c = plat::Color::hex("6f675f");
+        break;
+    case Tile::WALL:
+        c = plat::Color::hex("d8d2c8");
+        break;
     case Tile::FLOOR:
     case Tile::GATE:
     case Tile::MACHINE:

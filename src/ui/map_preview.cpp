@@ -40,7 +40,8 @@ void MapPreview::on_draw() {
         draw_rect(plat::Rect2{plat::Vec2(castle.position) * k, plat::Vec2(castle.size) * k}, tint);
         UiDraw::egg(*this, (plat::Vec2(_map->nest[size_t(t)]) + plat::Vec2(0.5f)) * k, 20.0f, t);
     }
-    for (plat::Vec2i shrine : _map->shrines) UiDraw::shard(*this, (plat::Vec2(shrine) + plat::Vec2(0.5f)) * k, 12.0f);
+    for (plat::Vec2i shrine : _map->shrines)
+        UiDraw::shard(*this, (plat::Vec2(shrine) + plat::Vec2(0.5f)) * k, 12.0f);
     if (_team < 0 || _team >= _map->teams) return;
     const std::string& you = Defs::t("Du");
     const auto font = UiTheme::font(true);

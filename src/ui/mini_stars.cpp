@@ -13,8 +13,9 @@ void MiniStars::on_draw() {
     const float cy = size().y * 0.5f;
     for (int i = 0; i < 3; ++i) {
         const bool middle = i == 1;
-        const plat::Color colour = i < count ? plat::Color::hex("ffc23a") : plat::Color{1.0f, 1.0f, 1.0f, 0.3f};
-        IconArt::draw(*this, "glyph:star", plat::Vec2(xs[i], cy - (middle ? 3.0f : 0.0f)), middle ? 36.0f : 32.0f,
-                      colour);
+        const plat::Color colour =
+            i < count ? plat::Color::hex("ffc23a") : plat::Color{1.0f, 1.0f, 1.0f, 0.3f};
+        IconArt::draw(*this, "glyph:star", plat::Vec2(xs[i], cy - (middle ? 3.0f : 0.0f)),
+                      middle ? 36.0f : 32.0f, colour);
     }
 }

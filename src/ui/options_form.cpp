@@ -16,12 +16,17 @@ using plat::Control;
 using plat::Vec2;
 
 const std::array<OptionsForm::PermissionGroup, 2> OptionsForm::PERMISSIONS = {{
-    {"wifi", N_("Wi-Fi multiplayer"),
+    {"wifi",
+     N_("Wi-Fi multiplayer"),
      {"INTERNET", "ACCESS_NETWORK_STATE", "ACCESS_WIFI_STATE", "CHANGE_WIFI_MULTICAST_STATE"},
      "Internet · Network state · Wi-Fi state · Wi-Fi multicast",
-     N_("Only for playing with friends on the same Wi-Fi: finding open games nearby and sending moves between "
+     N_("Only for playing with friends on the same Wi-Fi: finding open games nearby and sending moves "
+        "between "
         "the phones. No online servers, no ads, no tracking.")},
-    {"vibrate", N_("Vibration"), {"VIBRATE"}, "Vibrate",
+    {"vibrate",
+     N_("Vibration"),
+     {"VIBRATE"},
+     "Vibrate",
      N_("A short buzz when you hit or get hit. You can turn it off right here.")},
 }};
 
@@ -96,18 +101,21 @@ std::unique_ptr<Control> OptionsForm::check_row(const std::string& text, bool va
     return box;
 }
 
-std::unique_ptr<Control> OptionsForm::choice_row(const std::string& text, const std::vector<std::string>& items,
-                                                 int selected, std::function<void(int)> on_change) {
+std::unique_ptr<Control> OptionsForm::choice_row(const std::string& text,
+                                                 const std::vector<std::string>& items, int selected,
+                                                 std::function<void(int)> on_change) {
     auto row = std::make_unique<plat::HBoxContainer>();
     row->set_separation(14);
     row->add_child(caption(text, 21, 210.0f));
     std::vector<plat::Button*> buttons = UiTheme::segmented(*row, items, std::move(on_change), 19, 50.0f);
-    if (!buttons.empty()) buttons[size_t(std::clamp(selected, 0, int(buttons.size()) - 1))]->set_pressed_no_signal(true);
+    if (!buttons.empty())
+        buttons[size_t(std::clamp(selected, 0, int(buttons.size()) - 1))]->set_pressed_no_signal(true);
     return row;
 }
 
 std::unique_ptr<Control> OptionsForm::hint(const std::string& text) {
-    auto label = UiTheme::label(text, 15, plat::Color{UiTheme::CREAM.r, UiTheme::CREAM.g, UiTheme::CREAM.b, 0.6f});
+    auto label =
+        UiTheme::label(text, 15, plat::Color{UiTheme::CREAM.r, UiTheme::CREAM.g, UiTheme::CREAM.b, 0.6f});
     label->set_autowrap(true);
     return label;
 }
@@ -126,7 +134,8 @@ void OptionsForm::build() {
     set_v_size_flags(EXPAND_FILL);
     const std::vector<std::string> names = {Defs::t("Sound"), Defs::t("Display"), Defs::t("Controls"),
                                             Defs::t("Permissions")};
-    _tabs = UiTheme::segmented(*this, names, [this](int i) { _show_tab(i); }, 21, 54.0f);
+    _tabs = UiTheme::segmented(
+        *this, names, [this](int i) { _show_tab(i); }, 21, 54.0f);
     auto* inset = add_child(std::make_unique<plat::PanelContainer>());
     inset->add_theme_stylebox_override("panel", UiTheme::inset());
     inset->set_v_size_flags(EXPAND_FILL);
@@ -177,10 +186,11 @@ void OptionsForm::_fill_sound(plat::VBoxContainer& page) {
 
 void OptionsForm::_fill_display(plat::VBoxContainer& page) {
     const Settings& s = Settings::get();
-    page.add_child(choice_row(Defs::t("Graphics"), {Defs::t("Low"), Defs::t("Medium"), Defs::t("High")}, s.quality,
-                              [](int i) { set("quality", i); }));
+    page.add_child(choice_row(Defs::t("Graphics"), {Defs::t("Low"), Defs::t("Medium"), Defs::t("High")},
+                              s.quality, [](int i) { set("quality", i); }));
     page.add_child(hint(Defs::t("Low is fastest on older phones. Medium and up add the ink outline.")));
-    page.add_child(slider_row(Defs::t("Bildschirmwackeln"), s.screen_shake, [](double v) { set("screen_shake", v); }));
+    page.add_child(
+        slider_row(Defs::t("Bildschirmwackeln"), s.screen_shake, [](double v) { set("screen_shake", v); }));
     page.add_child(slider_row(Defs::t("Kamera-Abstand"), zoom_to_slider(s.camera_zoom),
                               [](double x) { set("camera_zoom", slider_to_zoom(x)); }));
     auto* grid = check_grid(page);
@@ -189,7 +199,8 @@ void OptionsForm::_fill_display(plat::VBoxContainer& page) {
     grid->add_child(check_row(Defs::t("Comic-Blutspritzer"), s.gore, [](bool on) { set("gore", on); }));
     grid->add_child(check_row(Defs::t("Shadows"), s.shadows, [](bool on) { set("shadows", on); }));
     if (!_device.mobile)
-        grid->add_child(check_row(Defs::t("Vollbild (F11)"), s.fullscreen, [](bool on) { set("fullscreen", on); }));
+        grid->add_child(
+            check_row(Defs::t("Vollbild (F11)"), s.fullscreen, [](bool on) { set("fullscreen", on); }));
 }
 
 void OptionsForm::_fill_controls(plat::VBoxContainer& page) {
@@ -198,7 +209,8 @@ void OptionsForm::_fill_controls(plat::VBoxContainer& page) {
                               s.touch_mode, [](int i) { set("touch_mode", i); }));
     page.add_child(hint(Defs::t("Auto shows the on-screen buttons as soon as you touch the screen.")));
     auto* grid = check_grid(page);
-    grid->add_child(check_row(Defs::t("Tutorial anzeigen"), s.tutorial, [](bool on) { set("tutorial", on); }));
+    grid->add_child(
+        check_row(Defs::t("Tutorial anzeigen"), s.tutorial, [](bool on) { set("tutorial", on); }));
     if (_device.mobile)
         grid->add_child(check_row(Defs::t("Vibration"), s.vibration, [](bool on) { set("vibration", on); }));
     page.add_child(hint(Defs::t("All keys and buttons are listed in How to Play.")));
@@ -209,22 +221,26 @@ void OptionsForm::_fill_permissions(plat::VBoxContainer& page) {
     plat::VBoxContainer* column = nullptr;
     plat::HBoxContainer* head = nullptr;
     auto card = _card("lock", Defs::t("Not used"), &column, &head);
-    auto* text = column->add_child(UiTheme::label(
-        Defs::t("Camera, microphone, location, contacts, photos and files. Scan the lobby QR code with your normal "
-                "camera app."),
-        15));
+    auto* text =
+        column->add_child(UiTheme::label(Defs::t("Camera, microphone, location, contacts, photos and files. "
+                                                 "Scan the lobby QR code with your normal "
+                                                 "camera app."),
+                                         15));
     text->set_autowrap(true);
     page.add_child(std::move(card));
-    page.add_child(hint(Defs::t("Android grants these when the game is installed – no pop-up, nothing to switch on. "
-                                "You can see them under Settings › Apps › Quillvarton.")));
+    page.add_child(
+        hint(Defs::t("Android grants these when the game is installed – no pop-up, nothing to switch on. "
+                     "You can see them under Settings › Apps › Quillvarton.")));
 }
 
 std::unique_ptr<plat::PanelContainer> OptionsForm::_card(const char* icon, const std::string& title,
-                                                         plat::VBoxContainer** column, plat::HBoxContainer** head) {
+                                                         plat::VBoxContainer** column,
+                                                         plat::HBoxContainer** head) {
     auto card = std::make_unique<plat::PanelContainer>();
     card->add_theme_stylebox_override(
-        "panel", UiTheme::box(plat::Color{0.1f, 0.06f, 0.035f, 0.7f},
-                              plat::Color{UiTheme::BRASS.r, UiTheme::BRASS.g, UiTheme::BRASS.b, 0.5f}, 12, 2, 10));
+        "panel",
+        UiTheme::box(plat::Color{0.1f, 0.06f, 0.035f, 0.7f},
+                     plat::Color{UiTheme::BRASS.r, UiTheme::BRASS.g, UiTheme::BRASS.b, 0.5f}, 12, 2, 10));
     auto* row = card->add_child(std::make_unique<plat::HBoxContainer>());
     row->set_separation(12);
     auto* icon_box = row->add_child(std::make_unique<IconBox>(std::string("menu:") + icon));
@@ -254,8 +270,8 @@ std::unique_ptr<Control> OptionsForm::_permission_card(const PermissionGroup& gr
         });
     }
     head->add_child(_status_chip(permission_state(group.permissions, _device)));
-    auto* names = column->add_child(
-        UiTheme::label(group.names, 14, plat::Color{UiTheme::GOLD.r, UiTheme::GOLD.g, UiTheme::GOLD.b, 0.85f}));
+    auto* names = column->add_child(UiTheme::label(
+        group.names, 14, plat::Color{UiTheme::GOLD.r, UiTheme::GOLD.g, UiTheme::GOLD.b, 0.85f}));
     names->set_autowrap(true);
     auto* reason = column->add_child(UiTheme::label(Defs::t(group.reason), 15));
     reason->set_autowrap(true);

@@ -47,8 +47,9 @@ public:
     static std::unique_ptr<plat::Control> check_row(const std::string& text, bool value,
                                                     std::function<void(bool)> on_change);
     // A caption and a row of exclusive choices, the one at `selected` (clamped) marked.
-    static std::unique_ptr<plat::Control> choice_row(const std::string& text, const std::vector<std::string>& items,
-                                                     int selected, std::function<void(int)> on_change);
+    static std::unique_ptr<plat::Control> choice_row(const std::string& text,
+                                                     const std::vector<std::string>& items, int selected,
+                                                     std::function<void(int)> on_change);
     static std::unique_ptr<plat::Control> hint(const std::string& text);
     // -1 off Android, 1 when every permission of the list is granted, else 0.
     static int permission_state(const std::vector<const char*>& permissions, const Device& device);
@@ -67,7 +68,8 @@ private:
     std::unique_ptr<plat::Control> _permission_card(const PermissionGroup& group);
     // The card frame: an icon beside a column whose first row (the head) holds the title.
     static std::unique_ptr<plat::PanelContainer> _card(const char* icon, const std::string& title,
-                                                       plat::VBoxContainer** column, plat::HBoxContainer** head);
+                                                       plat::VBoxContainer** column,
+                                                       plat::HBoxContainer** head);
     static std::unique_ptr<plat::Control> _status_chip(int state);
 
     Device _device;

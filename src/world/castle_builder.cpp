@@ -114,6 +114,8 @@ void CastleBuilder::build_castle(Level& level, int team) {
     const Color paint = Color::hex(Defs::TEAM_COLOR[t]);
     const int dir = map.gate_dir[t] < 0 ? -1 : 1;
     plat::SurfaceBuilder s;
+    // The shadow's stand-in: the wall blocks, merlons and gate towers without stones, banners or carpets.
+    plat::SurfaceBuilder shadow;
 
     for (int y = r.position.y - 1; y <= r.position.y + r.size.y; ++y) {
         for (int x = r.position.x - 1; x <= r.position.x + r.size.x; ++x) {
@@ -122,6 +124,7 @@ void CastleBuilder::build_castle(Level& level, int team) {
             const Color col = stone.darkened(0.12f * Level::_h(x, y));
             Meshes::add_box(s, cell_corner(c), Vec3(Defs::TILE, Level::WALL_H, Defs::TILE),
                             col.darkened(0.3f), col.lightened(0.12f));
+            Meshes::add_box(shadow, cell_corner(c), Vec3(Defs::TILE, Level::WALL_H, Defs::TILE), col);
             _wall_stones(s, map, team, c, col);
             for (Vec2i side : SIDES) {
                 const Vec2i n = c + side;
@@ -131,8 +134,9 @@ void CastleBuilder::build_castle(Level& level, int team) {
                 const Vec3 along(float(std::abs(side.y)), 0.0f, float(std::abs(side.x)));
                 for (float k : {-0.5f, 0.5f}) {
                     Vec3 m = cell_center(c) + out * 0.64f + along * k;
-                    Meshes::add_box(s, Vec3(m.x - 0.28f, Level::WALL_H, m.z - 0.28f),
-                                    Vec3(0.56f, 0.5f, 0.56f), col.lightened(0.05f));
+                    for (plat::SurfaceBuilder* b : {&s, &shadow})
+                        Meshes::add_box(*b, Vec3(m.x - 0.28f, Level::WALL_H, m.z - 0.28f),
+                                        Vec3(0.56f, 0.5f, 0.56f), col.lightened(0.05f));
                 }
             }
         }
@@ -142,11 +146,13 @@ void CastleBuilder::build_castle(Level& level, int team) {
     if (!gates.empty()) {
         for (Vec2i tower : {gates.front() + Vec2i(0, -1), gates.back() + Vec2i(0, 1)}) {
             const Vec3 p = cell_center(tower);
-            Meshes::add_box(s, p - Vec3(1.1f, 0.0f, 1.1f), Vec3(2.2f, 2.6f, 2.2f), stone.darkened(0.08f));
             plat::Transform3D roof;
             roof.basis = plat::Basis::from_euler(Vec3(0.0f, PI * 0.25f, 0.0f)).scaled(Vec3(2.8f, 1.1f, 2.8f));
             roof.origin = p + Vec3(0.0f, 3.15f, 0.0f);
-            Meshes::append(s, *Meshes::cone(4), roof, paint.darkened(0.15f));
+            for (plat::SurfaceBuilder* b : {&s, &shadow}) {
+                Meshes::add_box(*b, p - Vec3(1.1f, 0.0f, 1.1f), Vec3(2.2f, 2.6f, 2.2f), stone.darkened(0.08f));
+                Meshes::append(*b, *Meshes::cone(4), roof, paint.darkened(0.15f));
+            }
             _banner(s, p + Vec3(1.1f * float(dir), 2.1f, 0.0f), team, dir);
         }
         // Carpets from the first gate cell's hall to the nest and the altar.
@@ -164,6 +170,7 @@ void CastleBuilder::build_castle(Level& level, int team) {
     if (!s.empty()) {
         auto mesh = std::make_unique<plat::MeshInstance3D>(plat::format("Castle%d", team));
         mesh->set_mesh(s.commit());
+        if (!shadow.empty()) mesh->set_shadow_mesh(shadow.commit());
         mesh->set_material_override(Mats::vertex(false));
         level.add_child(std::move(mesh));
     }

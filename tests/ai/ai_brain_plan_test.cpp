@@ -1,5 +1,6 @@
 #include "ai/brain_world.h"
 #include "game/team_state.h"
+#include "objective/ball.h"
 #include "world/gate.h"
 #include "world/nest.h"
 #include "world/outpost.h"
@@ -8,6 +9,9 @@
 #include "world/weapon_rack.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using plat::Vec3;
 using Role = TeamDirector::Role;
@@ -202,5 +206,46 @@ TEST(AIBrainPlan, PlanningIntervalFollowsTheSkill) {
             EXPECT_GE(b->think_t, lo - 1e-4f);
             EXPECT_LE(b->think_t, hi + 1e-4f);
         }
+    }
+}
+
+// In a ball match one fighter of a team plays the ball while its team-mates wait ahead of it, each in
+// its own lane; a team keeps a goal only when it is big enough to spare a fighter, and then only one.
+TEST(AIBrainPlan, OneFighterPlaysTheBallTheOthersWaitAheadAndBigTeamsKeepOneGoal) {
+    for (int team_size : {3, 6}) {
+        SCOPED_TRACE(team_size);
+        BrainWorld bw("meadow", team_size, Defs::Mode::BALL);
+        ASSERT_NE(bw.m->ball, nullptr);
+        const Vec3 ball = bw.m->ball->global_position();
+        const Vec3 enemy_goal = bw.m->level->gates[1]->center, own_goal = bw.m->level->gates[0]->center;
+        const Vec3 back = plat::safe_normalized(plat::flat(own_goal - ball));
+        std::vector<AIBrain*> brains;
+        for (int i = 0; i < team_size; ++i) {
+            Unit* u = bw.bot(0, i);
+            u->set_class(Cls::KNIGHT, false);
+            // Seeds 1, 5, 9, ...: each one a keeper by its seed; lanes 1, 2, 0, ...
+            u->seed_value = uint32_t(1 + 4 * i);
+            MatchWorld::place(u, MapData::to_world(bw.m->map->nearest_walkable(
+                                     MapData::to_cell(ball + back * (5.0f + 2.5f * float(i))))));
+            brains.push_back(bw.brain(u, Role::ATTACK));
+        }
+        for (int t = 1; t < team_size; ++t) MatchWorld::place(bw.bot(1, t), bw.spawn(1));
+        std::map<std::string, int> kinds;
+        std::vector<float> lanes;
+        for (AIBrain* b : brains) {
+            bw.think(b);
+            ++kinds[b->goal_kind];
+            if (b->goal_kind == "ball_support") {
+                Vec3 g = plat::safe_normalized(plat::flat(enemy_goal - ball));
+                EXPECT_GT(glm::dot(plat::flat(b->goal - ball), g), 5.0f) << "ahead of the ball";
+                lanes.push_back(glm::cross(g, plat::flat(b->goal - ball)).y);
+            }
+        }
+        const int keepers = team_size >= AIBrain::KEEPER_TEAM ? 1 : 0;
+        EXPECT_EQ(kinds["guard"], keepers);
+        EXPECT_EQ(kinds["ball"] + kinds["ball_behind"] + kinds["ball_kick"], 1) << "one plays the ball";
+        EXPECT_EQ(kinds["ball_support"], team_size - 1 - keepers);
+        std::sort(lanes.begin(), lanes.end());
+        if (lanes.size() >= 2) EXPECT_GT(lanes.back() - lanes.front(), 4.0f) << "spread across the way";
     }
 }

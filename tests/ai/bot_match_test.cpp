@@ -20,15 +20,18 @@ struct Result {
 };
 
 // A whole match of bots against bots, headless, with fixed fighter seeds and spawn spots (a match draws
-// its spots from the clock), so a failure reproduces. Each variant draws other seeds and spots.
+// its spots from the clock), so a failure reproduces. Each variant draws other seeds and spots. The
+// match is given `budget` seconds of play (by default its time limit and overtime, or 300 s without a
+// limit) and ends at `captures` egg captures or goals.
 Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int team_size, float limit,
-                  int variant = 0) {
+                  int variant = 0, float budget = 0.0f, int captures = 3) {
     plat::Rng::global().set_seed(uint64_t(7 + variant));
     MatchConfig c = MatchWorld::config(map, team_size, mode);
     c.demo = true;
     c.difficulty = diff;
     c.time_limit = limit;
     c.kill_target = 6;
+    c.captures_to_win = captures;
     MatchWorld w(c);
     Match* m = w.match;
     // Fixed spawn spots and seeds; every bot starts as a squire and takes its class at a rack.
@@ -40,7 +43,7 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     for (Unit* u : m->units) u->controller = std::make_unique<AIBrain>(u, diff);
     w.play();
     Result r;
-    const float budget = limit > 0.0f ? limit + Match::OVERTIME + 10.0f : 300.0f;
+    if (budget <= 0.0f) budget = limit > 0.0f ? limit + Match::OVERTIME + 10.0f : 300.0f;
     const int max_ticks = int(budget * 60.0f);
     for (int i = 0; i < max_ticks && m->state != Match::State::ENDED; ++i) {
         w.step();
@@ -56,6 +59,19 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
     return r;
 }
 
+using M = Defs::Mode;
+using D = Defs::Difficulty;
+
+// One whole match of a table: where, which mode, how hard, how many a side, and for a match without a
+// time limit the seconds of play it may take.
+struct MatchRow {
+    const char* map;
+    M mode;
+    D diff;
+    int team_size;
+    float budget = 0.0f;
+};
+
 } // namespace
 
 // One match for every mode the map allows, the difficulties taking turns; a test per map, so that the
@@ -63,15 +79,7 @@ Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int t
 class BotMatchOnMap : public testing::TestWithParam<const char*> {};
 
 TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
-    using M = Defs::Mode;
-    using D = Defs::Difficulty;
-    struct Row {
-        const char* map;
-        M mode;
-        D diff;
-        int team_size;
-    };
-    const Row rows[] = {
+    const MatchRow rows[] = {
         {"meadow", M::RAID, D::HARD, 4},    {"meadow", M::BRAWL, D::NORMAL, 3}, {"meadow", M::BALL, D::EASY, 3},
         {"meadow", M::SIEGE, D::HARD, 3},   {"twin", M::RAID, D::NORMAL, 3},    {"twin", M::BRAWL, D::EASY, 3},
         {"twin", M::BALL, D::HARD, 3},      {"twin", M::SIEGE, D::NORMAL, 3},   {"canyon", M::RAID, D::EASY, 3},
@@ -81,7 +89,7 @@ TEST_P(BotMatchOnMap, BotsPlayEveryModeToItsEnd) {
     };
     const float limit = 90.0f;
     int played = 0;
-    for (const Row& row : rows) {
+    for (const MatchRow& row : rows) {
         if (std::string(row.map) != GetParam()) continue;
         SCOPED_TRACE(testing::Message() << row.map << " mode " << int(row.mode));
         ASSERT_TRUE(MapCatalog::allows(row.map, row.mode));
@@ -111,6 +119,39 @@ TEST(BotMatch, RaidBotsOnMeadowAtHardStealAndCaptureEggs) {
     EXPECT_TRUE(r.ended);
     EXPECT_LE(r.seconds, 480.0 + Match::OVERTIME + 1.0);
     EXPECT_GT(r.score, 0) << "bots that never capture";
+}
+
+// One fighter a side, and matches without a time limit, are played to their end: a team's only bot
+// fights and scores rather than gathering for ever.
+TEST(BotMatch, OneASideAndOpenEndedMatchesEnd) {
+    const MatchRow rows[] = {
+        {"arena", M::BRAWL, D::NORMAL, 1, 300.0f}, {"meadow", M::BRAWL, D::EASY, 1, 300.0f},
+        {"meadow", M::BALL, D::HARD, 1, 400.0f},   {"twin", M::BALL, D::NORMAL, 1, 400.0f},
+        {"meadow", M::RAID, D::HARD, 1, 600.0f},   {"arena", M::BRAWL, D::HARD, 3, 300.0f},
+        {"meadow", M::BALL, D::HARD, 3, 900.0f},   {"trinity", M::REAPER, D::NORMAL, 2, 600.0f},
+    };
+    for (const MatchRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.map << " mode " << int(row.mode) << " size " << row.team_size);
+        Result r = play_match(row.map, row.mode, row.diff, row.team_size, 0.0f, 0, row.budget);
+        std::printf("open-ended %s mode %d, %d a side: ended %d after %.0f s, kills %d, score %d\n", row.map,
+                    int(row.mode), row.team_size, int(r.ended), r.seconds, r.kills, r.score);
+        EXPECT_TRUE(r.ended);
+        if (row.mode == M::BRAWL) EXPECT_GE(r.kills, 6);
+        else EXPECT_GE(r.score, 3);
+    }
+}
+
+// Bots score in ball matches at a rate a player would expect: three a side, about a goal every three
+// minutes or better, summed over several matches so that no single lucky or unlucky one decides.
+TEST(BotMatch, BallBotsScoreAboutAGoalEveryFewMinutes) {
+    int goals = 0;
+    const float minutes = 10.0f;
+    for (int variant = 0; variant < 4; ++variant)
+        goals += play_match("meadow", Defs::Mode::BALL, Defs::Difficulty::HARD, 3, minutes * 60.0f, variant,
+                            minutes * 60.0f, 1000)
+                     .score;
+    std::printf("ball on meadow, three a side: %d goals in %.0f minutes\n", goals, 4.0f * minutes);
+    EXPECT_GE(goals, 13);
 }
 
 TEST(BotMatch, BrawlBotsReachTheKillTarget) {

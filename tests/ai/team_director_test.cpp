@@ -67,6 +67,12 @@ TEST(TeamDirector, SlotCountsFollowTeamSizeModeWavesAndShouts) {
         {Defs::Mode::BRAWL, 4, false, "defend", false, 1, 2, 0, 1, 0},
         {Defs::Mode::BRAWL, 4, true, "defend", false, 1, 0, 0, 3, 0},
         {Defs::Mode::SIEGE, 5, false, "", false, 1, 3, 0, 1, 0}, // team 1 defends
+        // Bots on their own: the last one always plays the objective.
+        {Defs::Mode::BRAWL, 1, false, "", false, 0, 0, 0, 1, 0},
+        {Defs::Mode::BALL, 1, false, "", false, 0, 0, 0, 1, 0},
+        {Defs::Mode::RAID, 1, false, "", false, 0, 0, 0, 1, 0},
+        {Defs::Mode::RAID, 2, false, "", false, 1, 0, 0, 1, 0},
+        {Defs::Mode::SIEGE, 1, false, "", false, 1, 0, 0, 0, 0}, // a siege's defenders only hold
     };
     for (const Row& r : rows) {
         DirectorWorld dw(r.mode, r.n);
@@ -85,6 +91,18 @@ TEST(TeamDirector, SlotCountsFollowTeamSizeModeWavesAndShouts) {
         EXPECT_EQ(c[Role::ATTACK] + capture, r.attack) << at;
         EXPECT_EQ(c[Role::THIEF], r.thief) << at;
     }
+}
+
+// Beside the player a team's only bot gathers for it; the player plays the objective.
+TEST(TeamDirector, ABotBesideThePlayerStillGathers) {
+    MatchWorld w(MatchWorld::config("meadow", 2, Defs::Mode::BRAWL));
+    w.play();
+    ASSERT_NE(w.match->player, nullptr);
+    TeamDirector d(w.match, w.match->player->team);
+    d.wave_t = 1000.0f;
+    d.tick();
+    ASSERT_EQ(d.bots().size(), 1u);
+    EXPECT_EQ(d.role_of(d.bots()[0]), Role::GATHER);
 }
 
 TEST(TeamDirector, RolesGoByTinkerThenSeedAndTheThiefIsTheScout) {

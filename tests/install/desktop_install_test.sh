@@ -28,6 +28,10 @@ assets="$prefix/share/quillvarton/assets"
 for f in ui/logo.png i18n/en.po audio/sfx/hit.wav audio/music/battle.wav; do
   [ -s "$assets/$f" ] || fail "asset $f not installed"
 done
+# Exactly the build's assets, without the build's own bookkeeping.
+(cd "$build/assets" && find . -type f ! -name '*.stamp' ! -name '*.part' | sort) >"$work/built"
+(cd "$assets" && find . -type f | sort) >"$work/installed"
+diff "$work/built" "$work/installed" >&2 || fail "the installed assets are not the build's"
 
 # Runs the installed game offscreen with a home of its own for a few seconds; it must still be running,
 # then quit cleanly when asked.

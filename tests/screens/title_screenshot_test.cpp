@@ -7,6 +7,7 @@
 #include "platform/render/canvas_renderer.h"
 #include "platform/render/renderer.h"
 #include "title_world.h"
+#include "ui/options_form.h"
 
 namespace {
 
@@ -27,10 +28,14 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
     struct Page {
         const char* name;
         TitleMenu::Show show;
+        int tab = 0; // of the options
     };
     const Page pages[] = {
         {"home", nullptr},
         {"options", &TitleMenu::show_options},
+        {"options_display", &TitleMenu::show_options, 1},
+        {"options_controls", &TitleMenu::show_options, 2},
+        {"options_permissions", &TitleMenu::show_options, 3},
         {"campaign", &TitleMenu::show_campaign},
         {"skirmish", &TitleMenu::show_skirmish},
         {"lan", &TitleMenu::show_lan},
@@ -52,9 +57,17 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
 
         TitleWorld w(TitleMenu::Host{}, plat::Gui::size_for_window(shape.pixels));
         for (const Page& page : pages) {
-            if (page.show) (w.title()->*page.show)();
-            else if (w.title()->page()) w.title()->close_page();
+            if (page.show)
+                (w.title()->*page.show)();
+            else if (w.title()->page())
+                w.title()->close_page();
             w.run(1.2);
+            if (page.tab > 0) {
+                auto* form = w.title()->page()->find_child_of_type<OptionsForm>();
+                ASSERT_NE(form, nullptr);
+                w.click(TitleWorld::centre(form->tabs()[size_t(page.tab)]));
+                w.run(0.4);
+            }
             renderer.draw_frame(*w.tree.root(), shape.pixels);
             plat::CanvasDrawList list;
             w.gui->draw(list);

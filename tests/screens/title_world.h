@@ -27,7 +27,8 @@ struct TitleWorld {
         plat::set_locale("en");
         Settings::Host settings_host;
         settings_host.input_map = &input.map();
-        settings = tree.root()->add_child(std::make_unique<Settings>(settings_host, dir.file("settings.cfg")));
+        settings =
+            tree.root()->add_child(std::make_unique<Settings>(settings_host, dir.file("settings.cfg")));
         profile = tree.root()->add_child(std::make_unique<Profile>(dir.file("profile.json")));
         net = tree.root()->add_child(std::make_unique<Net>());
         gui = tree.root()->add_child(std::make_unique<plat::Gui>());
@@ -108,7 +109,9 @@ struct TitleWorld {
         feed(e);
         run(0.1);
     }
-    static plat::Vec2 centre(const plat::Control* c) { return c->global_rect().position + c->global_rect().size * 0.5f; }
+    static plat::Vec2 centre(const plat::Control* c) {
+        return c->global_rect().position + c->global_rect().size * 0.5f;
+    }
 
     plat::Control* focused() const { return gui->focus_owner(); }
     std::string focused_name() const { return focused() ? focused()->name() : std::string("<none>"); }

@@ -70,7 +70,9 @@ PlayedNames played_names(const std::string& src) {
     static const std::set<std::string> KNOWN(Audio::SFX.begin(), Audio::SFX.end());
     PlayedNames out;
     std::string code = without_comments(src);
-    auto word = [&](size_t i) { return i < code.size() && (std::isalnum((unsigned char)code[i]) || code[i] == '_'); };
+    auto word = [&](size_t i) {
+        return i < code.size() && (std::isalnum((unsigned char)code[i]) || code[i] == '_');
+    };
     auto skip_space = [&](size_t i) {
         while (i < code.size() && std::isspace((unsigned char)code[i])) ++i;
         return i;
@@ -85,11 +87,13 @@ PlayedNames played_names(const std::string& src) {
             while (word(j)) ++j;
             std::string name = code.substr(i, j - i);
             size_t k = skip_space(j);
-            if ((name == "play" || name == "play_at" || name == "bark" || name == "sound") && k < code.size() &&
-                code[k] == '(') {
+            if ((name == "play" || name == "play_at" || name == "bark" || name == "sound") &&
+                k < code.size() && code[k] == '(') {
                 k = skip_space(k + 1);
-                std::string sound = k < code.size() && code[k] == '"' ? code.substr(k + 1, literal_end(code, k) - k - 2) : "";
-                // Animation players play clips too; their names are capitalised ("Death_A"), sound names never.
+                std::string sound =
+                    k < code.size() && code[k] == '"' ? code.substr(k + 1, literal_end(code, k) - k - 2) : "";
+                // Animation players play clips too; their names are capitalised ("Death_A"), sound names
+                // never.
                 bool sound_like = !sound.empty() && std::all_of(sound.begin(), sound.end(), [](char c) {
                     return std::islower((unsigned char)c) || std::isdigit((unsigned char)c) || c == '_';
                 });
@@ -120,7 +124,9 @@ std::set<std::string> files_in(const fs::path& dir) {
     return out;
 }
 
-double db(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9)); }
+double db(double amplitude) {
+    return 20.0 * std::log10(std::max(amplitude, 1e-9));
+}
 
 // One channel of a stream as floats, full scale 1.
 std::vector<double> channel(const plat::AudioStream& s, int c) {
@@ -139,21 +145,23 @@ double rms(const std::vector<double>& x, size_t from, size_t count) {
 } // namespace
 
 TEST(SoundAssets, TheScannerFindsPlayedNames) {
-    PlayedNames p = played_names("sv.play_at(\"hit\", pos); GameServices::get().play(\"beep\");\n"
-                                 "// play(\"swing\") in a comment\n/* play_at(\"spin\") */ bark(\"vo_hurt\");\n"
-                                 "{N_(\"Hooray!\"), \"vo_cheer\", \"ffe27a\"}; c = '\"'; play(name); play(\"nope\");\n"
-                                 "s = R\"x(play(\"pop\") \"chop\")x\"; t = \"a // \\\"heal\\\" b\"; play_at(\"mine\");\n"
-                                 "anim->play(\"Death_A\", 0.1f); UiTheme::sound(\"ui_move\", -6.0);\n");
+    PlayedNames p =
+        played_names("sv.play_at(\"hit\", pos); GameServices::get().play(\"beep\");\n"
+                     "// play(\"swing\") in a comment\n/* play_at(\"spin\") */ bark(\"vo_hurt\");\n"
+                     "{N_(\"Hooray!\"), \"vo_cheer\", \"ffe27a\"}; c = '\"'; play(name); play(\"nope\");\n"
+                     "s = R\"x(play(\"pop\") \"chop\")x\"; t = \"a // \\\"heal\\\" b\"; play_at(\"mine\");\n"
+                     "anim->play(\"Death_A\", 0.1f); UiTheme::sound(\"ui_move\", -6.0);\n");
     // A raw string and an escaped quote hide nothing after them; their contents are no calls.
-    EXPECT_EQ(p.called,
-              (std::set<std::string>{"hit", "beep", "vo_hurt0", "vo_hurt1", "vo_hurt2", "nope", "mine", "ui_move"}));
-    EXPECT_EQ(p.named, (std::set<std::string>{"hit", "beep", "vo_hurt0", "vo_hurt1", "vo_hurt2", "nope", "vo_cheer",
-                                              "mine", "ui_move"}));
+    EXPECT_EQ(p.called, (std::set<std::string>{"hit", "beep", "vo_hurt0", "vo_hurt1", "vo_hurt2", "nope",
+                                               "mine", "ui_move"}));
+    EXPECT_EQ(p.named, (std::set<std::string>{"hit", "beep", "vo_hurt0", "vo_hurt1", "vo_hurt2", "nope",
+                                              "vo_cheer", "mine", "ui_move"}));
 }
 
 TEST(SoundAssets, EveryPlayedNameHasAFileAndEveryFileIsPlayed) {
     const std::set<std::string> known(Audio::SFX.begin(), Audio::SFX.end());
-    EXPECT_EQ(files_in(fs::path(plat::asset_dir()) / "audio/sfx"), known) << "the effect files are the sound list";
+    EXPECT_EQ(files_in(fs::path(plat::asset_dir()) / "audio/sfx"), known)
+        << "the effect files are the sound list";
     EXPECT_EQ(files_in(fs::path(plat::asset_dir()) / "audio/music"),
               std::set<std::string>(Audio::MUSIC.begin(), Audio::MUSIC.end()));
 
@@ -166,7 +174,8 @@ TEST(SoundAssets, EveryPlayedNameHasAFileAndEveryFileIsPlayed) {
         ASSERT_TRUE(src) << e.path();
         PlayedNames p = played_names(*src);
         for (const std::string& name : p.called)
-            EXPECT_TRUE(known.count(name)) << "\"" << name << "\" is played in " << e.path() << " but is no sound";
+            EXPECT_TRUE(known.count(name))
+                << "\"" << name << "\" is played in " << e.path() << " but is no sound";
         named.insert(p.named.begin(), p.named.end());
     }
     for (const std::string& name : known) {
@@ -196,7 +205,8 @@ TEST(SoundAssets, EffectsAreCleanMonoSoundsOfOneLoudness) {
         EXPECT_GE(db(peak), -6.0);
         size_t window = RATE / 20;
         double loudest = 0;
-        for (size_t i = 0; i + window <= x.size(); i += window / 4) loudest = std::max(loudest, rms(x, i, window));
+        for (size_t i = 0; i + window <= x.size(); i += window / 4)
+            loudest = std::max(loudest, rms(x, i, window));
         EXPECT_LE(db(loudest), -7.9);
         EXPECT_LT(std::fabs(x.front()), 0.01);
         EXPECT_LT(std::fabs(x.back()), 0.01);
@@ -222,7 +232,8 @@ TEST(SoundAssets, MusicLoopsWithoutASeam) {
                 peak = std::max(peak, std::fabs(x[i]));
                 if (i + 1 < x.size()) jumps.push_back(std::fabs(x[i + 1] - x[i]));
             }
-            std::nth_element(jumps.begin(), jumps.begin() + ptrdiff_t(jumps.size() * 999 / 1000), jumps.end());
+            std::nth_element(jumps.begin(), jumps.begin() + ptrdiff_t(jumps.size() * 999 / 1000),
+                             jumps.end());
             double usual_jump = jumps[jumps.size() * 999 / 1000];
             EXPECT_LE(db(peak), -0.95);
             EXPECT_NEAR(db(rms(x, 0, x.size())), -18.0, 3.0);

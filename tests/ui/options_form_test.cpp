@@ -38,7 +38,8 @@ bool has_label(plat::Node* root, const std::string& text) {
 struct FormWorld {
     explicit FormWorld(OptionsForm::Device device, double zoom = 1.0) {
         plat::set_locale("en");
-        settings = tree.root()->add_child(std::make_unique<Settings>(Settings::Host{}, dir.file("settings.cfg")));
+        settings =
+            tree.root()->add_child(std::make_unique<Settings>(Settings::Host{}, dir.file("settings.cfg")));
         settings->camera_zoom = zoom;
         gui = tree.root()->add_child(std::make_unique<plat::Gui>());
         form = gui->add_child(std::make_unique<OptionsForm>(std::move(device)));
@@ -55,8 +56,8 @@ struct FormWorld {
 
 TEST(OptionsForm, OnADesktopFullscreenIsOfferedAndVibrationIsNot) {
     FormWorld w(OptionsForm::Device{});
-    EXPECT_EQ(texts_of(w.form->pages()[1]),
-              (std::vector<std::string>{"Show Damage Numbers", "Comic Splatter", "Shadows", "Fullscreen (F11)"}));
+    EXPECT_EQ(texts_of(w.form->pages()[1]), (std::vector<std::string>{"Show Damage Numbers", "Comic Splatter",
+                                                                      "Shadows", "Fullscreen (F11)"}));
     EXPECT_EQ(texts_of(w.form->pages()[2]), (std::vector<std::string>{"Show Tutorial"}));
     EXPECT_EQ(texts_of(w.form->pages()[3]), (std::vector<std::string>{}));
     int android_only = 0;

@@ -86,7 +86,8 @@ TEST(QrCode, InterleavingReadsBlocksColumnByColumnShortBlocksFirst) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i);
     std::vector<uint8_t> out = QrCode::interleave(data, 9);
     ASSERT_EQ(out.size(), 182u + 5u * 22u);
-    EXPECT_EQ((std::vector<uint8_t>(out.begin(), out.begin() + 6)), (std::vector<uint8_t>{0, 36, 72, 108, 145, 1}));
+    EXPECT_EQ((std::vector<uint8_t>(out.begin(), out.begin() + 6)),
+              (std::vector<uint8_t>{0, 36, 72, 108, 145, 1}));
     // The last data column has only the two long blocks.
     EXPECT_EQ(out[180], 144);
     EXPECT_EQ(out[181], 181);
@@ -116,7 +117,8 @@ TEST(QrCode, TheVersionFollowsTheByteCount) {
 
 TEST(QrCode, FunctionPatternsStandWhereTheStandardPutsThem) {
     for (int version : {1, 2, 6, 7, 9}) {
-        Matrix m = QrCode::encode(std::string(size_t(QrCode::MAX_BYTES), 'x').substr(0, size_t(version * 14)));
+        Matrix m =
+            QrCode::encode(std::string(size_t(QrCode::MAX_BYTES), 'x').substr(0, size_t(version * 14)));
         ASSERT_EQ(m.size(), size_t(QrCode::size_for(QrCode::version_for(size_t(version * 14)))));
         const int n = int(m.size());
         auto at = [&](int x, int y) { return int(m[size_t(y)][size_t(x)]); };
@@ -143,7 +145,8 @@ TEST(QrCode, FunctionPatternsStandWhereTheStandardPutsThem) {
 }
 
 TEST(QrCode, TheChosenMaskIsTheCheapestAndIsWrittenIntoTheFormatBits) {
-    for (const std::string& text : {std::string("quillvarton://join/10.0.0.7"), std::string(60, '#'), std::string()}) {
+    for (const std::string& text :
+         {std::string("quillvarton://join/10.0.0.7"), std::string(60, '#'), std::string()}) {
         Matrix m = QrCode::encode(text);
         int mask = QrCode::chosen_mask(text);
         ASSERT_GE(mask, 0);
@@ -166,7 +169,7 @@ TEST(QrCode, PenaltyCountsRunsFinderLikePatternsBlocksAndBalance) {
     Matrix finder(15, std::vector<uint8_t>(15, 0));
     for (int x : {4, 6, 7, 8, 10}) finder[7][size_t(x)] = 1;
     const int runs = 14 * 13 + 5 * (2 * 5) + 10 * 13; // light rows; columns split by one dark; light columns
-    const int finders = 80;                            // both windows of row 7
+    const int finders = 80;                           // both windows of row 7
     const int blocks = 3 * (12 * 14 + 2 * 6);
     const int balance = 10 * ((2150 + 224) / 225 - 1);
     EXPECT_EQ(QrCode::penalty(finder), runs + finders + blocks + balance);

@@ -29,7 +29,8 @@ TEST(TitleWidgets, ALogoWithoutItsImageDrawsItsSubtitleAlone) {
         EXPECT_FALSE(logo.recording().vertices().empty()) << "the subtitle is drawn";
         for (const plat::CanvasVertex& v : logo.recording().vertices()) {
             EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
-            EXPECT_GT(v.position.y, Logo::HEIGHT - 10.0f) << "nothing but the subtitle under the logo's place";
+            EXPECT_GT(v.position.y, Logo::HEIGHT - 10.0f)
+                << "nothing but the subtitle under the logo's place";
         }
     }
     {

@@ -28,8 +28,10 @@ bool render(const std::string& svg, plat::Vec2i size, const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::string temp = path + ".part";
     std::error_code ec;
-    if (image->save_png(temp)) std::filesystem::rename(temp, path, ec);
-    else ec = std::make_error_code(std::errc::io_error);
+    if (image->save_png(temp))
+        std::filesystem::rename(temp, path, ec);
+    else
+        ec = std::make_error_code(std::errc::io_error);
     if (!ec) return true;
     std::fprintf(stderr, "logo_gen: cannot write %s\n", path.c_str());
     return false;

@@ -10,7 +10,9 @@ namespace snd {
 namespace {
 
 // Keeps a sweep below the Nyquist limit and above zero, where the forms break down.
-double safe_w0(double freq) { return 2.0 * M_PI * std::clamp(freq, 10.0, RATE * 0.45) / RATE; }
+double safe_w0(double freq) {
+    return 2.0 * M_PI * std::clamp(freq, 10.0, RATE * 0.45) / RATE;
+}
 
 } // namespace
 

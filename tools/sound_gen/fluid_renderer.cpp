@@ -56,8 +56,7 @@ size_t FluidRenderer::loop_frames(const Score& score) {
 void FluidRenderer::_reset(const Score& score) {
     fluid_synth_system_reset(_synth);
     for (const Part& p : score.parts) {
-        if (p.channel == 9)
-            fluid_synth_bank_select(_synth, 9, 128);
+        if (p.channel == 9) fluid_synth_bank_select(_synth, 9, 128);
         fluid_synth_program_change(_synth, p.channel, p.program);
         fluid_synth_cc(_synth, p.channel, 7, p.volume);
         fluid_synth_cc(_synth, p.channel, 10, p.pan);
@@ -92,7 +91,8 @@ std::vector<float> FluidRenderer::_render(const Score& score, int passes, size_t
     auto run_to = [&](size_t frame) {
         frame = std::min(frame, total_frames);
         if (frame <= done) return;
-        fluid_synth_write_float(_synth, int(frame - done), left.data(), int(done), 1, right.data(), int(done), 1);
+        fluid_synth_write_float(_synth, int(frame - done), left.data(), int(done), 1, right.data(), int(done),
+                                1);
         done = frame;
     };
     for (const Event& e : events) {

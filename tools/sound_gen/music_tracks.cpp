@@ -4,29 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "gm_program.h"
+
 namespace snd {
 
 namespace {
-
-// General MIDI programs of the instruments used.
-enum Program {
-    GLOCKENSPIEL = 9,
-    NYLON_GUITAR = 24, // the lute
-    CELLO = 42,
-    CONTRABASS = 43,
-    TREMOLO_STRINGS = 44,
-    PIZZICATO = 45,
-    HARP = 46,
-    TIMPANI = 47,
-    STRINGS = 48,
-    SLOW_STRINGS = 49,
-    TRUMPET = 56,
-    HORN = 60,
-    OBOE = 68,
-    FLUTE = 73,
-    RECORDER = 74,
-    FIDDLE = 110,
-};
 
 // A chord by name ("Dm", "F#", "Bb"): its root's pitch class and whether it is minor.
 struct Chord {
@@ -34,7 +16,8 @@ struct Chord {
     bool minor;
 
     explicit Chord(std::string_view name) {
-        int k = key_of(std::string(name.substr(0, name.size() > 1 && (name[1] == '#' || name[1] == 'b') ? 2 : 1)) + "4");
+        int k = key_of(
+            std::string(name.substr(0, name.size() > 1 && (name[1] == '#' || name[1] == 'b') ? 2 : 1)) + "4");
         if (k < 0) throw std::runtime_error("bad chord " + std::string(name));
         root = k % 12;
         minor = name.back() == 'm';
@@ -67,20 +50,27 @@ Score menu() {
     const Chords all = intro + a + a + b + a + outro;
     s.bars = int(all.size());
 
-    const char* tune_a = "A4q D5q E5q | F5h E5e D5e | D5q B4q G4q | A4h. | A4q D5q E5q | F5q G5q A5q | G5q E5q C5q | D5h.";
-    const char* tune_a2 = "A4e B4e C5e D5e E5q | F5q E5q D5q | D5q. C5e B4q | A4q G4q A4q | D5q F5q A5q | C6q A5q F5q | "
-                          "G5q. F5e E5q | D5h.";
-    const char* tune_b = "C6q A5q F5q | E5q G5q C6q | B5q. A5e G5q | A5h E5q | F5q A5q C6q | C6e B5e A5q G5q | "
-                         "G5q B5q D6q | A5q G5q E5q";
+    const char* tune_a =
+        "A4q D5q E5q | F5h E5e D5e | D5q B4q G4q | A4h. | A4q D5q E5q | F5q G5q A5q | G5q E5q C5q | D5h.";
+    const char* tune_a2 =
+        "A4e B4e C5e D5e E5q | F5q E5q D5q | D5q. C5e B4q | A4q G4q A4q | D5q F5q A5q | C6q A5q F5q | "
+        "G5q. F5e E5q | D5h.";
+    const char* tune_b =
+        "C6q A5q F5q | E5q G5q C6q | B5q. A5e G5q | A5h E5q | F5q A5q C6q | C6e B5e A5q G5q | "
+        "G5q B5q D6q | A5q G5q E5q";
     Part& recorder = s.part("recorder", 0, RECORDER);
     recorder.volume = 96;
     recorder.pan = 70;
     recorder.reverb = 60;
-    recorder.rest(12).add(tune_a, 80).add(tune_a2, 84).add(tune_b, 88).add(tune_a2, 84)
+    recorder.rest(12)
+        .add(tune_a, 80)
+        .add(tune_a2, 84)
+        .add(tune_b, 88)
+        .add(tune_a2, 84)
         .add("F5h E5q | D5h C5q | E5h. | D5h.", 76);
 
     Part& flute = s.part("flute", 1, FLUTE);
-    flute.volume = 70;
+    flute.volume = 88;
     flute.pan = 44;
     flute.reverb = 70;
     flute.rest(12 + 24 * 3).add("F4h. | A4h. | B4h. | F4h. | A4h. | C5h. | G4h. | F4h.", 70).rest(12);
@@ -101,19 +91,19 @@ Score menu() {
     for (size_t i = 0; i < all.size(); ++i) drone.add("D3+A3h.", 60);
 
     Part& harp = s.part("harp", 4, HARP);
-    harp.volume = 80;
+    harp.volume = 112;
     harp.pan = 84;
     harp.rest(12 + 16 * 3);
     per_bar(harp, b, [](Part& p, Chord c) {
         int r = c.root_from(55);
         p.rest(1.5);
-        for (int k : {0, c.third(), 7}) p.note(r + 12 + k, 0.5, 58);
+        for (int k : {0, c.third(), 7}) p.note(r + 12 + k, 0.5, 72);
     });
     harp.rest(12 * 3);
 
     Part& drum = s.part("frame drum", 9, 0);
     drum.rest(12 + 8 * 3);
-    for (int i = 0; i < 24; ++i) drum.add("fq rq <bq", 52);
+    for (int i = 0; i < 24; ++i) drum.add("fq rq <bq", 64);
     drum.rest(12);
     s.check();
     return s;
@@ -132,14 +122,17 @@ Score battle() {
     const Chords all = intro + a + a2 + b + a + bridge;
     s.bars = int(all.size());
 
-    const std::string tune = "A4e D5e F#5e D5e A5q F#5q | G5e F#5e E5e D5e E5q C5q | D5e E5e D5e B4e G4q B4q | "
-                             "A4q F#4e G4e A4h | A4e D5e F#5e D5e A5q B5q | C6e B5e A5e G5e E5q G5q | "
-                             "B5e A5e G5e D5e B4q D5q | ";
+    const std::string tune =
+        "A4e D5e F#5e D5e A5q F#5q | G5e F#5e E5e D5e E5q C5q | D5e E5e D5e B4e G4q B4q | "
+        "A4q F#4e G4e A4h | A4e D5e F#5e D5e A5q B5q | C6e B5e A5e G5e E5q G5q | "
+        "B5e A5e G5e D5e B4q D5q | ";
     const std::string tune_a = tune + "C#5q E5q A5h", tune_a2 = tune + "D5q A4e F#4e D4h";
-    const char* tune_b = "B4q. A4e G4q B4q | C#5q. B4e A4q C#5q | D5q F#5q A5q F#5q | D5h B4h | D5q B4q G5q D5q | "
-                         "E5q C#5q A5q E5q | F#5e E5e D5e E5e F#5q A5q | D5w";
-    const char* tune_bridge = "B4e D5e G5e D5e B5q G5q | C#5e E5e A5e E5e C#6q A5q | B5e A5e G5e F#5e G5q D5q | "
-                              "E5e F#5e G5e A5e B5q C#6q";
+    const char* tune_b =
+        "B4q. A4e G4q B4q | C#5q. B4e A4q C#5q | D5q F#5q A5q F#5q | D5h B4h | D5q B4q G5q D5q | "
+        "E5q C#5q A5q E5q | F#5e E5e D5e E5e F#5q A5q | D5w";
+    const char* tune_bridge =
+        "B4e D5e G5e D5e B5q G5q | C#5e E5e A5e E5e C#6q A5q | B5e A5e G5e F#5e G5q D5q | "
+        "E5e F#5e G5e A5e B5q C#6q";
 
     Part& fiddle = s.part("fiddle", 0, FIDDLE);
     fiddle.volume = 100;
@@ -171,14 +164,14 @@ Score battle() {
     });
 
     Part& bass = s.part("bass", 4, PIZZICATO);
-    bass.volume = 100;
+    bass.volume = 78;
     per_bar(bass, all, [](Part& p, Chord c) {
         int r = c.root_from(38);
         for (int k : {0, 0, 12, 0, 7, 0, 12, 7}) p.note(r + k, 0.5, k == 0 ? 92 : 76);
     });
 
     Part& horns = s.part("horns", 5, HORN);
-    horns.volume = 80;
+    horns.volume = 70;
     horns.pan = 50;
     per_bar(horns, all, [](Part& p, Chord c) {
         int r = c.root_from(55);
@@ -199,8 +192,7 @@ Score battle() {
     Part& kick = s.part("kick", 9, 0);
     for (int i = 0; i < s.bars; ++i) kick.add(">kq rq ke ke rq", 84);
     Part& snare = s.part("snare", 9, 0);
-    for (int i = 0; i < s.bars; ++i)
-        snare.add(i % 8 == 3 ? "rq sq se se ss ss ss >ss" : "rq sq rq >sq", 72);
+    for (int i = 0; i < s.bars; ++i) snare.add(i % 8 == 3 ? "rq sq se se ss ss ss >ss" : "rq sq rq >sq", 72);
     Part& tambourine = s.part("tambourine", 9, 0);
     for (int i = 0; i < s.bars; ++i) tambourine.add("be <be be <be be <be be <be", 64);
     Part& crash = s.part("crash", 9, 0);
@@ -221,9 +213,11 @@ Score tension() {
     const Chords all = intro + a + a + b + b + intro;
     s.bars = int(all.size());
 
-    const char* call = "D4h A4h | G4q F4q E4q D4q | F4h D4h | E4w | D4h A4h | C5q Bb4q A4q G4q | Bb4h G4h | A4h C#5h";
-    const char* climb = "F5q D5q Bb4q D5q | E5q C5q G4q C5q | F5q. E5e D5h | C#5h E5h | F5e G5e F5e D5e Bb4h | "
-                        "G5e A5e G5e E5e C5h | A5q G5q F5q E5q | E5h C#5h";
+    const char* call =
+        "D4h A4h | G4q F4q E4q D4q | F4h D4h | E4w | D4h A4h | C5q Bb4q A4q G4q | Bb4h G4h | A4h C#5h";
+    const char* climb =
+        "F5q D5q Bb4q D5q | E5q C5q G4q C5q | F5q. E5e D5h | C#5h E5h | F5e G5e F5e D5e Bb4h | "
+        "G5e A5e G5e E5e C5h | A5q G5q F5q E5q | E5h C#5h";
 
     Part& horns = s.part("horns", 0, HORN);
     horns.volume = 104;
@@ -285,7 +279,8 @@ Score tension() {
     for (int i = 0; i < s.bars; ++i)
         snare.add(i % 8 == 3 || i == s.bars - 1 ? "rq ss ss ss ss se se >ss ss ss >ss" : "rq >sq rq >sq", 74);
     Part& toms = s.part("toms", 9, 0);
-    for (int i = 0; i < s.bars; ++i) toms.add(i < 4 || i >= s.bars - 4 ? "te te fe fe te <te fe <fe" : "rw", 70);
+    for (int i = 0; i < s.bars; ++i)
+        toms.add(i < 4 || i >= s.bars - 4 ? "te te fe fe te <te fe <fe" : "rw", 70);
     Part& crash = s.part("crash", 9, 0);
     for (int i = 0; i < s.bars; ++i) crash.add(i % 8 == 4 ? "cw" : "rw", 80);
     s.check();
@@ -294,6 +289,8 @@ Score tension() {
 
 } // namespace
 
-std::vector<Score> music_tracks() { return {menu(), battle(), tension()}; }
+std::vector<Score> music_tracks() {
+    return {menu(), battle(), tension()};
+}
 
 } // namespace snd

@@ -9,18 +9,30 @@ namespace {
 
 int drum_key(char c) {
     switch (c) {
-    case 'k': return 36;
-    case 's': return 38;
-    case 'x': return 37;
-    case 'h': return 42;
-    case 'o': return 46;
-    case 'c': return 49;
-    case 't': return 45;
-    case 'f': return 41;
-    case 'm': return 48;
-    case 'b': return 54;
-    case 'w': return 72;
-    default: return -1;
+    case 'k':
+        return 36;
+    case 's':
+        return 38;
+    case 'x':
+        return 37;
+    case 'h':
+        return 42;
+    case 'o':
+        return 46;
+    case 'c':
+        return 49;
+    case 't':
+        return 45;
+    case 'f':
+        return 41;
+    case 'm':
+        return 48;
+    case 'b':
+        return 54;
+    case 'w':
+        return 72;
+    default:
+        return -1;
     }
 }
 
@@ -29,12 +41,23 @@ double length_of(std::string_view s) {
     if (s.empty()) return 0;
     double beats = 0;
     switch (s[0]) {
-    case 'w': beats = 4; break;
-    case 'h': beats = 2; break;
-    case 'q': beats = 1; break;
-    case 'e': beats = 0.5; break;
-    case 's': beats = 0.25; break;
-    default: return 0;
+    case 'w':
+        beats = 4;
+        break;
+    case 'h':
+        beats = 2;
+        break;
+    case 'q':
+        beats = 1;
+        break;
+    case 'e':
+        beats = 0.5;
+        break;
+    case 's':
+        beats = 0.25;
+        break;
+    default:
+        return 0;
     }
     std::string_view mod = s.substr(1);
     if (mod.empty()) return beats;
@@ -54,8 +77,10 @@ int key_of(std::string_view p) {
     if (p.size() < 2 || p[0] < 'A' || p[0] > 'G') return -1;
     int key = STEPS[p[0] - 'A'];
     size_t i = 1;
-    if (p[i] == '#') ++key, ++i;
-    else if (p[i] == 'b') --key, ++i;
+    if (p[i] == '#')
+        ++key, ++i;
+    else if (p[i] == 'b')
+        --key, ++i;
     if (i + 1 != p.size() || p[i] < '0' || p[i] > '8') return -1;
     return key + 12 * (p[i] - '0' + 1);
 }
@@ -104,7 +129,8 @@ Part& Part::add(std::string_view text, int velocity, int transpose) {
         double beats = 0;
         while (true) {
             size_t plus = body.find('+', p);
-            std::string_view pitch = body.substr(p, plus == std::string_view::npos ? std::string_view::npos : plus - p);
+            std::string_view pitch =
+                body.substr(p, plus == std::string_view::npos ? std::string_view::npos : plus - p);
             if (plus == std::string_view::npos) {
                 // The last pitch carries the length: the pitch is the longest prefix that reads as one.
                 size_t split = pitch.size();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 namespace snd {
@@ -29,9 +29,9 @@ struct Part {
     std::string name;
     int channel = 0;
     int program = 0;
-    int volume = 100; // channel volume 0..127
-    int pan = 64;     // 0 left .. 127 right
-    int reverb = 40;  // reverb send 0..127
+    int volume = 100;   // channel volume 0..127
+    int pan = 64;       // 0 left .. 127 right
+    int reverb = 40;    // reverb send 0..127
     double gate = 0.92; // share of its written length a note sounds
     std::vector<Note> notes;
     double length = 0; // beats written so far

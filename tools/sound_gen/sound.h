@@ -11,7 +11,11 @@ constexpr int RATE = 48000;
 // A mono sound as floats, full scale +-1.
 using Buffer = std::vector<float>;
 
-inline size_t frames(double seconds) { return size_t(seconds * RATE + 0.5); }
-inline double time_of(size_t i) { return double(i) / RATE; }
+inline size_t frames(double seconds) {
+    return size_t(seconds * RATE + 0.5);
+}
+inline double time_of(size_t i) {
+    return double(i) / RATE;
+}
 
 } // namespace snd

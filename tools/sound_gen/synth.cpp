@@ -47,7 +47,9 @@ Curve constant(double v) {
     return [v](double) { return v; };
 }
 
-Buffer silence(double seconds) { return Buffer(frames(seconds), 0.0f); }
+Buffer silence(double seconds) {
+    return Buffer(frames(seconds), 0.0f);
+}
 
 void mix(Buffer& into, const Buffer& src, double at, double gain) {
     size_t start = frames(at);
@@ -73,7 +75,8 @@ Buffer tone(double seconds, Wave wave, const Curve& freq, const Curve& amp) {
             v = 2.0 * phase - 1.0 - poly_blep(phase, step);
             break;
         case Wave::SQUARE:
-            v = (phase < 0.5 ? 1.0 : -1.0) + poly_blep(phase, step) - poly_blep(std::fmod(phase + 0.5, 1.0), step);
+            v = (phase < 0.5 ? 1.0 : -1.0) + poly_blep(phase, step) -
+                poly_blep(std::fmod(phase + 0.5, 1.0), step);
             break;
         }
         out[i] = float(v * amp(t));
@@ -181,14 +184,15 @@ double loudest_rms(const Buffer& b) {
 
 void finish(Buffer& b) {
     if (b.empty()) return;
-    highpass(b, 25.0);
+    highpass(b, 40.0);
     size_t in = std::min(b.size(), frames(0.002)), out = std::min(b.size(), frames(0.010));
     for (size_t i = 0; i < in; ++i) b[i] *= float(i) / float(in);
     for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= float(i) / float(out);
     float peak = 0;
     for (float v : b) peak = std::max(peak, std::fabs(v));
     if (peak <= 0) return;
-    double gain = std::min(std::pow(10.0, PEAK_DB / 20.0) / peak, std::pow(10.0, LOUDEST_DB / 20.0) / loudest_rms(b));
+    double gain =
+        std::min(std::pow(10.0, PEAK_DB / 20.0) / peak, std::pow(10.0, LOUDEST_DB / 20.0) / loudest_rms(b));
     for (float& v : b) v = float(v * gain);
 }
 

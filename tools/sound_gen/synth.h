@@ -35,7 +35,8 @@ Buffer noise(double seconds, uint64_t seed, const Curve& freq, double q, const C
 Buffer noise_lowpass(double seconds, uint64_t seed, const Curve& freq, const Curve& amp);
 // Inharmonic partials of a struck body (metal, glass, bells): each ratio of `base` rings with its own
 // decay, the higher ones dying first.
-Buffer strike(double seconds, double base, std::initializer_list<double> ratios, double decay, double brightness);
+Buffer strike(double seconds, double base, std::initializer_list<double> ratios, double decay,
+              double brightness);
 // A plucked string (Karplus-Strong) at `freq`, its ring fading with `decay` seconds.
 Buffer pluck(double seconds, double freq, double decay, uint64_t seed);
 // Sparse random clicks (fire crackle, ice, splinters): `rate` a second on average, each a short
@@ -46,9 +47,10 @@ Buffer crackle(double seconds, uint64_t seed, double rate, double freq, const Cu
 void lowpass(Buffer& b, const Curve& freq, double q = 0.707);
 void highpass(Buffer& b, double freq);
 
-// The last step of every effect: removes any offset, fades the first 2 ms in and the last 10 ms out, and
-// scales the peak to -1 dBFS, or lower where the loudest 50 ms would pass -8 dBFS RMS (a pure tone at
-// full peak sounds far louder than a noise burst).
+// The last step of every effect: removes any offset and the rumble below 40 Hz that no phone or laptop
+// speaker plays, fades the first 2 ms in and the last 10 ms out, and scales the peak to -1 dBFS, or lower
+// where the loudest 50 ms would pass -8 dBFS RMS (a pure tone at full peak sounds far louder than a noise
+// burst).
 constexpr double PEAK_DB = -1.0;
 constexpr double LOUDEST_DB = -8.0;
 void finish(Buffer& b);

@@ -60,7 +60,8 @@ Buffer cry(const std::vector<Syllable>& syllables, uint64_t seed, double vibrato
             double source = buzz * (1.0 - s.breath) + breath * s.breath * 0.7;
             double v = 0;
             for (int k = 0; k < 3; ++k) {
-                double f = a.freq[size_t(k)] + (b.freq[size_t(k)] - a.freq[size_t(k)]) * std::clamp(p * 1.4, 0.0, 1.0);
+                double f = a.freq[size_t(k)] +
+                           (b.freq[size_t(k)] - a.freq[size_t(k)]) * std::clamp(p * 1.4, 0.0, 1.0);
                 filters[size_t(k)].bandpass(f, f / (60.0 + 40.0 * k));
                 v += filters[size_t(k)].step(float(source)) * (k == 0 ? 1.0 : k == 1 ? 0.7 : 0.35);
             }

@@ -15,7 +15,8 @@ std::unique_ptr<App> App::open(const WindowSettings& settings, std::string* erro
 }
 
 App::App(std::unique_ptr<Window> window)
-    : _window(std::move(window)), _audio(std::make_unique<AudioServer>()), _renderer(std::make_unique<Renderer>()) {
+    : _window(std::move(window)), _audio(std::make_unique<AudioServer>()),
+      _renderer(std::make_unique<Renderer>()) {
     _window->add_event_listener([this](const SDL_Event& event) {
         _input.feed_sdl_event(event);
         _device.feed_sdl_event(event);

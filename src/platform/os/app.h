@@ -35,7 +35,9 @@ public:
     AudioServer& audio() { return *_audio; }
     Renderer& renderer() { return *_renderer; }
 
-    void set_unhandled_input(std::function<void(const InputEvent&)> handler) { _unhandled = std::move(handler); }
+    void set_unhandled_input(std::function<void(const InputEvent&)> handler) {
+        _unhandled = std::move(handler);
+    }
     // The interface of the running game (in the tree given to run); null for none.
     void set_gui(Gui* gui) { _gui = gui; }
 

@@ -265,6 +265,17 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         _shadow_map.ensure(std::max(_settings.shadow_map_size, 16))) {
         light_frustum = _fit_shadow(*world.camera, *light, *receivers, frame);
     }
+    // Whether a box throws its shadow into the map and onto something in view: the box swept along the
+    // light down to the lowest receiver must reach into the view.
+    const Vec3 light_dir = light ? light->direction() : Vec3(0.0f, -1.0f, 0.0f);
+    const float floor_y = receivers ? receivers->position.y : 0.0f;
+    auto shadow_in_view = [&](const AABB& box) {
+        if (!light_frustum->intersects(box)) return false;
+        const float drop = box.end().y - floor_y;
+        if (drop <= 0.0f || light_dir.y >= -0.05f) return view_frustum.intersects(box);
+        const Vec3 reach = light_dir * (drop / -light_dir.y);
+        return view_frustum.intersects(box.merged(AABB{box.position + reach, box.size}));
+    };
 
     auto add_entries = [&](const GpuMesh& gpu, float depth, bool in_view, bool in_light, auto&& material_of,
                            auto&& fill) {
@@ -291,20 +302,22 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         if (opacity <= 0.0f) continue;
         const AABB& box = boxes[n];
         const bool in_view = view_frustum.intersects(box);
-        const bool in_light = light_frustum && node->cast_shadow() && light_frustum->intersects(box);
+        const bool in_light = light_frustum && node->cast_shadow() && shadow_in_view(box);
         if (!in_view && !in_light) continue;
         const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
         const int joint_set = joint_sets[n];
-        add_entries(
-            *gpu, depth_of(box), in_view, in_light, [&](int s) { return node->active_material(s); },
-            [&](Entry& entry) {
-                entry.instance.transform = node->global_transform().to_mat4();
-                entry.instance.color = Vec4(1.0f, 1.0f, 1.0f, opacity);
-                entry.node_transparent = opacity < 1.0f;
-                entry.casts_shadow = true;
-                if (!node->instance_uniforms().empty()) entry.uniforms = &node->instance_uniforms();
-                if (joint_set >= 0 && entry.surface->skinned) entry.joints = joint_set;
-            });
+        const Mesh* stand_in = node->shadow_mesh().get();
+        auto material_of = [&](int s) { return node->active_material(s); };
+        auto fill = [&](Entry& entry) {
+            entry.instance.transform = node->global_transform().to_mat4();
+            entry.instance.color = Vec4(1.0f, 1.0f, 1.0f, opacity);
+            entry.node_transparent = opacity < 1.0f;
+            entry.casts_shadow = true;
+            if (!node->instance_uniforms().empty()) entry.uniforms = &node->instance_uniforms();
+            if (joint_set >= 0 && entry.surface->skinned) entry.joints = joint_set;
+        };
+        if (in_view || !stand_in) add_entries(*gpu, depth_of(box), in_view, in_light && !stand_in, material_of, fill);
+        if (stand_in && in_light) add_entries(*GpuMesh::fetch(*stand_in), depth_of(box), false, true, material_of, fill);
         if (in_view) ++frame.stats.objects;
     }
     std::vector<int> shadow_instances;
@@ -340,7 +353,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
                 const Color c = node->instance_color(i);
                 _instances.push_back(InstanceData{t.to_mat4(), Vec4(c.r, c.g, c.b, c.a)});
             }
-            if (casts && light_frustum->intersects(b)) shadow_instances.push_back(i);
+            if (casts && shadow_in_view(b)) shadow_instances.push_back(i);
         }
         const int view_count = int(_instances.size() - view_first);
         // Opaque instances nearest first, so nearer ones hide what is behind before it is shaded;

@@ -31,6 +31,10 @@ public:
 
     bool cast_shadow() const { return _cast_shadow; }
     void set_cast_shadow(bool on) { _cast_shadow = on; }
+    // A plainer mesh, within the mesh's box, drawn into the shadow map in its place (null: the mesh
+    // itself). It takes the node's materials surface by surface.
+    const std::shared_ptr<const Mesh>& shadow_mesh() const { return _shadow_mesh; }
+    void set_shadow_mesh(std::shared_ptr<const Mesh> mesh) { _shadow_mesh = std::move(mesh); }
     // 0 draws as the materials say; above 0 the whole node fades (1 is invisible): it is then drawn as
     // transparent with its opacity multiplied by 1 − transparency.
     float transparency() const { return _transparency; }
@@ -47,6 +51,7 @@ public:
 
 private:
     std::shared_ptr<const Mesh> _mesh;
+    std::shared_ptr<const Mesh> _shadow_mesh;
     std::shared_ptr<const Material> _override;
     std::vector<std::shared_ptr<const Material>> _surface_overrides;
     bool _cast_shadow = true;

@@ -217,6 +217,37 @@ TEST_F(RendererTest, ShadowFallsOnGround) {
     EXPECT_GT(renderer->stats().draw_calls, 2) << "the shadow pass draws too";
 }
 
+// A mesh with a shadow stand-in throws the stand-in's shadow and draws only the stand-in into the shadow
+// map; in view it is the mesh that shows.
+TEST_F(RendererTest, AShadowStandInIsDrawnIntoTheShadowMapInsteadOfTheMesh) {
+    RenderStats counts[2];
+    for (int with_stand_in = 0; with_stand_in < 2; ++with_stand_in) {
+        Node root;
+        const Color ground = Color::hex("c8c8c8");
+        kit::add_environment(root, BACKGROUND, Color{1, 1, 1, 1}, 0.25f);
+        kit::add_light(root, Vec3(0.0f, -1.0f, 0.0f), true);
+        Camera3D* camera = kit::add_camera(root, Vec3(0, 6, 6), Vec3(0, 0, 0), 50.0f);
+        kit::add_mesh(root, kit::ground_mesh(10.0f), kit::material(ground, Material::Shading::DIFFUSE));
+        MeshInstance3D* box = kit::add_mesh(root, kit::box_mesh(1.5f),
+                                            kit::material(RED, Material::Shading::DIFFUSE), Vec3(0, 1.5f, 0));
+        if (with_stand_in) {
+            // The box's footprint as one quad facing down, away from the light.
+            SurfaceBuilder b;
+            kit::add_quad(b, {-0.75f, 0, 0.75f}, {0.75f, 0, 0.75f}, {0.75f, 0, -0.75f}, {-0.75f, 0, -0.75f},
+                          Color{1, 1, 1, 1});
+            box->set_shadow_mesh(b.commit());
+        }
+        Image image = draw(root, with_stand_in ? "shadow_stand_in" : "shadow_own_mesh");
+        counts[with_stand_in] = renderer->stats();
+        Vec2 p = camera->unproject_position(Vec3(0.0f, 0, 0.6f)) * (float(SIZE) / camera->screen_size().x);
+        EXPECT_NEAR(image.get_pixel(int(p.x), int(p.y)).r, srgb(lin(ground.r) * 0.25f), 0.03f)
+            << "in the shadow, stand-in " << with_stand_in;
+    }
+    EXPECT_EQ(counts[1].passes[RenderStats::SHADOW].primitives,
+              counts[0].passes[RenderStats::SHADOW].primitives - 12 + 2);
+    EXPECT_EQ(counts[1].passes[RenderStats::MAIN].primitives, counts[0].passes[RenderStats::MAIN].primitives);
+}
+
 TEST_F(RendererTest, ToneMappingOfHdrGlow) {
     const Color base = Color::hex("ff8033");
     struct Case {
