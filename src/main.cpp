@@ -14,6 +14,7 @@
 #include "platform/os/version.h"
 #include "platform/ui/gui.h"
 #include "screens/game_input.h"
+#include "screens/match_screen.h"
 #include "screens/title_menu.h"
 #include "services/audio.h"
 #include "services/fx.h"
@@ -59,8 +60,15 @@ int main(int argc, char** argv) {
             host.quit = [&device] { device.request_quit(); };
             return std::make_unique<TitleMenu>(std::move(host));
         };
-        auto* router = gui->add_child(
-            std::make_unique<Router>(screens, make_title, [] { return std::make_unique<Match>(); }));
+        // A match screen leaves through the router: again, another match, or a page of the title screen.
+        auto make_match = [] {
+            HudExits exits;
+            exits.restart = [] { Router::get().restart_match(); };
+            exits.menu = [](const std::string& page) { Router::get().goto_menu(page); };
+            exits.match = [](const MatchConfig& cfg) { Router::get().goto_match(cfg.copy()); };
+            return std::make_unique<MatchScreen>(std::move(exits), MatchScreen::current_options());
+        };
+        auto* router = gui->add_child(std::make_unique<Router>(screens, make_title, make_match));
         net->screens.goto_match = [router](const MatchConfig& cfg) {
             router->goto_match(cfg.copy(), Router::Origin::NETWORK);
         };

@@ -1,6 +1,7 @@
 #include "screens/title_menu.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/campaign.h"
 #include "core/defs.h"
@@ -94,8 +95,7 @@ void TitleMenu::_open_start_page(const std::string& page) {
     } else if (page == "lan") {
         show_lan();
     } else if (page.rfind("chapter:", 0) == 0) {
-        // The briefings come with the campaign pages; until then a chapter opens the campaign.
-        show_campaign();
+        show_chapter(std::atoi(page.c_str() + 8));
     } else {
         focus_later(_first_button);
     }

@@ -47,6 +47,8 @@ public:
 
     // The pages ---------------------------------------------------------------------------------------
     void show_campaign();
+    // A chapter's briefing; the index is limited to the chapters there are.
+    void show_chapter(int index);
     void show_skirmish();
     void show_lan();
     void show_howto();
@@ -80,7 +82,6 @@ private:
                                              const std::string& hint, const char* colour, Show show);
     std::unique_ptr<plat::Button> _dock_button(const char* name, const char* icon, const std::string& text,
                                                std::function<void()> action);
-    void _coming_page(const std::string& title, float width, const char* icon, const std::string& text);
     bool _on_unhandled(const plat::InputEvent& event);
 
     Host _host;

@@ -1,5 +1,5 @@
-// The pages behind the home's buttons. The options page is whole; the others show what they will hold
-// and lead back home until their own screens are built.
+// The pages behind the home's buttons, each opened in the page frame. The LAN page shows what it will
+// hold until its lobby is built.
 
 #include <string>
 
@@ -9,9 +9,12 @@
 #include "screens/title_menu.h"
 #include "services/profile.h"
 #include "ui/icon_box.h"
-#include "ui/map_preview.h"
-#include "ui/mini_stars.h"
 #include "ui/options_form.h"
+#include "ui/pages/campaign_page.h"
+#include "ui/pages/how_to_play_page.h"
+#include "ui/pages/skirmish_page.h"
+#include "ui/pages/stats_page.h"
+#include "ui/pages/wardrobe_page.h"
 #include "ui/ui_theme.h"
 #include "world/map_catalog.h"
 
@@ -35,60 +38,24 @@ plat::HBoxContainer* icon_row(TitleMenu& menu, Control& parent, const char* icon
 
 } // namespace
 
-void TitleMenu::_coming_page(const std::string& title, float width, const char* icon,
-                             const std::string& text) {
-    // As high as its text: the page's own height comes with its content.
-    plat::VBoxContainer* column = open_page(title, width);
-    icon_row(*this, *column, icon, text);
-    focus_later(_back);
-}
-
 void TitleMenu::show_campaign() {
     plat::VBoxContainer* column = open_page(Defs::t("Feldzug"), 820.0f);
-    icon_row(
-        *this, *column, "campaign",
-        Defs::t(
-            "Six chapters lead from the first raid to the last siege. The war council is still drawing up "
-            "the orders: soon you can march."));
-    auto* grid = column->add_child(std::make_unique<plat::GridContainer>());
-    grid->set_columns(2);
-    grid->add_theme_constant_override("h_separation", 24);
-    grid->add_theme_constant_override("v_separation", 2);
-    const Profile* profile = Profile::instance();
-    for (size_t i = 0; i < Campaign::CHAPTERS.size(); ++i) {
-        auto* row = grid->add_child(std::make_unique<plat::HBoxContainer>());
-        row->set_h_size_flags(EXPAND_FILL);
-        auto* name = row->add_child(UiTheme::label(
-            plat::format(Defs::t("Kapitel %d: %s"), int(i) + 1, Defs::t(Campaign::CHAPTERS[i].title)), 18));
-        name->set_h_size_flags(EXPAND_FILL);
-        name->set_v_size_flags(SHRINK_CENTER);
-        auto* stars = row->add_child(std::make_unique<MiniStars>());
-        stars->count = profile ? profile->chapter_stars(int(i)) : 0;
-    }
-    focus_later(_back);
+    auto* page = column->add_child(std::make_unique<CampaignPage>(*this));
+    focus_later(page->first_focus());
+}
+
+void TitleMenu::show_chapter(int index) {
+    index = ChapterBriefing::clamp_index(index);
+    plat::VBoxContainer* column = open_page(
+        plat::format(Defs::t("Kapitel %d: %s"), index + 1, Defs::t(Campaign::CHAPTERS[size_t(index)].title)));
+    auto* page = column->add_child(std::make_unique<ChapterBriefing>(*this, index));
+    focus_later(page->start_button());
 }
 
 void TitleMenu::show_skirmish() {
     plat::VBoxContainer* column = open_page(Defs::t("Schnelles Gefecht"), 960.0f);
-    auto* row = column->add_child(std::make_unique<plat::HBoxContainer>());
-    row->set_separation(24);
-    auto* preview = row->add_child(std::make_unique<MapPreview>());
-    auto* text = row->add_child(std::make_unique<plat::VBoxContainer>());
-    text->set_h_size_flags(EXPAND_FILL);
-    text->set_alignment(plat::BoxContainer::Alignment::CENTER);
-    const std::string map_title =
-        Defs::t(MapCatalog::get_def(_cfg.map_id).get("title", plat::Value("")).as_string());
-    text->add_child(
-        UiTheme::label(plat::format("%s · %s", Defs::t(Defs::MODE_NAME[size_t(_cfg.mode)]), map_title), 26,
-                       UiTheme::GOLD, true));
-    plat::Label* line =
-        para(*text,
-             Defs::t("Pick mode, map, team size and bots here soon. Until then the last battle "
-                     "waits on this field."),
-             19);
-    line->set_custom_minimum_size(Vec2(0.0f, 0.0f));
-    preview->show_map(_cfg.map_id, _cfg.player_team);
-    focus_later(_back);
+    auto* page = column->add_child(std::make_unique<SkirmishPage>(*this));
+    focus_later(page->first_focus());
 }
 
 void TitleMenu::show_lan() {
@@ -108,22 +75,24 @@ void TitleMenu::show_lan() {
 }
 
 void TitleMenu::show_howto() {
-    _coming_page(
-        Defs::t("Anleitung"), 1140.0f, "howto",
-        Defs::t("Steal the enemy egg and carry it to your altar, guard your own nest, take a class at a "
-                "weapon rack and forge runes. The illustrated lessons follow soon."));
+    plat::VBoxContainer* column = open_page(Defs::t("Anleitung"), 1140.0f, 660.0f);
+    column->set_v_size_flags(EXPAND_FILL);
+    auto* page = column->add_child(std::make_unique<HowToPlayPage>());
+    focus_later(page->first_focus());
 }
 
 void TitleMenu::show_stats() {
-    _coming_page(
-        Defs::t("Erfolge & Statistik"), 1080.0f, "trophy",
-        Defs::t("Your achievements and the numbers of every battle are being kept already. Their hall of "
-                "fame opens soon."));
+    plat::VBoxContainer* column = open_page(Defs::t("Erfolge & Statistik"), 1080.0f, 650.0f);
+    column->set_v_size_flags(EXPAND_FILL);
+    auto* page = column->add_child(std::make_unique<StatsPage>(*this));
+    focus_later(page->first_focus());
 }
 
 void TitleMenu::show_wardrobe() {
-    _coming_page(Defs::t("Garderobe"), 1100.0f, "wardrobe",
-                 Defs::t("Skins unlock as you level up. The wardrobe to try them on opens soon."));
+    plat::VBoxContainer* column = open_page(Defs::t("Garderobe"), 1100.0f, 650.0f);
+    column->set_v_size_flags(EXPAND_FILL);
+    auto* page = column->add_child(std::make_unique<WardrobePage>(*this));
+    focus_later(page->first_focus());
 }
 
 void TitleMenu::show_options() {

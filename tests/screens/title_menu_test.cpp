@@ -40,7 +40,8 @@ TEST(TitleMenu, TheRoutersPageChoosesTheStartPageAndIsReset) {
         {"", ""},
         {"campaign", "Campaign"},
         {"lan", "Multiplayer (Wi-Fi)"},
-        {"chapter:12", "Campaign"},
+        {"chapter:0", "Chapter 1: The Egg of Emberkeep"},
+        {"chapter:12", "Chapter 6: The Sky over the Glimmermark"},
         {"nonsense", ""},
     };
     for (const Case& c : cases) {

@@ -6,8 +6,10 @@
 #include "platform/os/window.h"
 #include "platform/render/canvas_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/viewport_3d.h"
 #include "title_world.h"
 #include "ui/options_form.h"
+#include "ui/pages/stats_page.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
     struct Page {
         const char* name;
         TitleMenu::Show show;
-        int tab = 0; // of the options
+        int tab = 0;      // of the options or the statistics
+        int chapter = -1; // a briefing
     };
     const Page pages[] = {
         {"home", nullptr},
@@ -37,10 +40,12 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
         {"options_controls", &TitleMenu::show_options, 2},
         {"options_permissions", &TitleMenu::show_options, 3},
         {"campaign", &TitleMenu::show_campaign},
+        {"briefing", nullptr, 0, 0},
         {"skirmish", &TitleMenu::show_skirmish},
         {"lan", &TitleMenu::show_lan},
         {"howto", &TitleMenu::show_howto},
         {"stats", &TitleMenu::show_stats},
+        {"stats_numbers", &TitleMenu::show_stats, 1},
         {"wardrobe", &TitleMenu::show_wardrobe},
     };
     for (const Shape& shape : SHAPES) {
@@ -54,18 +59,25 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
         plat::Renderer renderer;
         plat::CanvasRenderer canvas;
         ASSERT_TRUE(canvas.init(&error)) << error;
+        // The wardrobe's figure is drawn into a view of its own, which the interface shows.
+        canvas.set_viewport_texture_lookup(
+            [&](const plat::Viewport3D* v) { return renderer.viewport_texture(*v); });
 
         TitleWorld w(TitleMenu::Host{}, plat::Gui::size_for_window(shape.pixels));
         for (const Page& page : pages) {
-            if (page.show)
+            if (page.chapter >= 0)
+                w.title()->show_chapter(page.chapter);
+            else if (page.show)
                 (w.title()->*page.show)();
             else if (w.title()->page())
                 w.title()->close_page();
             w.run(1.2);
             if (page.tab > 0) {
                 auto* form = w.title()->page()->find_child_of_type<OptionsForm>();
-                ASSERT_NE(form, nullptr);
-                w.click(TitleWorld::centre(form->tabs()[size_t(page.tab)]));
+                auto* stats = w.title()->page()->find_child_of_type<StatsPage>();
+                ASSERT_TRUE(form || stats);
+                w.click(TitleWorld::centre(form ? form->tabs()[size_t(page.tab)]
+                                                : stats->tabs()[size_t(page.tab)]));
                 w.run(0.4);
             }
             renderer.draw_frame(*w.tree.root(), shape.pixels);

@@ -115,7 +115,7 @@ PlayedNames played_names(const std::string& src) {
 
 // Interface sounds whose callers (the title screen's pages) do not play them yet. Once one is played, the
 // test asks for it to be taken off.
-const std::set<std::string> NOT_YET_PLAYED = {"ui_start"};
+const std::set<std::string> NOT_YET_PLAYED = {};
 
 std::set<std::string> files_in(const fs::path& dir) {
     std::set<std::string> out;
