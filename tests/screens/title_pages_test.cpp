@@ -115,7 +115,7 @@ TEST(CampaignPages, EveryBriefingTellsItsStoryAndFactsAndStartsItsChapter) {
         "Map: Glimmer Meadows · 3 vs 3 · Goal: 1 raid · Time: 7 min · Easy",
         "Map: Crater Lake · 4 vs 4 · Goal: 2 raids · Time: 8 min · Normal",
         "Map: Spark Canyon · 5 vs 5 · Goal: 2 raids · Time: 8 min · Normal",
-        "Map: Crater Lake · 5 vs 5 · Goal: 25 knockouts · Time: 7 min · Normal",
+        "Map: Crater Lake · 5 vs 5 · Goal: 25 kills · Time: 7 min · Normal",
         "Map: Spark Canyon · 6 vs 6 · Goal: 2 raids · Time: 9 min · Normal",
         "Map: Glimmer Meadows · 6 vs 6 · Goal: 3 raids · Time: 10 min · Hard",
     };

@@ -205,7 +205,7 @@ TEST_F(SkirmishSetupTest, MatchTextsReadAsThePlayerExpects) {
     const std::pair<Mode, std::string> goals[] = {{Mode::RAID, "3 raids"},
                                                   {Mode::BALL, "3 goals"},
                                                   {Mode::REAPER, "30 souls"},
-                                                  {Mode::BRAWL, "30 knockouts"}};
+                                                  {Mode::BRAWL, "30 kills"}};
     for (const auto& [mode, text] : goals) {
         cfg.mode = mode;
         EXPECT_EQ(MatchTexts::goal_text(cfg), text);
