@@ -197,6 +197,15 @@ TEST(HudPlay, AnnouncementsKillsAndTheScoreboardPin) {
     w.frames();
     EXPECT_TRUE(w.hud->banner_plate()->is_visible());
     EXPECT_EQ(w.hud->banner()->text(), "for all");
+    // A second big one within the first's life restarts the banner: the first's fade never cuts it short.
+    w.seconds(2.9);
+    m.announce("second", plat::Color{1, 1, 1, 1}, true, -1);
+    w.seconds(0.6);
+    EXPECT_TRUE(w.hud->banner_plate()->is_visible());
+    EXPECT_EQ(w.hud->banner()->text(), "second");
+    EXPECT_GT(w.hud->banner_plate()->modulate().a, 0.99f);
+    w.seconds(2.8);
+    EXPECT_FALSE(w.hud->banner_plate()->is_visible());
     for (int i = 0; i < 4; ++i) m.announce("small " + std::to_string(i), plat::Color{1, 1, 1, 1}, false, 0);
     ASSERT_EQ(w.hud->log()->rows().size(), 3u);
     EXPECT_EQ(w.hud->log()->rows().back().parts[0].text, "small 3");
