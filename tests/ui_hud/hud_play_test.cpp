@@ -7,7 +7,9 @@
 #include "hud_world.h"
 #include "objective/egg.h"
 #include "ui/hud/end_screen.h"
+#include "services/net.h"
 #include "ui/hud/feed_column.h"
+#include "ui/hud/hud_text.h"
 #include "ui/hud/pause_menu.h"
 #include "ui/hud/prompt_pill.h"
 #include "ui/hud/rune_menu.h"
@@ -263,4 +265,35 @@ TEST(HudPlay, TheRuneMenuCarvesOrRebuildsFromItsOwnButton) {
     EXPECT_EQ(egg->rune, Defs::RUNES[1]);
     EXPECT_EQ(w.hud->modal(), ModalSlot::Kind::NONE);
     EXPECT_FALSE(w.tree.is_paused());
+}
+
+TEST(HudPlay, InALanGameNothingPausesAndAClientSeesItsPing) {
+    Net net;
+    net.set_role(Net::Role::CLIENT, 2);
+    net.set_in_match(true);
+    net.ping_ms = 120;
+    HudWorld w(HudWorld::config("meadow"));
+    w.play();
+    ASSERT_NE(w.hud->ping(), nullptr);
+    w.frames();
+    EXPECT_EQ(w.hud->ping()->text(), HudText::ping_text(120));
+    // No tutorial in a LAN game.
+    EXPECT_EQ(w.hud->tutorial(), nullptr);
+    w.key(Key::ESCAPE);
+    ASSERT_EQ(w.hud->modal(), ModalSlot::Kind::PAUSE);
+    EXPECT_FALSE(w.tree.is_paused());
+    double elapsed = w.match->elapsed;
+    w.seconds(0.5);
+    EXPECT_GT(w.match->elapsed, elapsed);
+    // The client's pause menu has no restart and leaves the game.
+    std::vector<std::string> texts;
+    for (plat::Node* n : w.hud->pause_menu()->children().front()->children())
+        if (auto* b = dynamic_cast<plat::Button*>(n)) texts.push_back(b->text());
+    EXPECT_EQ(texts, (std::vector<std::string>{Defs::t("Weiter"), Defs::t("Spiel verlassen")}));
+    w.key(Key::ESCAPE);
+    w.match->rune_menu_requested.emit();
+    EXPECT_EQ(w.hud->modal(), ModalSlot::Kind::RUNES);
+    EXPECT_FALSE(w.tree.is_paused());
+    net.set_in_match(false);
+    net.set_role(Net::Role::NONE);
 }

@@ -7,6 +7,7 @@
 
 #include "game/camera_rig.h"
 #include "game/team_state.h"
+#include "game/tutorial.h"
 #include "hud_world.h"
 #include "objective/egg.h"
 #include "platform/os/window.h"
@@ -91,6 +92,19 @@ TEST(HudScreenshot, MatchScreens) {
              w.seconds(2.5);
          }},
         {"hud_phone_touch", "meadow", {1080, 2400}, true, busy},
+        {"hud_respawn", "meadow", {1280, 720}, false,
+         [](HudWorld& w) {
+             busy(w);
+             w.match->player->invuln = 0.0f;
+             w.match->player->take_damage(10000.0f, nullptr);
+             w.seconds(1.5);
+         }},
+        {"hud_tutorial_gear", "meadow", {1280, 720}, false,
+         [](HudWorld& w) {
+             busy(w);
+             w.hud->tutorial()->index = 2;
+             w.seconds(0.5);
+         }},
         // The aim preview: a scout's faint lane at rest and a knight's fan while charging.
         {"aim_scout_lane", "meadow", {1280, 720}, false,
          [](HudWorld& w) {
