@@ -172,7 +172,7 @@ TEST(LanPages, AClientFindsTheHostJoinsGetsReadyAndReturnsToTheBrowserWhenTheHos
     t.w.title()->show_lan();
     const std::string game = "Game 127.0.0.1";
     ASSERT_TRUE(t.run_until([&] { return t.named(game) != nullptr; }));
-    EXPECT_EQ(dynamic_cast<plat::Button*>(t.named(game))->text(), "Hostia – 1 players");
+    EXPECT_EQ(dynamic_cast<plat::Button*>(t.named(game))->text(), "Hostia – players: 1");
 
     t.click(game);
     EXPECT_TRUE(t.shows("Connecting to 127.0.0.1 …") || t.page_part<LanLobbyPage>());

@@ -177,11 +177,11 @@ TEST_F(LanLobbyModelTest, AHostButtonShowsACutNameAndItsCountAndSaysWhenItsMatch
         bool busy;
     };
     const Case cases[] = {
-        {Dict{{"name", "Hostia"}, {"players", 3}, {"busy", false}}, "Hostia – 3 players", false},
-        {Dict{{"name", "Hostia"}, {"players", 2}, {"busy", true}}, "Hostia – 2 players (playing)", true},
-        {Dict{{"name", "ÄÖÜäöüßÄÖÜäöüßÄÖÜ"}, {"players", 1}}, "ÄÖÜäöüßÄÖÜäöüßÄÖ – 1 players", false},
-        {Dict{{"name", "Lüge"}, {"players", 4000}}, "Lüge – 8 players", false},
-        {Dict{{"name", 5}, {"players", "viele"}}, " – 0 players", false},
+        {Dict{{"name", "Hostia"}, {"players", 3}, {"busy", false}}, "Hostia – players: 3", false},
+        {Dict{{"name", "Hostia"}, {"players", 2}, {"busy", true}}, "Hostia – players: 2 (playing)", true},
+        {Dict{{"name", "ÄÖÜäöüßÄÖÜäöüßÄÖÜ"}, {"players", 1}}, "ÄÖÜäöüßÄÖÜäöüßÄÖ – players: 1", false},
+        {Dict{{"name", "Lüge"}, {"players", 4000}}, "Lüge – players: 8", false},
+        {Dict{{"name", 5}, {"players", "viele"}}, " – players: 0", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Model::host_text(Value(c.record)), c.text);
