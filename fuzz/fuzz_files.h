@@ -21,6 +21,11 @@ inline const std::filesystem::path& fuzz_dir() {
         plat::set_user_data_dir(tmpl);
         return std::filesystem::path(tmpl);
     }();
+    static const bool removed_at_exit = std::atexit([] {
+                                            std::error_code ec;
+                                            std::filesystem::remove_all(dir, ec);
+                                        }) == 0;
+    (void)removed_at_exit;
     return dir;
 }
 

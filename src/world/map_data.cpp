@@ -3,6 +3,7 @@
 #include "platform/noise/gradient_noise.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using plat::Vec2;
@@ -15,8 +16,11 @@ namespace {
 int cell_coord(float world) {
     constexpr float LIMIT = 1.0e6f;
     if (!(world == world)) return -int(LIMIT);
-    float c = std::floor(world / Defs::TILE);
-    return int(std::clamp(c, -LIMIT, LIMIT));
+    // Rounded down by hand once clamped into int range: std::floor is a library call on the base
+    // instruction set, and bot path tests ask for millions of cells.
+    float c = std::clamp(world / Defs::TILE, -LIMIT, LIMIT);
+    int i = int(c);
+    return float(i) > c ? i - 1 : i;
 }
 
 } // namespace
@@ -262,11 +266,15 @@ bool MapData::walk_clear(Vec3 a, Vec3 b, float radius) const {
         Vec3 dir = plat::flat(b - a) / d;
         side = Vec3(-dir.z, 0.0f, dir.x) * radius;
     }
+    // Neighbouring samples mostly fall into the cells just tested; each cell is looked up once in a row.
+    Vec2i last[3] = {Vec2i(INT_MIN), Vec2i(INT_MIN), Vec2i(INT_MIN)};
     for (int i = 0; i <= n; ++i) {
         Vec3 p = a + (b - a) * (float(i) / float(n));
-        if (is_walk_blocked(to_cell(p)) || is_walk_blocked(to_cell(p + side)) ||
-            is_walk_blocked(to_cell(p - side))) {
-            return false;
+        const Vec2i cells[3] = {to_cell(p), to_cell(p + side), to_cell(p - side)};
+        for (int k = 0; k < 3; ++k) {
+            if (cells[k] == last[k]) continue;
+            if (is_walk_blocked(cells[k])) return false;
+            last[k] = cells[k];
         }
     }
     return true;

@@ -58,6 +58,7 @@ TEST(DemoMatch, TwentySecondsInItDrawsTheFightersTheCastlesAndTheTerrain) {
     if (!window) GTEST_SKIP() << "no offscreen OpenGL 3.3 core context: " << error;
 
     DemoWorld w(3);
+    w.services.no_display = false; // drawn, so the figures animate as on a screen
     w.run(20.0f);
     Match* m = w.match;
     ASSERT_EQ(m->state, Match::State::PLAYING);

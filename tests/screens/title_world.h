@@ -25,7 +25,10 @@
 // own, the interface with the router, and the title screen as the first screen. Input goes in as the
 // window's events through the platform's input layer, the way the main loop hands them on.
 struct TitleWorld {
-    explicit TitleWorld(TitleMenu::Host host = {}, plat::Vec2 ui_size = plat::Vec2(1280.0f, 720.0f)) {
+    // Without `make_match` the router's match screen is an empty node.
+    explicit TitleWorld(TitleMenu::Host host = {}, plat::Vec2 ui_size = plat::Vec2(1280.0f, 720.0f),
+                        Router::Factory make_match = {}) {
+        if (!make_match) make_match = [] { return nullptr; };
         plat::set_locale("en");
         Settings::Host settings_host;
         settings_host.input_map = &input.map();
@@ -40,7 +43,7 @@ struct TitleWorld {
         input.set_ui_mapping(ui_size, ui_size);
         auto* screens = gui->add_child(std::make_unique<plat::Node>("Screens"));
         router = gui->add_child(std::make_unique<Router>(
-            screens, [host] { return std::make_unique<TitleMenu>(host); }, [] { return nullptr; }));
+            screens, [host] { return std::make_unique<TitleMenu>(host); }, std::move(make_match)));
         router->show_first(Router::Screen::TITLE);
         run(1.0);
     }

@@ -52,7 +52,9 @@ TEST(AimIndicator, ShapesAndReachPerClass) {
         EXPECT_EQ(a.aim->lane()->is_visible(), c.line);
         EXPECT_FALSE(a.aim->fan()->is_visible());
         EXPECT_FALSE(a.aim->reticle()->is_visible());
-        if (c.line) EXPECT_NEAR(a.aim->lane_length(), AimIndicator::IDLE_LANE - AimIndicator::LANE_START, 1e-4);
+        if (c.line) {
+            EXPECT_NEAR(a.aim->lane_length(), AimIndicator::IDLE_LANE - AimIndicator::LANE_START, 1e-4);
+        }
         a.charge(0.5f);
         float reach = a.me->kit->aim_reach(a.me->kit->charge_ratio());
         if (c.line) {

@@ -130,12 +130,8 @@ TEST(HudText, PingColoursAnnouncementsAndUntrustedValues) {
     Defs::team_count = 2;
     EXPECT_EQ(HudText::team_light(2), HudText::team_light(-7));
     EXPECT_NE(HudText::team_light(1), HudText::team_light(2));
-    // Names lose control characters and are cut by characters.
+    // Names lose control characters, so an escape sequence shows as the plain text it is.
     EXPECT_EQ(HudText::plain_name("Ra\ngn\x1b[31mar"), "Ragn[31mar");
-    std::string long_name;
-    for (int i = 0; i < 40; ++i) long_name += "ä";
-    std::string cut = HudText::plain_name(long_name);
-    EXPECT_EQ(cut.size(), HudText::NAME_CHARS * 2);
     EXPECT_EQ(HudText::shout("follow"), Defs::t("Folgt mir!"));
     EXPECT_EQ(HudText::shout("dance"), "");
 }

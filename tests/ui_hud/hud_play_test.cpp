@@ -7,7 +7,12 @@
 #include "hud_world.h"
 #include "objective/egg.h"
 #include "ui/hud/end_screen.h"
+#include "platform/core/format.h"
+#include "services/net.h"
+#include "services/profile.h"
+#include "services/temp_dir.h"
 #include "ui/hud/feed_column.h"
+#include "ui/hud/hud_text.h"
 #include "ui/hud/pause_menu.h"
 #include "ui/hud/prompt_pill.h"
 #include "ui/hud/rune_menu.h"
@@ -197,6 +202,15 @@ TEST(HudPlay, AnnouncementsKillsAndTheScoreboardPin) {
     w.frames();
     EXPECT_TRUE(w.hud->banner_plate()->is_visible());
     EXPECT_EQ(w.hud->banner()->text(), "for all");
+    // A second big one within the first's life restarts the banner: the first's fade never cuts it short.
+    w.seconds(2.9);
+    m.announce("second", plat::Color{1, 1, 1, 1}, true, -1);
+    w.seconds(0.6);
+    EXPECT_TRUE(w.hud->banner_plate()->is_visible());
+    EXPECT_EQ(w.hud->banner()->text(), "second");
+    EXPECT_GT(w.hud->banner_plate()->modulate().a, 0.99f);
+    w.seconds(2.8);
+    EXPECT_FALSE(w.hud->banner_plate()->is_visible());
     for (int i = 0; i < 4; ++i) m.announce("small " + std::to_string(i), plat::Color{1, 1, 1, 1}, false, 0);
     ASSERT_EQ(w.hud->log()->rows().size(), 3u);
     EXPECT_EQ(w.hud->log()->rows().back().parts[0].text, "small 3");
@@ -254,4 +268,75 @@ TEST(HudPlay, TheRuneMenuCarvesOrRebuildsFromItsOwnButton) {
     EXPECT_EQ(egg->rune, Defs::RUNES[1]);
     EXPECT_EQ(w.hud->modal(), ModalSlot::Kind::NONE);
     EXPECT_FALSE(w.tree.is_paused());
+}
+
+TEST(HudPlay, InALanGameNothingPausesAndAClientSeesItsPing) {
+    Net net;
+    net.set_role(Net::Role::CLIENT, 2);
+    net.set_in_match(true);
+    net.ping_ms = 120;
+    HudWorld w(HudWorld::config("meadow"));
+    w.play();
+    ASSERT_NE(w.hud->ping(), nullptr);
+    w.frames();
+    EXPECT_EQ(w.hud->ping()->text(), HudText::ping_text(120));
+    // No tutorial in a LAN game.
+    EXPECT_EQ(w.hud->tutorial(), nullptr);
+    w.key(Key::ESCAPE);
+    ASSERT_EQ(w.hud->modal(), ModalSlot::Kind::PAUSE);
+    EXPECT_FALSE(w.tree.is_paused());
+    double elapsed = w.match->elapsed;
+    w.seconds(0.5);
+    EXPECT_GT(w.match->elapsed, elapsed);
+    // The client's pause menu has no restart and leaves the game.
+    std::vector<std::string> texts;
+    for (plat::Node* n : w.hud->pause_menu()->children().front()->children())
+        if (auto* b = dynamic_cast<plat::Button*>(n)) texts.push_back(b->text());
+    EXPECT_EQ(texts, (std::vector<std::string>{Defs::t("Weiter"), Defs::t("Spiel verlassen")}));
+    w.key(Key::ESCAPE);
+    w.match->rune_menu_requested.emit();
+    EXPECT_EQ(w.hud->modal(), ModalSlot::Kind::RUNES);
+    EXPECT_FALSE(w.tree.is_paused());
+    net.set_in_match(false);
+    net.set_role(Net::Role::NONE);
+}
+
+TEST(HudPlay, AchievementsToastAndReachTheResults) {
+    TempDir dir;
+    Profile profile(dir.file("profile.json"));
+    HudWorld w(HudWorld::config("meadow"));
+    w.play();
+    profile.unlock("first_win");
+    w.frames();
+    EXPECT_EQ(w.hud->new_achievements(), (std::vector<std::string>{"first_win"}));
+    EXPECT_EQ(w.hud->toast()->text(), plat::format(Defs::t("★ Erfolg: %s"), Defs::t("Erster Sieg")));
+    w.seconds(3.7);
+    EXPECT_LT(w.hud->toast()->parent_item()->modulate().a, 0.01f);
+    w.end_by_clock();
+    w.seconds(2.0);
+    ASSERT_NE(w.hud->end_screen(), nullptr);
+    bool listed = false;
+    std::vector<plat::Node*> todo = {w.hud->end_screen()};
+    while (!todo.empty()) {
+        plat::Node* n = todo.back();
+        todo.pop_back();
+        if (auto* l = dynamic_cast<plat::Label*>(n))
+            listed |= l->text() == Defs::t("Neue Erfolge: ") + Defs::t("Erster Sieg");
+        for (plat::Node* c : n->children()) todo.push_back(c);
+    }
+    EXPECT_TRUE(listed);
+}
+
+TEST(HudPlay, AfterTheTutorialTheGameplayHintsTakeOver) {
+    HudWorld w(HudWorld::config("meadow"));
+    w.play();
+    ASSERT_NE(w.hud->tutorial(), nullptr);
+    ASSERT_NE(w.hud->skip_button(), nullptr);
+    w.hud->skip_button()->pressed.emit();
+    w.seconds(1.1);
+    EXPECT_FALSE(w.hud->skip_button()->is_visible());
+    EXPECT_EQ(w.hud->hint()->text(), Defs::t("Nimm Ausrüstung von einem Waffenständer in deiner Burg (E / Aktion)."));
+    // A hint that stands unchanged for 9 s goes away.
+    w.seconds(9.5);
+    EXPECT_EQ(w.hud->hint()->text(), "");
 }

@@ -7,12 +7,14 @@
 
 #include "game/camera_rig.h"
 #include "game/team_state.h"
+#include "game/tutorial.h"
 #include "hud_world.h"
 #include "objective/egg.h"
 #include "platform/os/window.h"
 #include "platform/render/canvas_renderer.h"
 #include "platform/render/renderer.h"
 #include "ui/hud/touch_controls.h"
+#include "units/kits/class_kit.h"
 #include "world/level.h"
 #include "world/weapon_rack.h"
 
@@ -90,6 +92,34 @@ TEST(HudScreenshot, MatchScreens) {
              w.seconds(2.5);
          }},
         {"hud_phone_touch", "meadow", {1080, 2400}, true, busy},
+        {"hud_respawn", "meadow", {1280, 720}, false,
+         [](HudWorld& w) {
+             busy(w);
+             w.match->player->invuln = 0.0f;
+             w.match->player->take_damage(10000.0f, nullptr);
+             w.seconds(1.5);
+         }},
+        {"hud_tutorial_gear", "meadow", {1280, 720}, false,
+         [](HudWorld& w) {
+             busy(w);
+             w.hud->tutorial()->index = 2;
+             w.seconds(0.5);
+         }},
+        // The aim preview: a scout's faint lane at rest and a knight's fan while charging.
+        {"aim_scout_lane", "meadow", {1280, 720}, false,
+         [](HudWorld& w) {
+             busy(w);
+             w.match->player->set_class(Defs::Cls::MAGE, false);
+             w.match->player->kit->net_charge(0.8f);
+             w.screen->aim()->advance(0.0f);
+         }},
+        {"aim_knight_fan", "meadow", {1280, 720}, false,
+         [](HudWorld& w) {
+             busy(w);
+             w.match->player->set_class(Defs::Cls::KNIGHT, false);
+             w.match->player->kit->net_charge(0.7f);
+             w.screen->aim()->advance(0.0f);
+         }},
         {"hud_phone_results", "trinity", {1080, 2400}, true,
          [](HudWorld& w) {
              busy(w);

@@ -77,7 +77,9 @@ TEST(TouchControls, PressesAndPendingActions) {
         SCOPED_TRACE(c.name);
         Pad pad;
         EXPECT_EQ(pad.press(0, c.at), c.handled);
-        if (c.pending) EXPECT_TRUE(pad.t.consume(c.pending));
+        if (c.pending) {
+            EXPECT_TRUE(pad.t.consume(c.pending));
+        }
         EXPECT_FALSE(pad.t.consume("drop"));
         EXPECT_FALSE(pad.t.stick_active());
     }

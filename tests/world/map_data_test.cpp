@@ -82,7 +82,8 @@ TEST(MapData, CellConversions) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (Case c : {Case{Vec3(0.0f, 5.0f, 0.0f), Vec2i(0, 0)}, Case{Vec3(1.99f, 0, 2.0f), Vec2i(0, 1)},
-                   Case{Vec3(-0.01f, 0, -2.0f), Vec2i(-1, -1)}, Case{Vec3(-2.01f, 0, 7.9f), Vec2i(-2, 3)}}) {
+                   Case{Vec3(-0.01f, 0, -2.0f), Vec2i(-1, -1)}, Case{Vec3(-2.01f, 0, 7.9f), Vec2i(-2, 3)},
+                   Case{Vec3(-4.0f, 0, -3.99f), Vec2i(-2, -2)}, Case{Vec3(-0.0f, 0, 2e6f), Vec2i(0, 1000000)}}) {
         EXPECT_EQ(MapData::to_cell(c.p), c.want);
     }
     // Non-finite and huge points land far outside the grid instead of overflowing.

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <numeric>
 #include <set>
 
+#include "platform/core/files.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/image/image.h"
@@ -39,22 +39,13 @@ constexpr int MAX_JSON_DEPTH = 64;
 // Reading files: only regular files inside the scene's own folder, with a size cap.
 
 bool read_capped(const fs::path& path, std::vector<unsigned char>& out, std::string* err) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        if (err) *err = "not a file: " + path.string();
+    // Checked and read on one open file, so a pipe or device put in its place cannot block the game.
+    std::optional<std::string> bytes = read_text_file(path.string(), GltfImport::MAX_FILE_BYTES);
+    if (!bytes) {
+        if (err) *err = "not a readable file of at most 64 MB: " + path.string();
         return false;
     }
-    auto size = fs::file_size(path, ec);
-    if (ec || size > GltfImport::MAX_FILE_BYTES) {
-        if (err) *err = "file too large or unreadable: " + path.string();
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
-        if (err) *err = "cannot read " + path.string();
-        return false;
-    }
+    out.assign(bytes->begin(), bytes->end());
     return true;
 }
 

@@ -2,7 +2,8 @@
 
 #include "core/defs.h"
 #include "platform/core/format.h"
-#include "platform/core/utf8.h"
+#include "services/net.h"
+#include "services/settings.h"
 
 using plat::Color;
 
@@ -20,17 +21,8 @@ Color HudText::team_color(int team) {
     return valid_team(team) ? Color::hex(Defs::TEAM_COLOR[size_t(team)]) : Color::hex("a09890");
 }
 
-std::string HudText::plain_name(std::string_view name) {
-    std::string out;
-    size_t pos = 0;
-    size_t chars = 0;
-    while (pos < name.size() && chars < NAME_CHARS) {
-        uint32_t cp = plat::Utf8::decode(name, pos);
-        if (cp < 0x20 || cp == 0x7f || (cp >= 0x80 && cp < 0xa0)) continue;
-        plat::Utf8::append(out, cp);
-        ++chars;
-    }
-    return out;
+std::string HudText::plain_name(const std::string& name) {
+    return Net::clean_name(name, Settings::MAX_NAME_CHARS);
 }
 
 std::string HudText::ping_text(int ms) { return plat::format(Defs::t("Ping %d ms"), ms); }

@@ -8,14 +8,11 @@
 // Texts and colours the match display builds from plain values. Values that reach it from a LAN host
 // (teams, names) are checked here before they pick a colour or become shown text.
 struct HudText {
-    // Names longer than this many characters are cut; the roster allows no more.
-    static constexpr size_t NAME_CHARS = 24;
-
     // The team's light colour, or a neutral grey for a value that is not a team of this match.
     static plat::Color team_light(int team);
     static plat::Color team_color(int team);
-    // A name as plain text: control characters removed, at most NAME_CHARS characters.
-    static std::string plain_name(std::string_view name);
+    // A name as plain text: control characters removed, no longer than a player name may be.
+    static std::string plain_name(const std::string& name);
     // Whether an announcement for `for_team` (-1: everyone) reaches the local player's team.
     static bool for_player(int for_team, int player_team) { return for_team < 0 || for_team == player_team; }
     // "Ping %d ms" and its colour: green below 80 ms, yellow below 160 ms, red above.
