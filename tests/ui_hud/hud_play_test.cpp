@@ -215,7 +215,7 @@ TEST(HudPlay, AnnouncementsKillsAndTheScoreboardPin) {
     ASSERT_EQ(w.hud->log()->rows().size(), 3u);
     EXPECT_EQ(w.hud->log()->rows().back().parts[0].text, "small 3");
     // A kill row from a peer with a team outside the match and a name with control characters.
-    m.kill_feed.emit("Ragnar\x1b", 9, "Bodo", 0);
+    m.events.emit(MatchEvents::Died{"Ragnar\x1b", 9, "Bodo", 0});
     ASSERT_EQ(w.hud->feed()->rows().size(), 1u);
     const FeedColumn::Row& row = w.hud->feed()->rows()[0];
     EXPECT_EQ(row.parts[0].text, "Ragnar");
