@@ -40,8 +40,8 @@ void busy(HudWorld& w) {
     m.teams[0]->ore = 4;
     for (Unit* u : m.units)
         if (!u->is_player) u->hp = u->max_hp * 0.6f;
-    m.kill_feed.emit("Frieda", 0, "Brutus", 1);
-    m.kill_feed.emit("Hilde", 1, "Bodo", 0);
+    m.events.emit(MatchEvents::Died{"Frieda", 0, "Brutus", 1});
+    m.events.emit(MatchEvents::Died{"Hilde", 1, "Bodo", 0});
     m.announce(Defs::t("Folgt mir!"), Color::hex("ffe27a"), false, -1);
     m.announce("Glutfeste stiehlt das Frostei!", Color::hex("ec6a2c"), true, -1);
     w.seconds(0.5);
