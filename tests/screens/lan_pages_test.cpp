@@ -173,7 +173,16 @@ TEST(LanPages, AClientFindsTheHostJoinsGetsReadyAndReturnsToTheBrowserWhenTheHos
     const std::string game = "Game 127.0.0.1";
     ASSERT_TRUE(t.run_until([&] { return t.named(game) != nullptr; }));
     EXPECT_EQ(dynamic_cast<plat::Button*>(t.named(game))->text(), "Hostia – players: 1");
+    // A game whose announcement changes is shown anew, and the focus stays on it.
+    t.named(game)->grab_focus();
+    plat::Dict changed = t.w.net->hosts.find(plat::Value("127.0.0.1"))->as_dict();
+    changed["players"] = 2;
+    t.w.net->hosts[plat::Value("127.0.0.1")] = changed;
+    t.w.net->hosts_changed.emit();
+    EXPECT_EQ(dynamic_cast<plat::Button*>(t.named(game))->text(), "Hostia – players: 2");
+    EXPECT_EQ(t.w.focused_name(), game);
 
+    t.run(0.1);
     t.click(game);
     EXPECT_TRUE(t.shows("Connecting to 127.0.0.1 …") || t.page_part<LanLobbyPage>());
     ASSERT_TRUE(t.run_until([&] { return t.shows("• … Gast (you)"); }));
