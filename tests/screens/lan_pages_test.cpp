@@ -235,4 +235,28 @@ TEST(LanPages, AJoinLinkWhileHostingAsksBeforeItLeavesTheSession) {
     EXPECT_TRUE(t.shows("Connecting to 127.0.0.7 …"));
 }
 
+TEST(LanPages, AnEmptyAddressDoesNothingAndAFailedJoinShowsItsReasonOnce) {
+    LanTitle t;
+    t.w.title()->show_lan();
+    t.run(0.2);
+    LanBrowserPage* browser = t.page_part<LanBrowserPage>();
+    ASSERT_NE(browser, nullptr);
+    const std::string advice = browser->status()->text();
+    t.w.click(TitleWorld::centre(browser->address_field()));
+    t.type("   ");
+    t.click("Join");
+    EXPECT_EQ(t.w.net->role(), Net::Role::NONE);
+    EXPECT_EQ(t.page_part<LanBrowserPage>()->status()->text(), advice);
+
+    // This device has no LAN address, so a join code leads nowhere.
+    browser->address_field()->set_text("81");
+    t.click("Join");
+    t.run(0.1);
+    ASSERT_NE(t.page_part<LanBrowserPage>(), nullptr);
+    EXPECT_EQ(t.page_part<LanBrowserPage>()->status()->text(), "Connection failed");
+    t.w.title()->rebuild(&TitleMenu::show_lan);
+    t.run(0.1);
+    EXPECT_EQ(t.page_part<LanBrowserPage>()->status()->text(), advice) << "a failure is shown once";
+}
+
 } // namespace
