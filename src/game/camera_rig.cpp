@@ -1,12 +1,12 @@
 #include "game/camera_rig.h"
 
 #include "core/defs.h"
+#include "game/game_services.h"
 #include "game/match.h"
 #include "objective/dragon.h"
 #include "objective/egg.h"
 #include "platform/core/clock.h"
 #include "platform/core/rng.h"
-#include "services/settings.h"
 #include "units/unit.h"
 #include "world/level.h"
 #include "world/outpost.h"
@@ -23,8 +23,7 @@ void CameraRig::setup(Match* match_node) {
     cam = add_child(std::move(c));
     cam->make_current();
 
-    if (const Settings* s = Settings::instance())
-        zoom = plat::clamp(float(s->camera_zoom), ZOOM_MIN, ZOOM_MAX);
+    zoom = plat::clamp(GameServices::get().camera_zoom(), ZOOM_MIN, ZOOM_MAX);
     if (_match && _match->player) {
         focus = _match->player->global_position();
     } else if (_match && _match->map) {
@@ -35,8 +34,7 @@ void CameraRig::setup(Match* match_node) {
 }
 
 float CameraRig::_shake_option() const {
-    const Settings* s = Settings::instance();
-    return s ? float(s->screen_shake) : 1.0f;
+    return GameServices::get().screen_shake();
 }
 
 void CameraRig::add_trauma(float amount) {

@@ -74,6 +74,9 @@ public:
     virtual bool damage_numbers() const { return true; }
     virtual bool is_light() const { return false; }
     virtual bool shadows() const { return true; }
+    // The match camera's distance factor and the strength of its shake (1.0 each by default).
+    virtual float camera_zoom() const { return 1.0f; }
+    virtual float screen_shake() const { return 1.0f; }
     virtual std::string player_name() const { return {}; }
 
     // Profile.

@@ -84,6 +84,14 @@ bool ServiceBridge::shadows() const {
     const Settings* s = Settings::instance();
     return s ? s->shadows : true;
 }
+float ServiceBridge::camera_zoom() const {
+    const Settings* s = Settings::instance();
+    return s ? float(s->camera_zoom) : GameServices::camera_zoom();
+}
+float ServiceBridge::screen_shake() const {
+    const Settings* s = Settings::instance();
+    return s ? float(s->screen_shake) : GameServices::screen_shake();
+}
 std::string ServiceBridge::player_name() const {
     const Settings* s = Settings::instance();
     return s ? s->player_name : std::string();

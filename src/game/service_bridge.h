@@ -36,6 +36,8 @@ public:
     bool damage_numbers() const override;
     bool is_light() const override;
     bool shadows() const override;
+    float camera_zoom() const override;
+    float screen_shake() const override;
     std::string player_name() const override;
 
     void unlock(const std::string& achievement) override;

@@ -39,7 +39,7 @@ Vec3 middle(const Match& m) {
 
 TEST(CameraRig, SetupTakesTheZoomOptionAndStandsAtTheTiltedOffset) {
     ControlWorld w;
-    w.settings->camera_zoom = 0.7;
+    w.services.zoom_option = 0.7f;
     CameraRig* rig = w.add_camera();
     ASSERT_NE(rig->cam, nullptr);
     EXPECT_TRUE(rig->cam->is_current());
@@ -111,7 +111,7 @@ TEST(CameraRig, TraumaIsScaledLimitedAndDecays) {
     for (int i = 0; i < 34; ++i) rig->on_frame(DT); // 0.567 s: a full shake is gone
     EXPECT_EQ(rig->trauma(), 0.0f);
 
-    w.settings->screen_shake = 0.0;
+    w.services.shake_option = 0.0f;
     rig->add_trauma(1.0f);
     EXPECT_EQ(rig->trauma(), 0.0f);
 }

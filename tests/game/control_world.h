@@ -14,8 +14,8 @@
 #include <vector>
 
 // A headless match with the real input actions (registered by the settings, which exist before the match
-// is built so that its camera reads them), the input's tick edges advanced by the tree's tick hook, and the
-// match's own camera rig.
+// is built), the input's tick edges advanced by the tree's tick hook, and the match's own camera rig, which
+// takes its options from the recording services.
 struct ControlWorld : MatchWorld {
     plat::Input input;
     std::unique_ptr<Settings> settings;

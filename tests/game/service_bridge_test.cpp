@@ -1,6 +1,9 @@
 #include "game/match.h"
 #include "game/service_bridge.h"
 #include "services/net.h"
+#include "services/settings.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -46,4 +49,17 @@ TEST(ServiceBridge, TheMatchBuildsFromTheSessionsRoster) {
     EXPECT_EQ(bridge.net_roster(), net.roster);
     bridge.net_send_action("interact", {}); // offline: goes nowhere and harms nothing
     bridge.net_tell(2, "runes", {});
+}
+
+TEST(ServiceBridge, TheCameraOptionsComeFromTheSettings) {
+    ServiceBridge bridge(true);
+    EXPECT_FLOAT_EQ(bridge.camera_zoom(), 1.0f) << "without settings";
+    EXPECT_FLOAT_EQ(bridge.screen_shake(), 1.0f);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "qv_bridge_camera/settings.cfg").string();
+    Settings settings(Settings::Host{}, path);
+    settings.camera_zoom = 1.25;
+    settings.screen_shake = 0.3;
+    EXPECT_FLOAT_EQ(bridge.camera_zoom(), 1.25f);
+    EXPECT_FLOAT_EQ(bridge.screen_shake(), 0.3f);
 }

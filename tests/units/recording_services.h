@@ -36,6 +36,8 @@ public:
     bool muted = false;
 
     std::string name_option;
+    float zoom_option = 1.0f;
+    float shake_option = 1.0f;
     bool show_numbers = true;
     bool no_display = true;
     bool lan = false;
@@ -84,6 +86,8 @@ public:
     void buzz(int msec) override { buzzes.push_back(msec); }
     bool damage_numbers() const override { return show_numbers; }
     std::string player_name() const override { return name_option; }
+    float camera_zoom() const override { return zoom_option; }
+    float screen_shake() const override { return shake_option; }
     void unlock(const std::string& id) override { unlocked.push_back(id); }
     void record_match(const plat::Dict& record) override { records.push_back(record); }
     void complete_chapter(int chapter, int stars) override { chapters.emplace_back(chapter, stars); }
