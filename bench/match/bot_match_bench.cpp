@@ -41,6 +41,7 @@ void BM_BotMatchFiveMinutes(benchmark::State& state) {
         c.time_limit = 0.0f;
         c.demo = true;
         c.difficulty = Defs::Difficulty::HARD;
+        c.seed = MATCH_SEED;
         m->config = c;
         Match* match = tree.root()->add_child(std::move(m));
         for (size_t i = 0; i < match->units.size(); ++i) {

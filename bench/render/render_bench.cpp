@@ -68,6 +68,7 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         c.map_id = "trinity";
         c.team_size = 7;
         c.time_limit = 0.0f;
+        c.seed = MATCH_SEED;
         c.demo = true;
         c.difficulty = Defs::Difficulty::HARD;
         m->config = c;

@@ -4,6 +4,7 @@
 #include "game/match.h"
 #include "game/team_state.h"
 #include "objective/ball.h"
+#include "objective/egg.h"
 #include "units/kits/class_kit.h"
 #include "units/unit.h"
 #include "world/altar.h"
@@ -31,9 +32,6 @@ using EggState = BotWorld::EggState;
 
 namespace {
 
-constexpr float EGG_THROW_RANGE = 11.0f;
-constexpr std::array<Cls, 6> RACK_ORDER = {Cls::TINKER, Cls::KNIGHT, Cls::SCOUT,
-                                           Cls::MAGE,   Cls::ROGUE,  Cls::PRIEST};
 
 float fdist(Vec3 a, Vec3 b) {
     return plat::flat_dist(a, b);
@@ -239,10 +237,9 @@ bool AIBrain::_goto_rack(Cls cls) {
         rack = nullptr;
         // Only a squire falls back to another class: a fighter with a class that cannot get the one it
         // wants keeps its own, so it never cycles between racks taking and leaving stock.
-        if (u->cls == Cls::SQUIRE)
-            for (Cls c : RACK_ORDER) {
+        if (u->cls == Cls::SQUIRE && mm->level)
+            for (const auto& [c, r] : mm->level->racks[size_t(team)]) {
                 if (c == Cls::TINKER) continue;
-                WeaponRack* r = mm->team_rack(team, c);
                 if (r && r->stock > 0) {
                     rack = r;
                     break;
@@ -628,7 +625,7 @@ void AIBrain::_consider_pass() {
         if (o == u || o->team != u->team || !o->alive || o->carry != Carry::NONE) continue;
         Vec3 op = o->global_position();
         float d = fdist(op, pos);
-        if (d <= 2.0f || d >= EGG_THROW_RANGE || fdist(op, altar) >= mine || o->hp_ratio() <= 0.5f) continue;
+        if (d <= 2.0f || d >= Egg::THROW_RANGE || fdist(op, altar) >= mine || o->hp_ratio() <= 0.5f) continue;
         u->aim_dir = plat::safe_normalized(plat::flat(op - pos));
         pass = true;
         return;

@@ -34,11 +34,8 @@ constexpr float MAX_LIFE = 10.0f;
 constexpr float MAX_SIZE = 10.0f;
 constexpr float MAX_BOMB_TIME = 2.0f;
 
-bool finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 bool bounded(Vec3 v, float limit) {
-    return finite(v) && std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
+    return plat::is_finite(v) && std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
 }
 
 const MapData* map() {

@@ -39,6 +39,9 @@ public:
     int siege_attacker = -1;
     int siege_round = 1;
     float siege_first_time = -1.0f; // round 2: seconds round 1's attacker took to break in; -1 if it did not
+    // Seeds the match's rules (spawn spots, fighter seeds, scattered kits, decoys, shot spread); 0 draws a
+    // fresh seed when the match is built. A replay with the same seed and inputs plays the same match.
+    uint64_t seed = 0;
 
     // Fills each per-team list up to MAX_TEAMS entries by repeating its last entry.
     void pad_teams();

@@ -1,5 +1,7 @@
 #include "game/match.h"
 
+#include "game/match_capture.h"
+#include "game/match_presenter.h"
 #include "game/team_state.h"
 #include "objective/dragon.h"
 #include "units/unit.h"
@@ -8,7 +10,12 @@
 
 #include <algorithm>
 
-Match::Match() : plat::Node3D("Match") {}
+Match::Match()
+    : plat::Node3D("Match"), _presenter(std::make_unique<MatchPresenter>(*this)),
+      _capture(std::make_unique<MatchCapture>()) {
+    events.connect([this](const MatchEvent& e) { _presenter->on_event(e); });
+    events.connect([this](const MatchEvent& e) { _capture->on_event(e); });
+}
 
 Match::~Match() {
     if (instance == this) instance = nullptr;
@@ -17,6 +24,10 @@ Match::~Match() {
 plat::Node3D* Match::add_actor(std::unique_ptr<plat::Node3D> node) {
     plat::Node* parent = level && level->actors ? static_cast<plat::Node*>(level->actors) : this;
     return parent->add_child(std::move(node));
+}
+
+void Match::_achieve(const std::string& id) {
+    events.emit(MatchEvents::AchievementEarned{id});
 }
 
 void Match::_rebuild_combatants() {

@@ -3,6 +3,7 @@
 #include "core/defs.h"
 #include "core/match_config.h"
 #include "game/interaction.h"
+#include "game/match_event.h"
 #include "platform/core/rng.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
@@ -28,6 +29,8 @@ class Egg;
 class Gate;
 class Ladder;
 class Level;
+class MatchCapture;
+class MatchPresenter;
 class Mine;
 class Outpost;
 class Pickup;
@@ -112,12 +115,16 @@ public:
     // This match's own per-team starting runes and resources: the configured ones plus, in a siege, the
     // defender's stone rune and 6 extra resources. Those bonuses belong to this match only: `config`
     // keeps the per-team values as configured, so the next siege round and a fresh siege start from them.
+    // The rules' own random stream, seeded from the configuration when the match is built. Cosmetic draws
+    // (wording, flavour sounds, the camera, flying bodies) take the process-wide generator instead, so what
+    // is drawn on screen never changes the course of the match.
+    plat::Rng rng;
     std::array<Defs::Rune, Defs::MAX_TEAMS> start_runes{};
     std::array<int, Defs::MAX_TEAMS> start_resources{};
 
-    plat::Signal<const std::string&, Color, bool, int> announced; // text, colour, big, for_team (-1 all)
-    plat::Signal<const std::string&, int, const std::string&, int> kill_feed; // killer, team, victim, team
-    plat::Signal<int> ended;                                                  // winner, -1 for a draw
+    // Everything the rules report, as it happens: announcements, knockouts, scores, captures,
+    // achievements, the end. The presenter and the LAN capture listen first; the display after them.
+    plat::Signal<const MatchEvent&> events;
     plat::Signal<> rune_menu_requested;
 
     // Assembly and registry.
@@ -233,6 +240,8 @@ public:
     void deliver_shard(int team, Unit* u);
     // A bot's emote after a delay of game time that runs on while paused; skipped if it is gone or down.
     void _bot_emote(Unit* u, int kind, float delay);
+    // The local player earned the achievement (the profile records it).
+    void _achieve(const std::string& id);
 
     // LAN host: a client's input array for the fighter it steers.
     void remote_input(int peer, const plat::Array& data);
@@ -242,7 +251,7 @@ public:
     // LAN host: tells the fighter's team about its shout ("follow", "attack", "defend"; others say nothing).
     void team_shout(Unit* u, const std::string& kind);
 
-    // A free point near the team's spawn point; rng null draws from the process-wide generator.
+    // A free point near the team's spawn point; rng null draws from the match's own stream.
     Vec3 _spawn_spot(int team, plat::Rng* rng);
 
 private:
@@ -287,6 +296,8 @@ private:
     double _real_time_scale() const;
 
     bool _built = false;
+    std::unique_ptr<MatchPresenter> _presenter;
+    std::unique_ptr<MatchCapture> _capture;
     std::map<int, Unit*> _remote; // LAN host: peer id -> the fighter that peer steers
     std::vector<Combatant*> _combatants;
     int _next_net_id = 1;

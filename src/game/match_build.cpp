@@ -38,6 +38,10 @@ void Match::_build() {
     if (!config) config = sv.take_config();
     if (!config) config = MatchConfig{};
     config->fix_map();
+    if (config->seed != 0)
+        rng.set_seed(config->seed);
+    else
+        rng.randomize();
     Defs::team_count = config->team_count();
     config->pad_teams();
     for (size_t t = 0; t < size_t(Defs::MAX_TEAMS); ++t) {

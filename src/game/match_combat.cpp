@@ -27,6 +27,18 @@
 using plat::Color;
 using plat::Vec3;
 
+namespace {
+
+// The least flat distance from p to the segment from a to b.
+float flat_dist_to_segment(Vec3 a, Vec3 b, Vec3 p) {
+    const Vec3 ab = plat::flat(b - a), ap = plat::flat(p - a);
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-12f ? plat::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(ap - ab * t);
+}
+
+} // namespace
+
 float Match::damage_scale(Combatant* src, Combatant* dst) const {
     float f = 1.0f;
     const Unit* su = dynamic_cast<const Unit*>(src);
@@ -71,9 +83,7 @@ Combatant* Match::nearest_enemy_of(int team, Vec3 pos, float radius) const {
 }
 
 void Match::announce(const std::string& text, Color color, bool big, int for_team) {
-    GameServices::get().net_capture(plat::Array{plat::Value("ann"), plat::Value(text), plat::Value(color),
-                                                plat::Value(big), plat::Value(int64_t(for_team))});
-    announced.emit(text, color, big, for_team);
+    events.emit(MatchEvents::Announced{text, color, big, for_team});
 }
 
 void Match::on_player_hurt(float amount) {
@@ -133,7 +143,7 @@ void Match::on_gate_damaged(Gate* g) {
 void Match::on_gate_destroyed(Gate* g, Combatant* src) {
     announce(plat::format(Announcer::line("gate"), Defs::team_name(g->team)),
              Color::hex(Defs::TEAM_COLOR[size_t(Defs::other(g->team))]), true);
-    if (src && src == player) GameServices::get().unlock("gate_breaker");
+    if (src && src == player) _achieve("gate_breaker");
     shake(0.3f);
 }
 
@@ -144,7 +154,7 @@ void Match::on_rack_upgraded(WeaponRack* rack, Unit* u) {
     // The rack has already raised every living fighter of its team and class; this catches any it missed.
     for (Unit* f : units)
         if (f->alive && f->team == rack->team && f->cls == rack->cls) f->refresh_upgrade(true);
-    if (u && u == player) GameServices::get().unlock("upgrader");
+    if (u && u == player) _achieve("upgrader");
 }
 
 void Match::on_unit_died(Unit* u, Combatant* killer) {
@@ -155,7 +165,6 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
     else if (u->carry == Defs::Carry::SHARD)
         _spawn_pickup_shard(at);
     if (u->cls != Defs::Cls::SQUIRE) {
-        plat::Rng& rng = plat::Rng::global();
         float dx = rng.randf_range(-1.4f, 1.4f);
         float dz = rng.randf_range(-1.4f, 1.4f);
         auto kit = std::make_unique<Pickup>();
@@ -193,14 +202,7 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
             float gained = ku->heal(KILL_HEAL * ku->max_hp);
             if (gained > 0.5f) sv.fx_heal(ku->center());
         }
-        if (ku->is_player && ku->streak >= 5) sv.unlock("streak5");
-        if (!ku->human && !ku->is_player && !demo) {
-            plat::Rng& rng = plat::Rng::global();
-            if (rng.chance(0.16f)) {
-                static constexpr std::array<int, 3> CHEERS = {0, 1, 3};
-                _bot_emote(ku, CHEERS[size_t(rng.randi_range(0, 2))], 0.5f);
-            }
-        }
+        if (ku->is_player && ku->streak >= 5) _achieve("streak5");
         int s = ku->streak;
         if ((ku->is_player || ku->human) && (s == 3 || s == 5 || s == 8 || s == 12)) {
             Color light = Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]);
@@ -209,14 +211,13 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
                        Color::hex(Defs::GOLD), 1.4f);
         }
     }
-    kill_feed.emit(killer_name, killer_team, u->display_name, u->team);
-    std::string umgebung = Defs::t("Umgebung");
-    sv.net_capture(plat::Array{plat::Value("kill"), plat::Value(killer ? Announcer::who(killer) : umgebung),
-                               plat::Value(int64_t(killer_team)), plat::Value(Announcer::who(u)),
-                               plat::Value(int64_t(u->team))});
+    events.emit(MatchEvents::Died{killer_name, killer_team, u->display_name, u->team, u, killer});
     if (counts && config && config->mode == Defs::Mode::BRAWL) {
         int scorer = killer ? killer->team : Defs::other(u->team);
-        if (scorer >= 0 && scorer < int(teams.size())) teams[size_t(scorer)]->score += 1;
+        if (scorer >= 0 && scorer < int(teams.size())) {
+            int score = ++teams[size_t(scorer)]->score;
+            events.emit(MatchEvents::Scored{scorer, MatchEvents::Scored::How::KNOCKOUT, score, ku});
+        }
         _check_win();
     }
 }
@@ -273,7 +274,7 @@ bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
     }
     for (Gate* g : level->gates) {
         if (!g->contains(point, reach * 0.6f) || !g->on_struck(u, damage)) continue;
-        if (g->destroyed && g->team != u->team && u == player) GameServices::get().unlock("gate_breaker");
+        if (g->destroyed && g->team != u->team && u == player) _achieve("gate_breaker");
         return true;
     }
     if (Egg* e = raided_egg(u->team)) {
@@ -301,17 +302,19 @@ bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
 }
 
 bool Match::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
-    (void)prev;
     if (!p || !level) return false;
+    // The shot is tested along the whole step it made this tick, so a fast one cannot pass through.
+    if (!plat::is_finite(prev)) prev = pos;
     Combatant* shooter = p->shooter.get();
     for (const plat::Weak<Barricade>& w : barricades) {
         Barricade* b = w.get();
-        if (!b || b->team == p->team || plat::flat_dist(b->global_position(), pos) >= 1.3f) continue;
+        if (!b || b->team == p->team || flat_dist_to_segment(prev, pos, b->global_position()) >= 1.3f)
+            continue;
         b->take_hit(0.7f * p->damage, dynamic_cast<Unit*>(shooter));
         return true;
     }
     for (Gate* g : level->gates) {
-        if (!g->is_blocking() || !g->contains(pos)) continue;
+        if (!g->is_blocking() || !g->crossed_by(prev, pos)) continue;
         if (g->team != p->team) g->take_hit(0.8f * p->damage, shooter);
         return true;
     }

@@ -115,22 +115,13 @@ void Match::capture(Egg* egg, Unit* carrier) {
     if (!egg || !carrier || carrier->team < 0 || carrier->team >= int(teams.size())) return;
     GameServices& sv = GameServices::get();
     const int t = carrier->team;
-    teams[size_t(t)]->score += 1;
+    const int score = ++teams[size_t(t)]->score;
     carrier->captures += 1;
-    sv.play("capture");
-    sv.duck_music(2.0f);
-    if (level && t < int(level->altars.size()) && level->altars[size_t(t)]) level->altars[size_t(t)]->flare();
-    sv.net_capture(plat::Array{plat::Value("flare"), plat::Value(int64_t(t))});
+    events.emit(MatchEvents::EggCaptured{t, egg->team, carrier});
     announce(plat::format(Announcer::line("capture"), Defs::team_name(t), Defs::egg_name(egg->team)),
              team_color(t), true);
-    if (carrier == player) sv.unlock("first_capture");
-
-    plat::Rng& rng = plat::Rng::global();
-    const Vec3 at = carrier->global_position();
-    for (Unit* u : units) {
-        if (!u->alive || u->team != t || u->human || u->is_player) continue;
-        if (plat::flat_dist(u->global_position(), at) < 14.0f) _bot_emote(u, 0, rng.randf_range(0.3f, 1.2f));
-    }
+    if (carrier == player) _achieve("first_capture");
+    events.emit(MatchEvents::Scored{t, MatchEvents::Scored::How::CAPTURE, score, carrier});
     // The stolen egg loses 25, the capturing team's egg gains 20, the rune shatters and it goes home.
     egg->settle_capture(eggs[size_t(t)]);
     shake(0.25f);
@@ -156,7 +147,7 @@ void Match::hatch(Egg* egg) {
     sv.fx_ring(at, 7.0f, Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.8f);
     shake(0.45f);
     announce(plat::format(Announcer::line("hatch"), Defs::egg_name(egg->team)), team_color(egg->team), true);
-    if (egg->team == player_team && !demo) sv.unlock("hatch");
+    if (egg->team == player_team && !demo) _achieve("hatch");
 }
 
 void Match::_remove_dragon(Dragon* d) {
@@ -187,7 +178,7 @@ void Match::on_dragon_slain(Dragon* d, Combatant* killer) {
     if (killer) {
         killer->kills += 1;
         if (killer == player) {
-            sv.unlock("dragon_slayer");
+            _achieve("dragon_slayer");
             sv.add_stat("dragons_slain", 1.0);
         }
     }
@@ -197,7 +188,7 @@ void Match::on_dragon_slain(Dragon* d, Combatant* killer) {
 void Match::on_goal(int team) {
     if (team < 0 || team >= int(teams.size())) return;
     GameServices& sv = GameServices::get();
-    teams[size_t(team)]->score += 1;
+    const int score = ++teams[size_t(team)]->score;
     if (ball) {
         const Vec3 at = ball->global_position();
         sv.fx_confetti(at + Vec3(0.0f, 1.0f, 0.0f));
@@ -207,6 +198,7 @@ void Match::on_goal(int team) {
     shake(0.5f);
     announce(plat::format(Defs::t("TOR für %s!"), Defs::team_name(team)), team_color(team), true);
     if (ball) ball->kickoff();
+    events.emit(MatchEvents::Scored{team, MatchEvents::Scored::How::GOAL, score, nullptr});
     _check_win();
 }
 

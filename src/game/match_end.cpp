@@ -119,17 +119,13 @@ void Match::_end(int winner_team) {
     _hitstop_t = 0.0;
     if (tree()) tree()->set_time_scale(1.0);
     if (demo) return;
-    GameServices& sv = GameServices::get();
-    bool won = winner_team >= 0 && winner_team == player_team;
-    sv.stop_music(0.8f);
-    sv.play(won ? "victory" : "defeat");
     if (winner_team < 0)
         announce(Defs::t("Unentschieden!"), Color{1.0f, 1.0f, 1.0f, 1.0f}, true);
     else
         announce(plat::format(Defs::t("%s gewinnt!"), Defs::team_name(winner_team)),
                  Color::hex(Defs::TEAM_COLOR[size_t(winner_team)]), true);
     _record_profile(winner_team);
-    ended.emit(winner_team);
+    events.emit(MatchEvents::Ended{winner_team});
 }
 
 void Match::client_end(int win_team) {
@@ -143,11 +139,8 @@ void Match::client_end(int win_team) {
         bool raided = a >= 0 && a < int(teams.size()) && teams[size_t(a)]->score >= 1;
         siege_time = raided ? siege_elapsed() : -1.0f;
     }
-    GameServices& sv = GameServices::get();
-    sv.stop_music(0.8f);
-    sv.play(win_team >= 0 && win_team == player_team ? "victory" : "defeat");
     _record_profile(win_team);
-    ended.emit(win_team);
+    events.emit(MatchEvents::Ended{win_team});
 }
 
 void Match::_record_profile(int win_team) {

@@ -44,12 +44,9 @@ void Match::_spawn_units() {
         _spawn_roster();
         return;
     }
-    // From the process-wide generator (random unless a test or benchmark seeds it), so a seeded match
-    // replays from its first spawn.
-    plat::Rng rng(uint64_t(plat::string_hash(config->map_id)) + plat::Rng::global().randi());
     for (int t = 0; t < Defs::team_count; ++t) {
         std::vector<const char*> names(NAMES[size_t(t)].begin(), NAMES[size_t(t)].end());
-        plat::Rng::global().shuffle(names);
+        rng.shuffle(names);
         for (int i = 0; i < config->team_size; ++i) {
             bool is_p = !demo && t == player_team && i == 0;
             auto u = std::make_unique<Unit>();
@@ -149,9 +146,8 @@ void Match::team_shout(Unit* u, const std::string& kind) {
 
 Vec3 Match::_spawn_spot(int team, plat::Rng* rng) {
     Vec3 base = level ? level->spawn_point(team) : Vec3(0.0f);
-    // Without a generator (a respawn) the spot is drawn from the process-wide one, so that a test that
-    // seeds it replays a whole match.
-    if (!rng) rng = &plat::Rng::global();
+    // Without a generator (a respawn) the spot is drawn from the match's own stream.
+    if (!rng) rng = &this->rng;
     static constexpr std::array<Vec3, 5> PROBES = {Vec3(0.5f, 0.0f, 0.0f), Vec3(-0.5f, 0.0f, 0.0f),
                                                    Vec3(0.0f, 0.0f, 0.5f), Vec3(0.0f, 0.0f, -0.5f),
                                                    Vec3(0.0f)};

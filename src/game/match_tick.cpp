@@ -115,8 +115,11 @@ void Match::_tick_clock(double d) {
 
 void Match::_respawn(Unit* u) {
     _remove_soul_of(u);
-    // An owned outpost near by keeps the fighter's class once outposts exist; until then it is home.
-    u->respawn(_spawn_spot(u->team, nullptr), false);
+    // At an outpost the fighter keeps its class; at home it starts again as a squire.
+    if (Outpost* op = respawn_outpost(u))
+        u->respawn(op->spawn_spot(&rng), true);
+    else
+        u->respawn(_spawn_spot(u->team, nullptr), false);
 }
 
 void Match::_remove_soul_of(Unit* u) {
@@ -145,29 +148,40 @@ void Match::revive(Pickup* soul, Unit* priest) {
     sv.play_at("upgrade", at, -2.0f);
     announce(plat::format(Announcer::line("revive"), Announcer::who(priest), Announcer::who(fallen)),
              Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
-    if (priest == player) sv.unlock("revive");
+    if (priest == player) _achieve("revive");
 }
 
 Outpost* Match::respawn_outpost(Unit* u) const {
     if (!u || u->team < 0 || u->team >= int(teams.size())) return nullptr;
-    // Humans choose their outpost once outposts can be chosen; a bot asks its director.
-    if (u->is_player || u->human) return nullptr;
+    // Humans choose their outpost; it takes them while their team holds it and no enemy is near.
+    if (u->is_player || u->human) {
+        if (!level || u->spawn_pref < 0 || u->spawn_pref >= int(level->outposts.size())) return nullptr;
+        Outpost* op = level->outposts[size_t(u->spawn_pref)];
+        return op && op->can_spawn(u->team) ? op : nullptr;
+    }
+    // A bot asks its director.
     const auto& d = teams[size_t(u->team)]->director;
     return d ? d->spawn_outpost(u) : nullptr;
 }
 
 std::vector<Outpost*> Match::spawnable_outposts(int team) const {
-    (void)team;
-    return {};
+    std::vector<Outpost*> out;
+    if (!level) return out;
+    for (Outpost* op : level->outposts)
+        if (op && op->owner_team == team) out.push_back(op);
+    return out;
 }
 
 void Match::cycle_player_spawn() {
     if (!player) return;
+    // The castle, then each outpost the team holds, in level order.
     std::vector<int> options{-1};
-    // Each spawnable outpost's index follows the castle once outposts exist.
+    for (const Outpost* op : spawnable_outposts(player_team)) options.push_back(op->index);
     auto it = std::find(options.begin(), options.end(), player->spawn_pref);
     player->spawn_pref = it == options.end() || it + 1 == options.end() ? options.front() : *(it + 1);
-    GameServices::get().play("ui_move");
+    GameServices& sv = GameServices::get();
+    if (net_client) sv.net_send_action("spawn", plat::Value(int64_t(player->spawn_pref)));
+    sv.play("ui_move");
 }
 
 void Match::_auto_actions(Unit* u) {
@@ -219,7 +233,7 @@ void Match::_auto_actions(Unit* u) {
 void Match::deliver_soul(int team, Unit* u) {
     if (team < 0 || team >= int(teams.size())) return;
     GameServices& sv = GameServices::get();
-    teams[size_t(team)]->score += 1;
+    const int score = ++teams[size_t(team)]->score;
     u->shards += 1;
     Vec3 altar = _altar_at(team);
     Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
@@ -228,6 +242,7 @@ void Match::deliver_soul(int team, Unit* u) {
     sv.play_at("capture", altar, -2.0f);
     sv.fx_text(altar + Vec3(0.0f, 2.4f, 0.0f), "+1", Color::hex("aef9ff"), 1.4f);
     announce(plat::format(Announcer::line("soul"), Announcer::who(u)), light, false, team);
+    events.emit(MatchEvents::Scored{team, MatchEvents::Scored::How::SOUL, score, u});
     _check_win();
 }
 
@@ -264,7 +279,7 @@ void Match::on_outpost_captured(Outpost* op, int team) {
     announce(plat::format(Defs::t("%s erobert!"), op->title), light, true, team);
     announce(plat::format(Defs::t("Die %s erobern %s!"), Defs::team_name(team), op->title), light, false,
              Defs::other(team));
-    if (player && player->team == team && op->holds(player)) sv.unlock("outpost");
+    if (player && player->team == team && op->holds(player)) _achieve("outpost");
 }
 
 void Match::on_outpost_lost(Outpost* op, int team) {

@@ -20,10 +20,6 @@ using plat::Vec3;
 
 namespace {
 
-bool finite3(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 constexpr Vec3 UP{0.0f, 1.0f, 0.0f};
 
 } // namespace
@@ -57,7 +53,7 @@ void Ball::setup(Vec3 centre) {
 }
 
 void Ball::kick(Vec3 dir, float power) {
-    if (pause_t > 0.0f || !finite3(dir) || !std::isfinite(power)) return;
+    if (pause_t > 0.0f || !plat::is_finite(dir) || !std::isfinite(power)) return;
     vel = plat::safe_normalized(Defs::flat(dir)) * std::min(std::max(power, 0.0f), MAX_SPEED);
     GameServices& sv = GameServices::get();
     sv.play_at("hit", global_position(), -2.0f);
@@ -201,9 +197,9 @@ void Ball::net_apply(const plat::Array& row) {
     if (row.size() < size_t(ROW_SIZE)) return;
     bool ok = true;
     const Vec3 p = row[0].as_vec3(Vec3(0.0f), &ok);
-    if (!ok || !finite3(p)) return;
+    if (!ok || !plat::is_finite(p)) return;
     const Vec3 v = row[1].as_vec3(Vec3(0.0f), &ok);
-    if (!ok || !finite3(v)) return;
+    if (!ok || !plat::is_finite(v)) return;
     const double pt = row[2].as_float(0.0, &ok);
     if (!ok || !std::isfinite(pt)) return;
     _net_pos = p;

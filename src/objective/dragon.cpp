@@ -20,10 +20,6 @@ using plat::Vec3;
 
 namespace {
 
-bool finite3(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 constexpr Vec3 UP{0.0f, 1.0f, 0.0f};
 
 } // namespace
@@ -384,7 +380,7 @@ void Dragon::net_apply(const plat::Array& row) {
     if (row.size() < size_t(ROW_SIZE)) return;
     bool ok = true;
     const Vec3 pos = row[3].as_vec3(Vec3(0.0f), &ok);
-    if (!ok || !finite3(pos)) return;
+    if (!ok || !plat::is_finite(pos)) return;
     const double yaw = row[4].as_float(0.0, &ok);
     if (!ok || !std::isfinite(yaw)) return;
     const double h = row[5].as_float(0.0, &ok);

@@ -22,10 +22,6 @@ using plat::Vec3;
 
 namespace {
 
-bool finite3(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 Color light_of(int team) {
     return Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
 }
@@ -170,7 +166,7 @@ void Egg::throw_to(Vec3 target) {
     state = State::FLYING;
     _fly_from = global_position();
     const Vec3 from = thrower->global_position();
-    if (!finite3(target)) target = from;
+    if (!plat::is_finite(target)) target = from;
     Vec3 off = Defs::flat(target - from);
     if (glm::length(off) > THROW_RANGE) {
         off = plat::safe_normalized(off) * THROW_RANGE;

@@ -21,10 +21,6 @@ using plat::Vec3;
 
 namespace {
 
-bool finite3(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 Color rune_color(Defs::Rune r) {
     return Color::hex(Defs::RUNE_COLOR[size_t(r)]);
 }
@@ -197,7 +193,7 @@ void Egg::_spawn_decoys() {
     _clear_decoys();
     const Vec3 b = _nest_point();
     std::vector<Vec3> slots = {b, b + Vec3(-1.9f, 0.0f, 0.6f), b + Vec3(1.9f, 0.0f, 0.6f)};
-    plat::Rng::global().shuffle(slots);
+    m->rng.shuffle(slots);
     home_pos = slots[0];
     _place(home_pos);
     for (size_t i = 1; i < slots.size(); ++i) {
@@ -351,7 +347,7 @@ void Egg::net_apply(const plat::Array& row) {
     const int64_t st = row[0].as_int(-1, &ok);
     if (!ok || st < 0 || st > int64_t(State::FLYING)) return;
     const Vec3 pos = row[1].as_vec3(Vec3(0.0f), &ok);
-    if (!ok || !finite3(pos)) return;
+    if (!ok || !plat::is_finite(pos)) return;
     const double en = row[2].as_float(0.0, &ok);
     if (!ok || !std::isfinite(en)) return;
     const int64_t rn = row[3].as_int(0, &ok);
@@ -367,7 +363,7 @@ void Egg::net_apply(const plat::Array& row) {
     std::vector<Vec3> want;
     for (const plat::Value& v : dp) {
         Vec3 p = v.as_vec3(Vec3(0.0f), &ok);
-        if (!ok || !finite3(p)) return;
+        if (!ok || !plat::is_finite(p)) return;
         want.push_back(p);
     }
     const int64_t used = row[8].as_int(0, &ok);

@@ -19,6 +19,7 @@
 #include "ui/icon_box.h"
 #include "ui/level_medal.h"
 #include "ui/logo.h"
+#include "ui/pages/lan_page_watch.h"
 #include "ui/ribbon.h"
 #include "ui/shade_rect.h"
 #include "ui/ui_theme.h"
@@ -80,6 +81,7 @@ void TitleMenu::_start() {
     if (gui())
         gui()->add_unhandled_input_handler([this](const plat::InputEvent& e) { return _on_unhandled(e); },
                                            this);
+    _lan_watch = add_child(std::make_unique<LanPageWatch>(*this));
     Net* net = Net::instance();
     if (net) net->join_link_opened.connect([this] { take_join_link(); }, this);
     if (net && !net->pending_join.empty()) {
@@ -367,7 +369,5 @@ void TitleMenu::take_join_link() {
     if (!net || net->pending_join.empty() || net->in_match()) return;
     _join_link = net->pending_join;
     net->pending_join.clear();
-    net->leave();
-    // The lobby pages join the address; until they exist the LAN page keeps the link and shows it.
-    show_lan();
+    _lan_watch->open_link(_join_link);
 }

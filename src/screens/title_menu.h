@@ -9,6 +9,7 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/label.h"
 
+class LanPageWatch;
 class Match;
 
 // The title screen: the demo match running behind a shade, the logo, the player badge, the version
@@ -55,7 +56,8 @@ public:
     void show_stats();
     void show_wardrobe();
     void show_options();
-    // Opens the LAN page for the join link the session holds, unless a LAN match runs.
+    // Opens the LAN page for the join link the session holds and joins it, unless a LAN match runs; while
+    // the player hosts or is in a lobby it asks first.
     void take_join_link();
 
     Match* demo() const { return _demo; }
@@ -65,6 +67,7 @@ public:
     plat::Button* badge() const { return _badge; }
     plat::Button* back_button() const { return _back; }
     const std::string& join_link() const { return _join_link; }
+    bool lan_open() const { return _lan_open; }
     MatchConfig& skirmish_config() { return _cfg; }
 
 protected:
@@ -97,4 +100,5 @@ private:
     MatchConfig _cfg;
     std::string _join_link;
     bool _lan_open = false;
+    LanPageWatch* _lan_watch = nullptr;
 };

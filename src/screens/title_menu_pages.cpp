@@ -1,5 +1,4 @@
-// The pages behind the home's buttons, each opened in the page frame. The LAN page shows what it will
-// hold until its lobby is built.
+// The pages behind the home's buttons, each opened in the page frame.
 
 #include <string>
 
@@ -7,11 +6,13 @@
 #include "core/defs.h"
 #include "platform/core/format.h"
 #include "screens/title_menu.h"
+#include "services/net.h"
 #include "services/profile.h"
-#include "ui/icon_box.h"
 #include "ui/options_form.h"
 #include "ui/pages/campaign_page.h"
 #include "ui/pages/how_to_play_page.h"
+#include "ui/pages/lan_browser_page.h"
+#include "ui/pages/lan_lobby_page.h"
 #include "ui/pages/skirmish_page.h"
 #include "ui/pages/stats_page.h"
 #include "ui/pages/wardrobe_page.h"
@@ -20,23 +21,6 @@
 
 using plat::Control;
 using plat::Vec2;
-
-namespace {
-
-// A row of the page: an icon beside a paragraph.
-plat::HBoxContainer* icon_row(TitleMenu& menu, Control& parent, const char* icon, const std::string& text) {
-    auto* row = parent.add_child(std::make_unique<plat::HBoxContainer>());
-    row->set_separation(18);
-    auto* box = row->add_child(std::make_unique<IconBox>(std::string("menu:") + icon));
-    box->set_custom_minimum_size(Vec2(96.0f, 96.0f));
-    box->set_v_size_flags(Control::SHRINK_CENTER);
-    plat::Label* label = menu.para(*row, text, 20);
-    label->set_h_size_flags(Control::EXPAND_FILL);
-    label->set_v_size_flags(Control::SHRINK_CENTER);
-    return row;
-}
-
-} // namespace
 
 void TitleMenu::show_campaign() {
     plat::VBoxContainer* column = open_page(Defs::t("Feldzug"), 820.0f);
@@ -61,17 +45,11 @@ void TitleMenu::show_skirmish() {
 void TitleMenu::show_lan() {
     plat::VBoxContainer* column = open_page(Defs::t("Mehrspieler (WLAN)"), 920.0f);
     _lan_open = true;
-    icon_row(
-        *this, *column, "friends",
-        Defs::t("Host a game or join one on the same Wi-Fi: by the list of games nearby, a join code or a QR "
-                "code. The lobby opens its doors soon."));
-    if (!_join_link.empty()) {
-        auto* link = column->add_child(UiTheme::label(
-            plat::format(Defs::t("Invitation received: %s"), _join_link), 20, UiTheme::GOLD, true));
-        link->set_name("JoinLink");
-        link->set_horizontal_alignment(plat::HorizontalAlignment::CENTER);
-    }
-    focus_later(_back);
+    Net* net = Net::instance();
+    if (net && net->role() != Net::Role::NONE)
+        column->add_child(std::make_unique<LanLobbyPage>(*this, *net));
+    else
+        column->add_child(std::make_unique<LanBrowserPage>(*this));
 }
 
 void TitleMenu::show_howto() {

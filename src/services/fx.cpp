@@ -47,10 +47,6 @@ std::shared_ptr<const plat::Mesh> kind_mesh(Fx::Kind kind) {
     }
 }
 
-bool finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Cut at a character boundary.
 std::string bounded_text(std::string_view msg) {
     if (msg.size() <= Fx::MAX_TEXT_BYTES) return std::string(msg);
@@ -155,13 +151,13 @@ bool Fx::_gore() {
 }
 
 void Fx::_emit(Kind kind, Vec3 pos, Color color, Vec3 dir, float spread_deg) {
-    if (!finite(pos)) return;
+    if (!plat::is_finite(pos)) return;
     int& cursor = _cursor[size_t(kind)];
     plat::CpuParticles3D& e = *_emitters[size_t(kind)][size_t(cursor)];
     cursor = (cursor + 1) % POOL;
     e.set_position(pos);
     e.set_color(color);
-    bool has_dir = finite(dir) && glm::length(dir) > 1e-6f;
+    bool has_dir = plat::is_finite(dir) && glm::length(dir) > 1e-6f;
     if (spread_deg > 0.0f) {
         e.set_direction(has_dir ? dir : Vec3(0.0f, 1.0f, 0.0f));
         e.set_spread(plat::deg_to_rad(spread_deg));
@@ -219,8 +215,8 @@ void Fx::confetti(Vec3 pos) {
 
 void Fx::hit(Vec3 pos, Color team_color, Vec3 dir) {
     _capture(Array{"fx", "hit", pos, team_color, dir});
-    if (!finite(pos)) return;
-    if (!finite(dir)) dir = Vec3(0.0f);
+    if (!plat::is_finite(pos)) return;
+    if (!plat::is_finite(dir)) dir = Vec3(0.0f);
     _emit(Kind::BURST, pos, Color{1.0f, 0.95f, 0.7f, 1.0f}, dir);
     if (_rng.chance(HIT_SPLAT_CHANCE)) {
         Vec3 at = pos + plat::flat(dir) * _rng.randf_range(0.3f, 0.9f);
@@ -246,7 +242,7 @@ void Fx::ring(Vec3 pos, float radius, Color color, float duration) {
 }
 
 void Fx::_ring(Vec3 pos, float radius, Color color, float duration) {
-    if (!finite(pos) || !std::isfinite(radius) || !std::isfinite(duration)) return;
+    if (!plat::is_finite(pos) || !std::isfinite(radius) || !std::isfinite(duration)) return;
     Ring& r = _rings[size_t(_ring_cursor)];
     _ring_cursor = (_ring_cursor + 1) % RING_POOL;
     // A ring taken over starts its animation afresh.
@@ -275,7 +271,7 @@ void Fx::_step_ring(Ring& r, float dt) {
 
 void Fx::text(Vec3 pos, std::string_view msg, Color color, float size) {
     _capture(Array{"fx", "text", pos, std::string(msg), color, size});
-    if (!finite(pos)) return;
+    if (!plat::is_finite(pos)) return;
     texts.push_back(FloatText{pos, bounded_text(msg), color, std::isfinite(size) ? size : 1.0f});
     while (texts.size() > MAX_TEXTS) texts.pop_front();
 }
@@ -286,7 +282,7 @@ void Fx::splat(Vec3 pos, float size) {
 }
 
 void Fx::_splat(Vec3 pos, float size) {
-    if (!finite(pos) || !std::isfinite(size)) return;
+    if (!plat::is_finite(pos) || !std::isfinite(size)) return;
     int i = _splat_cursor;
     Splat& s = _splats[size_t(i)];
     _splat_cursor = (_splat_cursor + 1) % SPLAT_POOL;

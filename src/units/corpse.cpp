@@ -60,7 +60,7 @@ Corpse* Corpse::spawn(Unit* from, Vec3 dir) {
     return c;
 }
 
-void Corpse::on_frame(double delta) {
+void Corpse::on_tick(double delta) {
     LocalFxScope local;
     const float dt = float(delta);
     if (_rest_t < 0.0f)

@@ -7,7 +7,8 @@ class Unit;
 
 // The death body: a copy of a fallen fighter's figure, flung away from the killer, tumbling, bouncing
 // once, lying still on its back for a moment and then shrinking away with a puff. Pure presentation: it
-// takes part in no hit test, rule or snapshot, and every peer of a LAN match makes its own.
+// takes part in no hit test, rule or snapshot, and every peer of a LAN match makes its own. It moves in
+// the fixed tick, so a match without frames removes its bodies as one with frames does.
 class Corpse : public plat::Node3D {
 public:
     static constexpr float GRAVITY = 26.0f;
@@ -20,7 +21,7 @@ public:
     // the fighter has no figure or there is no match.
     static Corpse* spawn(Unit* from, plat::Vec3 dir);
 
-    void on_frame(double delta) override;
+    void on_tick(double delta) override;
 
     plat::Vec3 velocity() const { return _vel; }
     plat::Vec3 spin() const { return _spin; }

@@ -11,19 +11,13 @@
 using plat::Color;
 using plat::Vec3;
 
-namespace {
-
-bool finite3(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-} // namespace
+namespace {} // namespace
 
 void Unit::take_damage(float amount, Combatant* src, Vec3 dir, float knock, Rune element) {
     if (!alive || invuln > 0.0f) return;
     if (src && src->team == team) return;
     if (!std::isfinite(amount)) return;
-    if (!finite3(dir)) dir = Vec3(0.0f);
+    if (!plat::is_finite(dir)) dir = Vec3(0.0f);
     if (!std::isfinite(knock)) knock = 0.0f;
     if (kit) amount *= kit->damage_taken_mult(dir);
     amount *= DAMAGE_SCALE;
@@ -92,7 +86,8 @@ void Unit::die(Combatant* killer) {
     if (m) m->on_unit_died(this, killer);
     if (is_player) sv.buzz(160);
     Vec3 fling = knockback;
-    if (killer) fling += 3.0f * plat::safe_normalized(plat::flat(global_position() - killer->global_position()));
+    if (killer)
+        fling += 3.0f * plat::safe_normalized(plat::flat(global_position() - killer->global_position()));
     Corpse::spawn(this, fling);
     if (chicken_t > 0.0f) _unchicken(true);
     if (model) model->hide();
@@ -105,7 +100,7 @@ void Unit::die(Combatant* killer) {
 }
 
 void Unit::respawn(Vec3 pos, bool keep_class) {
-    if (!finite3(pos)) return;
+    if (!plat::is_finite(pos)) return;
     set_global_position(pos);
     alive = true;
     set_collision_mask(walk_mask());

@@ -48,6 +48,26 @@ bool Gate::contains(Vec3 point, float margin) const {
            std::abs(point.z - center.z) <= half_extent.z + margin;
 }
 
+bool Gate::crossed_by(Vec3 from, Vec3 to) const {
+    // Slab test on the two flat axes: the part of the segment inside each slab, intersected.
+    float t_in = 0.0f, t_out = 1.0f;
+    const std::array<int, 2> axes = {0, 2};
+    for (int axis : axes) {
+        const float start = from[axis], step = to[axis] - from[axis];
+        const float lo = center[axis] - half_extent[axis], hi = center[axis] + half_extent[axis];
+        if (std::abs(step) < 1e-9f) {
+            if (start < lo || start > hi) return false;
+            continue;
+        }
+        float t0 = (lo - start) / step, t1 = (hi - start) / step;
+        if (t0 > t1) std::swap(t0, t1);
+        t_in = std::max(t_in, t0);
+        t_out = std::min(t_out, t1);
+        if (t_in > t_out) return false;
+    }
+    return true;
+}
+
 void Gate::open_for_good() {
     permanent_open = true;
     destroyed = true;
@@ -197,7 +217,7 @@ void Gate::_refresh_visual() {
     }
 }
 
-void Gate::on_frame(double delta) {
+void Gate::on_tick(double delta) {
     const float d = float(delta);
     if (destroyed) {
         _rubble_t = std::max(0.0f, _rubble_t - d);
@@ -210,7 +230,11 @@ void Gate::on_frame(double delta) {
                 Defs::flat_dist(u->global_position(), center) < OPEN_RADIUS)
                 target = 1.0f;
     _open = plat::move_toward(_open, target, 3.0f * d);
-    _wobble_t = std::max(0.0f, _wobble_t - d);
+}
+
+void Gate::on_frame(double delta) {
+    if (destroyed) return;
+    _wobble_t = std::max(0.0f, _wobble_t - float(delta));
     const float wobble = std::sin(_wobble_t * 50.0f) * _wobble_t * 0.4f;
     const float tilt = (1.0f - hp_ratio()) * 0.12f;
     for (size_t i = 0; i < 2; ++i) {

@@ -65,6 +65,9 @@ public:
     float hp_ratio() const { return plat::clamp(hp / MAX_HP, 0.0f, 1.0f); }
     // Flat box test with a margin; height is ignored.
     bool contains(Vec3 point, float margin = 0.0f) const;
+    // Whether the flat segment from one point to the other meets the box (height is ignored), so a fast
+    // shot cannot step over the gate between two ticks.
+    bool crossed_by(Vec3 from, Vec3 to) const;
     void open_for_good();
 
     // A melee blow of u: true when the gate used it up, so the striking code looks no further.
@@ -87,6 +90,9 @@ public:
     plat::Color leaf_color() const;
     const std::vector<plat::Node3D*>& rubble_pieces() const { return _rubble_pieces; }
 
+    // The rubble cooling and the leaves opening for the own team run in the fixed tick; the wobble and
+    // the swing are drawn per frame.
+    void on_tick(double delta) override;
     void on_frame(double delta) override;
 
 private:

@@ -91,7 +91,8 @@ bool Outpost::can_spawn(int team) const {
 
 Vec3 Outpost::spawn_spot(plat::Rng* rng) const {
     if (stand_points.empty()) return global_position();
-    uint32_t i = rng ? rng->randi() : plat::Rng::global().randi();
+    Match* m = Match::instance;
+    uint32_t i = rng ? rng->randi() : m ? m->rng.randi() : plat::Rng::global().randi();
     return stand_points[i % stand_points.size()];
 }
 

@@ -17,7 +17,7 @@ using plat::Vec3;
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
-// A timer this close to its end has run out, so a whole number of frames never leaves it one short.
+// A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
 constexpr float TIME_EPS = 1e-4f;
 
 bool lan_client() {
@@ -103,10 +103,14 @@ void Pickup::remove() {
     queue_free();
 }
 
+void Pickup::on_tick(double delta) {
+    life -= float(delta);
+    if (life <= TIME_EPS && !lan_client()) remove();
+}
+
 void Pickup::on_frame(double delta) {
     const float dt = float(delta);
     _anim_t += dt;
-    life -= dt;
     if (_visual) {
         Vec3 p(0.0f, 0.8f + 0.12f * std::sin(3.0f * _anim_t), 0.0f);
         float yaw = 1.8f * _anim_t;
@@ -124,5 +128,4 @@ void Pickup::on_frame(double delta) {
         _visual->set_rotation(Vec3(0.0f, yaw, 0.0f));
         _visual->set_visible(life > FLICKER_TIME || std::fmod(std::max(life, 0.0f), 0.4f) > 0.15f);
     }
-    if (life <= TIME_EPS && !lan_client()) remove();
 }

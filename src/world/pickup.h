@@ -42,6 +42,8 @@ public:
 
     plat::Node3D* visual() const { return _visual; }
 
+    // Life runs out in the fixed tick; the bobbing, the arc and the flicker are drawn per frame.
+    void on_tick(double delta) override;
     void on_frame(double delta) override;
 
 private:

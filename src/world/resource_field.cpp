@@ -287,19 +287,22 @@ void ResourceField::_draw(const Node_& n) {
     _crystals->set_instance_color(n.slot, WHITE);
 }
 
-void ResourceField::on_frame(double delta) {
+void ResourceField::on_tick(double delta) {
+    if (lan_client()) return;
     const float dt = float(delta);
-    if (!lan_client()) {
-        for (Node_& n : nodes) {
-            if (n.stock >= n.max_stock) continue;
-            n.regrow += dt;
-            if (n.regrow >= (n.is_tree ? TREE_REGROW : ORE_REGROW)) {
-                n.regrow = 0.0f;
-                n.stock += 1;
-                _draw(n);
-            }
+    for (Node_& n : nodes) {
+        if (n.stock >= n.max_stock) continue;
+        n.regrow += dt;
+        if (n.regrow >= (n.is_tree ? TREE_REGROW : ORE_REGROW)) {
+            n.regrow = 0.0f;
+            n.stock += 1;
+            _draw(n);
         }
     }
+}
+
+void ResourceField::on_frame(double delta) {
+    const float dt = float(delta);
     for (size_t i = 0; i < _wobbling.size();) {
         Node_& n = nodes[_wobbling[i]];
         n.shake = std::max(0.0f, n.shake - dt);

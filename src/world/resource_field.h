@@ -92,6 +92,8 @@ public:
     plat::MultiMeshInstance3D* crystals() const { return _crystals; }
 
     void on_enter_tree() override;
+    // Regrowth runs in the fixed tick; the wobble of a struck record is drawn per frame.
+    void on_tick(double delta) override;
     void on_frame(double delta) override;
 
     // The pack's nature material: its forest texture with the vertex colours as base colour.

@@ -14,7 +14,7 @@ using plat::Vec3;
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
-// A timer this close to its end has run out, so a whole number of frames never leaves it one short.
+// A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
 constexpr float TIME_EPS = 1e-4f;
 const Color HALO{0.6f, 0.95f, 1.0f, 1.0f};
 
@@ -48,17 +48,18 @@ void Shrine::_show_shard(bool on) {
     if (_beam) _beam->set_visible(on);
 }
 
-void Shrine::on_frame(double delta) {
-    const float dt = float(delta);
-    _anim_t += dt;
-    if (!charged && !lan_client()) {
-        _timer -= dt;
-        if (_timer <= TIME_EPS) {
-            charged = true;
-            _show_shard(true);
-            GameServices::get().fx_magic(global_position() + Vec3(0.0f, 1.6f, 0.0f), Color::hex("aef9ff"));
-        }
+void Shrine::on_tick(double delta) {
+    if (charged || lan_client()) return;
+    _timer -= float(delta);
+    if (_timer <= TIME_EPS) {
+        charged = true;
+        _show_shard(true);
+        GameServices::get().fx_magic(global_position() + Vec3(0.0f, 1.6f, 0.0f), Color::hex("aef9ff"));
     }
+}
+
+void Shrine::on_frame(double delta) {
+    _anim_t += float(delta);
     const float g = charged ? 1.0f + 0.3f * std::sin(2.0f * _anim_t) : 0.45f;
     if (_ring_mat) _ring_mat->albedo = Color{0.56f * g, 0.97f * g, 1.0f * g, 1.0f};
     if (_beam && _beam->is_visible()) {

@@ -31,6 +31,8 @@ public:
     plat::Node3D* beam() const { return _beam; }
     plat::Color ring_color() const { return _ring_mat ? _ring_mat->albedo : plat::Color{}; }
 
+    // The recharge runs in the fixed tick; the glow and the floating shard are drawn per frame.
+    void on_tick(double delta) override;
     void on_frame(double delta) override;
 
 private:

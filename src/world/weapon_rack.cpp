@@ -179,16 +179,18 @@ void WeaponRack::_refresh() {
 }
 
 void WeaponRack::on_frame(double delta) {
-    const float d = float(delta);
-    _spin_t += d;
+    _spin_t += float(delta);
     if (_display) {
         _display->set_rotation(Vec3(0.0f, std::sin(_spin_t * 0.8f) * 0.5f, 0.0f));
         _display->set_position(Vec3(0.0f, 0.9f + std::sin(_spin_t * 2.0f) * 0.05f, 0.1f));
     }
     if (_star) _star->set_rotation(Vec3(0.0f, _spin_t * 2.0f, 0.0f));
+}
+
+void WeaponRack::on_tick(double delta) {
     if (!rules_run_here()) return;
     if (stock >= MAX_STOCK) return;
-    _restock_t += d;
+    _restock_t += float(delta);
     if (_restock_t >= RESTOCK_TIME - 1e-4f) {
         _restock_t = 0.0f;
         ++stock;

@@ -59,6 +59,8 @@ public:
     bool star_shown() const;
     plat::Node3D* display() const { return _display; }
 
+    // Restocking runs in the fixed tick; the turning display is drawn per frame.
+    void on_tick(double delta) override;
     void on_frame(double delta) override;
 
 private:

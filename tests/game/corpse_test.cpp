@@ -15,12 +15,12 @@ std::vector<Corpse*> corpses(const Match* m) {
     return out;
 }
 
-// Frames of 1/60 s until the body has freed itself (or the budget runs out); the most ground contacts seen.
-int play_out(MatchWorld& w, int frames = 600) {
+// Ticks until the body has freed itself (or the budget runs out); the most ground contacts seen.
+int play_out(MatchWorld& w, int ticks = 600) {
     int bounces = 0;
-    for (int i = 0; i < frames && !corpses(w.match).empty(); ++i) {
+    for (int i = 0; i < ticks && !corpses(w.match).empty(); ++i) {
         bounces = std::max(bounces, corpses(w.match).front()->bounces());
-        w.tree.step_frame(1.0 / 60.0);
+        w.tree.step_tick();
     }
     return bounces;
 }

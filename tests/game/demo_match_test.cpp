@@ -15,7 +15,9 @@ namespace {
 struct DemoWorld : MatchWorld {
     explicit DemoWorld(uint64_t seed) : MatchWorld(MatchConfig{}, false) {
         plat::Rng::global().set_seed(seed);
-        build(MatchConfig::demo_config());
+        MatchConfig c = MatchConfig::demo_config();
+        c.seed = seed;
+        build(c);
     }
     // Ticks and frames as the main loop runs them, for the given seconds.
     void run(float seconds) {

@@ -184,8 +184,9 @@ TEST(MatchCombat, KillsAreCreditedHealedAndNamed) {
         Match* m = w.match;
         w.play();
         std::vector<std::array<std::string, 2>> feed;
-        m->kill_feed.connect([&](const std::string& k, int, const std::string& v, int) {
-            feed.push_back({k, v});
+        m->events.connect([&](const MatchEvent& e) {
+            if (const auto* d = std::get_if<MatchEvents::Died>(&e))
+                feed.push_back({d->killer_name, d->victim_name});
         });
         Unit* player = m->player;
         player->hp = 20.0f;
@@ -234,7 +235,9 @@ TEST(MatchCombat, BrawlScoresKnockoutsAndTheEnvironmentCreditsTheOtherTeam) {
     Match* m = w.match;
     w.play();
     std::vector<std::string> killers;
-    m->kill_feed.connect([&](const std::string& k, int, const std::string&, int) { killers.push_back(k); });
+    m->events.connect([&](const MatchEvent& e) {
+        if (const auto* d = std::get_if<MatchEvents::Died>(&e)) killers.push_back(d->killer_name);
+    });
     m->units[0]->take_damage(1000.0f, nullptr);
     EXPECT_EQ(m->teams[1]->score, 1);
     EXPECT_EQ(killers, std::vector<std::string>{"Environment"});
@@ -401,33 +404,69 @@ TEST(MatchCombat, ShotsStopAtBarricadesGatesEggsAndDecoys) {
     p.shooter = archer;
     p.damage = 20.0f;
     const Vec3 f = MapData::on_ground(w.field());
+    // A shot that reached the point in a short step along +x.
+    auto hits = [&](Vec3 at) { return m->projectile_hits_structures(&p, at - 0.2f * X, at); };
 
     Barricade* own = add_barricade(m, 0, f);
-    EXPECT_FALSE(m->projectile_hits_structures(&p, f, f + 0.5f * X)) << "its own team's barricade";
+    EXPECT_FALSE(hits(f + 0.5f * X)) << "its own team's barricade";
     Barricade* enemy = add_barricade(m, 1, f + 4.0f * X);
-    EXPECT_TRUE(m->projectile_hits_structures(&p, f, f + 5.2f * X));
+    EXPECT_TRUE(hits(f + 5.2f * X));
     EXPECT_FLOAT_EQ(enemy->hp, Barricade::MAX_HP - 14.0f);
     EXPECT_FLOAT_EQ(own->hp, Barricade::MAX_HP);
 
     Gate* own_gate = m->level->gates[0];
     Gate* enemy_gate = m->level->gates[1];
-    EXPECT_TRUE(m->projectile_hits_structures(&p, f, own_gate->center));
+    EXPECT_TRUE(hits(own_gate->center));
     EXPECT_FLOAT_EQ(own_gate->hp, Gate::MAX_HP);
-    EXPECT_TRUE(m->projectile_hits_structures(&p, f, enemy_gate->center));
+    EXPECT_TRUE(hits(enemy_gate->center));
     EXPECT_FLOAT_EQ(enemy_gate->hp, Gate::MAX_HP - 16.0f);
 
     // The raided egg at home takes the shot on its shell, with no factor; carried, it lets it pass.
     Egg* e = w.egg(1);
     e->set_rune(int(Defs::Rune::STONE));
     const Vec3 egg_at = e->global_position();
-    EXPECT_TRUE(m->projectile_hits_structures(&p, f, egg_at + 0.6f * X));
+    EXPECT_TRUE(hits(egg_at + 0.6f * X));
     EXPECT_FLOAT_EQ(e->shell_hp, Egg::SHELL_HP - 20.0f);
-    EXPECT_FALSE(m->projectile_hits_structures(&p, f, egg_at + 0.75f * X));
-    EXPECT_FALSE(m->projectile_hits_structures(&p, f, w.egg(0)->global_position())) << "its own egg";
+    EXPECT_FALSE(hits(egg_at + 0.75f * X));
+    EXPECT_FALSE(hits(w.egg(0)->global_position())) << "its own egg";
 
     std::vector<Decoy*> ds = decoys_of(w, 1);
-    EXPECT_TRUE(m->projectile_hits_structures(&p, f, ds[1]->global_position()));
+    EXPECT_TRUE(hits(ds[1]->global_position()));
     EXPECT_EQ(ds[1]->hits(), 1);
+}
+
+TEST(MatchCombat, AFastShotCannotPassThroughABarricadeOrAGateBetweenTwoTicks) {
+    EggWorld w;
+    Match* m = w.match;
+    w.play();
+    Projectile p;
+    p.team = 0;
+    p.shooter = w.unit(0);
+    p.damage = 20.0f;
+    const Vec3 f = MapData::on_ground(w.field());
+    Barricade* b = add_barricade(m, 1, f);
+    Gate* g = m->level->gates[1];
+    const Vec3 across = g->half_extent.x * X;
+    struct Row {
+        const char* what;
+        Vec3 from, to;
+        bool stopped;
+    };
+    const Row rows[] = {
+        {"through the barricade", f - 3.0f * X, f + 3.0f * X, true},
+        {"past the barricade's side", f - 3.0f * X + 1.4f * Z, f + 3.0f * X + 1.4f * Z, false},
+        {"ending before the barricade", f - 5.0f * X, f - 1.4f * X, false},
+        {"through the gate", g->center - across - 0.5f * X, g->center + across + 0.5f * X, true},
+        {"along the gate's face outside", g->center - across - 0.3f * X - 5.0f * Z,
+         g->center - across - 0.3f * X + 5.0f * Z, false},
+        {"standing still in the gate", g->center, g->center, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const float hp = b->hp, gate_hp = g->hp;
+        EXPECT_EQ(m->projectile_hits_structures(&p, r.from, r.to), r.stopped);
+        EXPECT_EQ(b->hp < hp || g->hp < gate_hp, r.stopped) << "what stops the shot takes its hit";
+    }
 }
 
 TEST(MatchCombat, ABombHitsOnlyTheRaidedGateAndEggOnThreeTeams) {

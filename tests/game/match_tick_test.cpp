@@ -1,4 +1,6 @@
+#include "ai/team_director.h"
 #include "game/match_world.h"
+#include "world/outpost.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,84 @@ TEST(MatchTick, CyclingTheSpawnChoiceWithNoOutpostsStaysHome) {
     w.match->cycle_player_spawn();
     EXPECT_EQ(w.match->player->spawn_pref, -1);
     EXPECT_EQ(w.services.count_sound("ui_move"), 2);
+}
+
+TEST(MatchTick, CyclingTheSpawnChoiceGoesThroughTheHeldOutpostsAndDropsALostOne) {
+    MatchWorld w(MatchWorld::config("trinity"));
+    Match* m = w.match;
+    w.play();
+    ASSERT_EQ(m->level->outposts.size(), 3u);
+    std::vector<Outpost*>& ops = m->level->outposts;
+    ops[0]->owner_team = 0;
+    ops[1]->owner_team = 1;
+    ops[2]->owner_team = 0;
+    EXPECT_EQ(m->spawnable_outposts(0), (std::vector<Outpost*>{ops[0], ops[2]}));
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        m->cycle_player_spawn();
+        seen.push_back(m->player->spawn_pref);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 2, -1, 0}));
+
+    m->player->spawn_pref = 2;
+    ops[2]->owner_team = 1;
+    ops[2]->lost.emit(ops[2], 0);
+    EXPECT_EQ(m->player->spawn_pref, -1) << "a lost outpost is no longer the choice";
+    EXPECT_EQ(m->spawnable_outposts(0), std::vector<Outpost*>{ops[0]});
+    m->cycle_player_spawn();
+    m->cycle_player_spawn();
+    EXPECT_EQ(m->player->spawn_pref, -1) << "the castle and outpost 0 only";
+}
+
+TEST(MatchTick, AFighterRespawnsAtItsHeldOutpostWithItsClassOrAtHomeAsASquire) {
+    struct Row {
+        bool bot;
+        bool held;
+        bool enemy_near;
+        bool at_outpost;
+    };
+    for (Row r : {Row{false, true, false, true}, Row{false, false, false, false},
+                  Row{false, true, true, false}, Row{true, true, false, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "bot " << r.bot << " held " << r.held << " enemy " << r.enemy_near);
+        MatchWorld w(MatchWorld::config("meadow", 2));
+        Match* m = w.match;
+        w.play();
+        w.idle_bots();
+        Outpost* op = m->level->outposts.at(0);
+        op->owner_team = r.held ? 0 : 1;
+        Unit* fighter = m->player;
+        if (r.bot)
+            for (Unit* u : m->units)
+                if (u->team == 0 && !u->is_player) fighter = u;
+        Unit* enemy = nullptr;
+        for (Unit* u : m->units)
+            if (u->team == 1) enemy = u;
+        MatchWorld::place(enemy, r.enemy_near ? op->global_position() + Vec3(2.0f, 0.0f, 0.0f)
+                                              : m->level->spawn_point(1));
+        fighter->set_class(Defs::Cls::KNIGHT, false);
+        fighter->spawn_pref = op->index;
+        fighter->take_damage(1000.0f, enemy);
+        ASSERT_FALSE(fighter->alive);
+        if (r.bot) {
+            // The director sends an attacker to the outpost nearest the enemy gate that beats home.
+            TeamDirector& d = *m->teams[0]->director;
+            d.roles.clear();
+            d.roles.emplace_back(fighter, TeamDirector::Role::ATTACK);
+            ASSERT_EQ(d.spawn_outpost(fighter), op) << "the director picks this outpost";
+        }
+        fighter->respawn_t = 1.0f / 120.0f;
+        w.step();
+        ASSERT_TRUE(fighter->alive);
+        const float from_outpost = plat::flat_dist(fighter->global_position(), op->global_position());
+        if (r.at_outpost) {
+            EXPECT_LT(from_outpost, Outpost::RADIUS + 1.0f);
+            EXPECT_EQ(fighter->cls, Defs::Cls::KNIGHT);
+        } else {
+            EXPECT_LT(plat::flat_dist(fighter->global_position(), m->level->spawn_point(0)), 2.3f);
+            EXPECT_EQ(fighter->cls, Defs::Cls::SQUIRE);
+        }
+    }
 }
 
 TEST(MatchTick, HitstopRunsOnRealTimeAndOnlyWithADisplayOffline) {

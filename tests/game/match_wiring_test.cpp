@@ -271,3 +271,45 @@ TEST(MatchWiring, KnockingLooseDropsWhatIsCarried) {
 }
 
 } // namespace
+
+// What the rules report, in order, as a display and a LAN host see it: the knockout with both names, then
+// the score it brings, and last the end; the host's capture gets the announcements and one kill row.
+TEST(MatchWiring, TheRulesReportKnockoutsScoresAndTheEndAsEvents) {
+    MatchConfig c = MatchWorld::config("arena", 2, Defs::Mode::BRAWL);
+    c.kill_target = 1;
+    MatchWorld w(c);
+    Match* m = w.match;
+    w.play();
+    w.services.host = true;
+    w.services.captured.clear();
+    std::vector<std::string> seen;
+    m->events.connect([&](const MatchEvent& e) {
+        if (const auto* d = std::get_if<MatchEvents::Died>(&e)) {
+            seen.push_back("died " + d->killer_name + " " + d->victim_name);
+            EXPECT_EQ(d->victim, m->units[0]);
+        } else if (const auto* s = std::get_if<MatchEvents::Scored>(&e)) {
+            EXPECT_EQ(s->how, MatchEvents::Scored::How::KNOCKOUT);
+            seen.push_back("scored " + std::to_string(s->team) + " " + std::to_string(s->score));
+        } else if (const auto* end = std::get_if<MatchEvents::Ended>(&e)) {
+            seen.push_back("ended " + std::to_string(end->winner));
+        } else if (std::holds_alternative<MatchEvents::Announced>(e)) {
+            seen.push_back("announced");
+        }
+    });
+    Unit* victim = m->units[0];
+    Unit* killer = m->units[2];
+    victim->take_damage(1000.0f, killer);
+    const std::string died = "died " + killer->display_name + " " + victim->display_name;
+    const auto at = [&](const std::string& what) { return std::find(seen.begin(), seen.end(), what); };
+    ASSERT_NE(at(died), seen.end());
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "scored 1 1"), 1);
+    EXPECT_LT(at(died), at("scored 1 1"));
+    EXPECT_EQ(seen.back(), "ended 1");
+    EXPECT_EQ(w.services.count_sound("defeat"), 1) << "the presenter plays the end";
+
+    std::vector<std::string> rows;
+    for (const plat::Array& e : w.services.captured)
+        if (e[0].as_string() == "kill" || e[0].as_string() == "ann") rows.push_back(e[0].as_string());
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "kill"), 1);
+    EXPECT_GE(std::count(rows.begin(), rows.end(), "ann"), 1) << "the winner's banner";
+}

@@ -45,10 +45,12 @@ struct MatchWorld {
     void build(MatchConfig cfg) {
         auto m = std::make_unique<Match>();
         m->config = std::move(cfg);
-        m->announced.connect([this](const std::string& t, plat::Color c, bool big, int team) {
-            said.push_back({t, c, big, team});
+        m->events.connect([this](const MatchEvent& e) {
+            if (const auto* a = std::get_if<MatchEvents::Announced>(&e))
+                said.push_back({a->text, a->color, a->big, a->for_team});
+            else if (const auto* end = std::get_if<MatchEvents::Ended>(&e))
+                endings.push_back(end->winner);
         });
-        m->ended.connect([this](int w) { endings.push_back(w); });
         match = tree.root()->add_child(std::move(m));
     }
     ~MatchWorld() {

@@ -55,15 +55,16 @@ TEST(TitleMenu, TheRoutersPageChoosesTheStartPageAndIsReset) {
     }
 }
 
-TEST(TitleMenu, AJoinLinkAtStartOpensTheLanPageWhateverPageWasAsked) {
-    Restarted w("campaign", "192.168.0.5");
+TEST(TitleMenu, AJoinLinkAtStartOpensTheLanPageWhateverPageWasAskedAndJoins) {
+    Restarted w("campaign", "127.0.0.5");
     EXPECT_EQ(w.page_title(), "Multiplayer (Wi-Fi)");
     EXPECT_EQ(w.router->menu_page, "");
-    EXPECT_EQ(w.title()->join_link(), "192.168.0.5");
+    EXPECT_EQ(w.title()->join_link(), "127.0.0.5");
     EXPECT_EQ(w.net->pending_join, "") << "taken";
-    auto* shown = dynamic_cast<plat::Label*>(w.title()->page()->find_child("JoinLink"));
+    EXPECT_TRUE(w.net->is_client()) << "joining the link's address";
+    auto* shown = dynamic_cast<plat::Label*>(w.title()->page()->find_child("Status"));
     ASSERT_NE(shown, nullptr);
-    EXPECT_NE(shown->text().find("192.168.0.5"), std::string::npos);
+    EXPECT_EQ(shown->text(), "Connecting to 127.0.0.5 …");
 }
 
 TEST(TitleMenu, EveryHomeButtonLeadsToAPageAndCancelReturnsHome) {
@@ -169,16 +170,16 @@ TEST(TitleMenu, LeavingTheLanPageEndsTheSessionButReplacingItDoesNot) {
 TEST(TitleMenu, AJoinLinkArrivingWhileTheTitleStandsOpensTheLanPage) {
     TitleWorld w;
     w.net->set_in_match(true);
-    w.net->pending_join = "10.0.0.9";
+    w.net->pending_join = "127.0.0.9";
     w.net->join_link_opened.emit();
     w.run(0.2);
     EXPECT_EQ(w.title()->page(), nullptr) << "a LAN match is running: the link waits";
-    EXPECT_EQ(w.net->pending_join, "10.0.0.9");
+    EXPECT_EQ(w.net->pending_join, "127.0.0.9");
     w.net->set_in_match(false);
     w.net->join_link_opened.emit();
     w.run(0.2);
     ASSERT_NE(w.title()->page(), nullptr);
-    EXPECT_EQ(w.title()->join_link(), "10.0.0.9");
+    EXPECT_EQ(w.title()->join_link(), "127.0.0.9");
 }
 
 } // namespace

@@ -307,6 +307,9 @@ TEST(WardrobePage, ALockedLookIsTriedOnButNeverEquipped) {
     EXPECT_EQ(page->preview()->skin(), 1);
     EXPECT_EQ(page->preview()->current_class(), Defs::Cls::KNIGHT);
     EXPECT_EQ(page->status()->text(), "Equipped");
+    // The figure's details thin out by the distance from the stage's camera, not the demo match's.
+    ASSERT_TRUE(page->preview()->figure()->animator().lod_focus);
+    EXPECT_EQ(*page->preview()->figure()->animator().lod_focus, SkinPreview::EYE);
     EXPECT_TRUE(has_text(page, "Level 3"));
 
     const std::string before = file_text(w.dir.file("profile.json"));

@@ -9,6 +9,7 @@
 #include "platform/scene/viewport_3d.h"
 #include "title_world.h"
 #include "ui/options_form.h"
+#include "ui/pages/how_to_play_page.h"
 #include "ui/pages/stats_page.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
     struct Page {
         const char* name;
         TitleMenu::Show show;
-        int tab = 0;      // of the options or the statistics
+        int tab = 0;      // of the options, the statistics or the lessons
         int chapter = -1; // a briefing
     };
     const Page pages[] = {
@@ -44,6 +45,8 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
         {"skirmish", &TitleMenu::show_skirmish},
         {"lan", &TitleMenu::show_lan},
         {"howto", &TitleMenu::show_howto},
+        {"howto_controls", &TitleMenu::show_howto, 1},
+        {"howto_runes", &TitleMenu::show_howto, 7},
         {"stats", &TitleMenu::show_stats},
         {"stats_numbers", &TitleMenu::show_stats, 1},
         {"wardrobe", &TitleMenu::show_wardrobe},
@@ -73,11 +76,13 @@ TEST(TitleScreenshots, TheHomeTheOptionsAndEveryPageAtEveryWindowShape) {
                 w.title()->close_page();
             w.run(1.2);
             if (page.tab > 0) {
-                auto* form = w.title()->page()->find_child_of_type<OptionsForm>();
-                auto* stats = w.title()->page()->find_child_of_type<StatsPage>();
-                ASSERT_TRUE(form || stats);
-                w.click(TitleWorld::centre(form ? form->tabs()[size_t(page.tab)]
-                                                : stats->tabs()[size_t(page.tab)]));
+                plat::Control* shown = w.title()->page();
+                std::vector<plat::Button*> tabs;
+                if (auto* form = shown->find_child_of_type<OptionsForm>()) tabs = form->tabs();
+                if (auto* stats = shown->find_child_of_type<StatsPage>()) tabs = stats->tabs();
+                if (auto* howto = shown->find_child_of_type<HowToPlayPage>()) tabs = howto->tabs();
+                ASSERT_LT(size_t(page.tab), tabs.size()) << page.name;
+                w.click(TitleWorld::centre(tabs[size_t(page.tab)]));
                 w.run(0.4);
             }
             renderer.draw_frame(*w.tree.root(), shape.pixels);

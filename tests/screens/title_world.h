@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/scene_tree.h"
 #include "platform/core/translation.h"
 #include "platform/input/input.h"
+#include "platform/net/udp_socket.h"
 #include "platform/ui/gui.h"
 #include "screens/game_input.h"
 #include "screens/title_menu.h"
@@ -33,7 +35,7 @@ struct TitleWorld {
         settings =
             tree.root()->add_child(std::make_unique<Settings>(settings_host, dir.file("settings.cfg")));
         profile = tree.root()->add_child(std::make_unique<Profile>(dir.file("profile.json")));
-        net = tree.root()->add_child(std::make_unique<Net>());
+        net = tree.root()->add_child(std::make_unique<Net>(loopback_wiring()));
         gui = tree.root()->add_child(std::make_unique<plat::Gui>());
         gui->set_size(ui_size);
         gui->set_emulate_mouse_from_touch(true);
@@ -48,6 +50,24 @@ struct TitleWorld {
     ~TitleWorld() {
         tree.root()->remove_child(gui);
         MapData::set_current(nullptr);
+    }
+
+    // The LAN pages browse and host as soon as they open: here only on 127.0.0.1, never on a real interface.
+    static Net::Wiring loopback_wiring() {
+        Net::Wiring w;
+        w.port = 0;
+        w.beacon_port = free_port();
+        w.query_port = free_port();
+        w.connect_timeout_ms = 2000;
+        w.addresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+        w.broadcast_override = {"127.0.0.1"};
+        return w;
+    }
+    static uint16_t free_port() {
+        plat::UdpSocket probe;
+        probe.open();
+        probe.bind(0);
+        return probe.local_port();
     }
 
     TitleMenu* title() const { return dynamic_cast<TitleMenu*>(router->current_screen()); }

@@ -7,7 +7,10 @@
 #include "hud_world.h"
 #include "objective/egg.h"
 #include "ui/hud/end_screen.h"
+#include "platform/core/format.h"
 #include "services/net.h"
+#include "services/profile.h"
+#include "services/temp_dir.h"
 #include "ui/hud/feed_column.h"
 #include "ui/hud/hud_text.h"
 #include "ui/hud/pause_menu.h"
@@ -212,7 +215,7 @@ TEST(HudPlay, AnnouncementsKillsAndTheScoreboardPin) {
     ASSERT_EQ(w.hud->log()->rows().size(), 3u);
     EXPECT_EQ(w.hud->log()->rows().back().parts[0].text, "small 3");
     // A kill row from a peer with a team outside the match and a name with control characters.
-    m.kill_feed.emit("Ragnar\x1b", 9, "Bodo", 0);
+    m.events.emit(MatchEvents::Died{"Ragnar\x1b", 9, "Bodo", 0});
     ASSERT_EQ(w.hud->feed()->rows().size(), 1u);
     const FeedColumn::Row& row = w.hud->feed()->rows()[0];
     EXPECT_EQ(row.parts[0].text, "Ragnar");
@@ -296,4 +299,44 @@ TEST(HudPlay, InALanGameNothingPausesAndAClientSeesItsPing) {
     EXPECT_FALSE(w.tree.is_paused());
     net.set_in_match(false);
     net.set_role(Net::Role::NONE);
+}
+
+TEST(HudPlay, AchievementsToastAndReachTheResults) {
+    TempDir dir;
+    Profile profile(dir.file("profile.json"));
+    HudWorld w(HudWorld::config("meadow"));
+    w.play();
+    profile.unlock("first_win");
+    w.frames();
+    EXPECT_EQ(w.hud->new_achievements(), (std::vector<std::string>{"first_win"}));
+    EXPECT_EQ(w.hud->toast()->text(), plat::format(Defs::t("★ Erfolg: %s"), Defs::t("Erster Sieg")));
+    w.seconds(3.7);
+    EXPECT_LT(w.hud->toast()->parent_item()->modulate().a, 0.01f);
+    w.end_by_clock();
+    w.seconds(2.0);
+    ASSERT_NE(w.hud->end_screen(), nullptr);
+    bool listed = false;
+    std::vector<plat::Node*> todo = {w.hud->end_screen()};
+    while (!todo.empty()) {
+        plat::Node* n = todo.back();
+        todo.pop_back();
+        if (auto* l = dynamic_cast<plat::Label*>(n))
+            listed |= l->text() == Defs::t("Neue Erfolge: ") + Defs::t("Erster Sieg");
+        for (plat::Node* c : n->children()) todo.push_back(c);
+    }
+    EXPECT_TRUE(listed);
+}
+
+TEST(HudPlay, AfterTheTutorialTheGameplayHintsTakeOver) {
+    HudWorld w(HudWorld::config("meadow"));
+    w.play();
+    ASSERT_NE(w.hud->tutorial(), nullptr);
+    ASSERT_NE(w.hud->skip_button(), nullptr);
+    w.hud->skip_button()->pressed.emit();
+    w.seconds(1.1);
+    EXPECT_FALSE(w.hud->skip_button()->is_visible());
+    EXPECT_EQ(w.hud->hint()->text(), Defs::t("Nimm Ausrüstung von einem Waffenständer in deiner Burg (E / Aktion)."));
+    // A hint that stands unchanged for 9 s goes away.
+    w.seconds(9.5);
+    EXPECT_EQ(w.hud->hint()->text(), "");
 }

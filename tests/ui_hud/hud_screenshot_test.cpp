@@ -7,6 +7,7 @@
 
 #include "game/camera_rig.h"
 #include "game/team_state.h"
+#include "game/tutorial.h"
 #include "hud_world.h"
 #include "objective/egg.h"
 #include "platform/os/window.h"
@@ -39,8 +40,8 @@ void busy(HudWorld& w) {
     m.teams[0]->ore = 4;
     for (Unit* u : m.units)
         if (!u->is_player) u->hp = u->max_hp * 0.6f;
-    m.kill_feed.emit("Frieda", 0, "Brutus", 1);
-    m.kill_feed.emit("Hilde", 1, "Bodo", 0);
+    m.events.emit(MatchEvents::Died{"Frieda", 0, "Brutus", 1});
+    m.events.emit(MatchEvents::Died{"Hilde", 1, "Bodo", 0});
     m.announce(Defs::t("Folgt mir!"), Color::hex("ffe27a"), false, -1);
     m.announce("Glutfeste stiehlt das Frostei!", Color::hex("ec6a2c"), true, -1);
     w.seconds(0.5);
@@ -91,6 +92,19 @@ TEST(HudScreenshot, MatchScreens) {
              w.seconds(2.5);
          }},
         {"hud_phone_touch", "meadow", {1080, 2400}, true, busy},
+        {"hud_respawn", "meadow", {1280, 720}, false,
+         [](HudWorld& w) {
+             busy(w);
+             w.match->player->invuln = 0.0f;
+             w.match->player->take_damage(10000.0f, nullptr);
+             w.seconds(1.5);
+         }},
+        {"hud_tutorial_gear", "meadow", {1280, 720}, false,
+         [](HudWorld& w) {
+             busy(w);
+             w.hud->tutorial()->index = 2;
+             w.seconds(0.5);
+         }},
         // The aim preview: a scout's faint lane at rest and a knight's fan while charging.
         {"aim_scout_lane", "meadow", {1280, 720}, false,
          [](HudWorld& w) {

@@ -37,7 +37,10 @@ struct GateWorld : MatchWorld {
     // A point `d` metres outside the gate (negative: inside the castle), on its middle line.
     Vec3 outside(float d) const { return gate->center + Vec3(out * d, 0.0f, 0.0f); }
     void frames(float seconds) {
-        for (int i = 0; i < int(std::lround(seconds * 60.0f)); ++i) tree.step_frame(1.0 / 60.0);
+        for (int i = 0; i < int(std::lround(seconds * 60.0f)); ++i) {
+            tree.step_tick();
+            tree.step_frame(1.0 / 60.0);
+        }
     }
     // Breaks the gate and lets its rubble cool.
     void break_and_cool() {

@@ -14,7 +14,7 @@ using Kind = Pickup::Kind;
 
 namespace {
 
-// Pickups lying in a tree with a bare match as the running one, stepped frame by frame.
+// Pickups lying in a tree with a bare match as the running one, stepped tick by tick.
 struct PickupWorld {
     RecordingServices services;
     std::shared_ptr<const MapData> saved = MapData::current();
@@ -41,8 +41,13 @@ struct PickupWorld {
         match.pickups.push_back(raw);
         return raw;
     }
+    // Ticks of dt, each followed by a frame.
     void frames(float seconds, float dt = 0.05f) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) tree.step_frame(dt);
+        tree.set_tick_rate(int(std::lround(1.0f / dt)));
+        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) {
+            tree.step_tick();
+            tree.step_frame(dt);
+        }
     }
 };
 

@@ -42,7 +42,10 @@ struct FieldWorld {
     ~FieldWorld() { MapData::set_current(saved); }
 
     void frames(float seconds, float dt = 0.25f) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) field->on_frame(dt);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) {
+            field->on_tick(dt);
+            field->on_frame(dt);
+        }
     }
 };
 

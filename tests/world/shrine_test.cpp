@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using plat::Vec3;
 
 namespace {
@@ -21,8 +23,13 @@ struct ShrineWorld {
         s->setup(Vec3(4.0f, 0.0f, 6.0f));
         shrine = tree.root()->add_child(std::move(s));
     }
+    // Ticks of dt, each followed by a frame.
     void frames(float seconds, float dt = 0.25f) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) tree.step_frame(dt);
+        tree.set_tick_rate(int(std::lround(1.0f / dt)));
+        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) {
+            tree.step_tick();
+            tree.step_frame(dt);
+        }
     }
 };
 

@@ -31,7 +31,10 @@ struct RackWorld : MatchWorld {
         return services.texts.empty() ? none : services.texts.back().message;
     }
     void frames(float seconds) {
-        for (int i = 0; i < int(std::lround(seconds * 60.0f)); ++i) tree.step_frame(1.0 / 60.0);
+        for (int i = 0; i < int(std::lround(seconds * 60.0f)); ++i) {
+            tree.step_tick();
+            tree.step_frame(1.0 / 60.0);
+        }
     }
 };
 
@@ -108,7 +111,12 @@ TEST(WeaponRack, HandsOutKitsAndTakesThemBack) {
 
 TEST(WeaponRack, RestocksOneKitEveryEightSecondsWhileNotFull) {
     RackWorld w;
+    w.idle_bots();
     WeaponRack* r = w.rack(0, Cls::SCOUT);
+    // The restock timer has run since the match was built; once full, one kit taken starts it afresh.
+    w.frames(8.0f);
+    ASSERT_EQ(r->stock, WeaponRack::MAX_STOCK);
+    ASSERT_TRUE(r->take());
     w.frames(7.9f);
     EXPECT_EQ(r->stock, 2);
     w.frames(0.1f);

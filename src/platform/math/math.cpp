@@ -85,6 +85,14 @@ bool is_equal_approx(Vec3 a, Vec3 b, float eps) {
     return is_equal_approx(a.x, b.x, eps) && is_equal_approx(a.y, b.y, eps) && is_equal_approx(a.z, b.z, eps);
 }
 
+bool is_finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool is_finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 template <class V> static V safe_normalized_vec(V v) {
     float len = glm::length(v);
     if (!(len > 1e-12f) || !std::isfinite(len)) return V(0.0f);

@@ -73,6 +73,10 @@ float linear_to_db(float linear);
 bool is_equal_approx(float a, float b, float eps = CMP_EPSILON);
 bool is_equal_approx(Vec3 a, Vec3 b, float eps = CMP_EPSILON);
 
+// Every component is a finite number (no infinity, no NaN).
+bool is_finite(Vec2 v);
+bool is_finite(Vec3 v);
+
 // Unit vector in the direction of v; a zero, tiny or non-finite vector gives the zero vector.
 Vec2 safe_normalized(Vec2 v);
 Vec3 safe_normalized(Vec3 v);

@@ -8,10 +8,6 @@ namespace plat {
 
 namespace {
 
-bool finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Flat vectors in a box's frame: x along the box's x axis, y along its z axis.
 Vec2 to_local(Vec2 v, float c, float s) {
     return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
@@ -127,7 +123,7 @@ BodyId PhysicsWorld::add_static_body(Vec3 position, float yaw, uint32_t layer) {
     Body& b = _bodies[slot];
     b.alive = true;
     if (++b.generation == 0) b.generation = 1;
-    b.position = finite(position) ? position : Vec3(0.0f);
+    b.position = is_finite(position) ? position : Vec3(0.0f);
     b.yaw = std::isfinite(yaw) ? yaw : 0.0f;
     b.layer = layer;
     b.boxes.clear();
@@ -152,7 +148,8 @@ bool PhysicsWorld::has_body(BodyId id) const {
 
 int PhysicsWorld::add_box(BodyId id, Vec3 center, Vec3 size) {
     Body* b = _get(id);
-    if (!b || !finite(center) || !finite(size) || size.x < 0.0f || size.y < 0.0f || size.z < 0.0f) return -1;
+    if (!b || !is_finite(center) || !is_finite(size) || size.x < 0.0f || size.y < 0.0f || size.z < 0.0f)
+        return -1;
     b->boxes.push_back(Box{center, size * 0.5f});
     _dirty = true;
     return static_cast<int>(b->boxes.size()) - 1;
@@ -165,7 +162,7 @@ int PhysicsWorld::box_count(BodyId id) const {
 
 void PhysicsWorld::set_transform(BodyId id, Vec3 position, float yaw) {
     Body* b = _get(id);
-    if (!b || !finite(position) || !std::isfinite(yaw)) return;
+    if (!b || !is_finite(position) || !std::isfinite(yaw)) return;
     b->position = position;
     b->yaw = yaw;
     _dirty = true;
@@ -246,9 +243,9 @@ SlideResult PhysicsWorld::move_and_slide(Vec3 position, const CylinderShape& sha
     SlideResult result;
     result.position = position;
     result.velocity = velocity;
-    if (!finite(position) || !finite(velocity) || !std::isfinite(delta)) return result;
+    if (!is_finite(position) || !is_finite(velocity) || !std::isfinite(delta)) return result;
     Vec3 motion = velocity * delta;
-    if (!finite(motion)) return result;
+    if (!is_finite(motion)) return result;
 
     float r = std::isfinite(shape.radius) ? std::max(shape.radius, 0.0f) : 0.0f;
     float y = position.y + motion.y;
@@ -323,7 +320,7 @@ SlideResult PhysicsWorld::move_and_slide(Vec3 position, const CylinderShape& sha
 // Queries
 
 std::optional<RayHit> PhysicsWorld::intersect_ray(Vec3 from, Vec3 to, uint32_t mask) const {
-    if (!finite(from) || !finite(to)) return std::nullopt;
+    if (!is_finite(from) || !is_finite(to)) return std::nullopt;
     Vec2 lo(std::min(from.x, to.x), std::min(from.z, to.z));
     Vec2 hi(std::max(from.x, to.x), std::max(from.z, to.z));
     _gather(Rect2{lo, hi - lo}, mask, std::min(from.y, to.y), std::max(from.y, to.y), true);
@@ -368,7 +365,7 @@ std::optional<RayHit> PhysicsWorld::intersect_ray(Vec3 from, Vec3 to, uint32_t m
 
 void PhysicsWorld::intersect_point(Vec3 point, uint32_t mask, std::vector<BodyId>& out) const {
     out.clear();
-    if (!finite(point)) return;
+    if (!is_finite(point)) return;
     _gather(Rect2{Vec2(point.x, point.z), Vec2(0.0f)}, mask, point.y, point.y, true);
     auto inside = [&](uint32_t i) {
         const Placed& b = _placed[i];
@@ -382,7 +379,7 @@ void PhysicsWorld::intersect_point(Vec3 point, uint32_t mask, std::vector<BodyId
 void PhysicsWorld::intersect_box(Vec3 center, Vec3 size, float yaw, uint32_t mask,
                                  std::vector<BodyId>& out) const {
     out.clear();
-    if (!finite(center) || !finite(size) || !std::isfinite(yaw)) return;
+    if (!is_finite(center) || !is_finite(size) || !std::isfinite(yaw)) return;
     Vec3 half = glm::abs(size) * 0.5f;
     float c = std::cos(yaw), s = std::sin(yaw);
     Vec2 extent(std::abs(c) * half.x + std::abs(s) * half.z, std::abs(s) * half.x + std::abs(c) * half.z);
@@ -409,7 +406,7 @@ void PhysicsWorld::intersect_box(Vec3 center, Vec3 size, float yaw, uint32_t mas
 void PhysicsWorld::intersect_cylinder(Vec3 position, const CylinderShape& shape, uint32_t mask,
                                       std::vector<BodyId>& out) const {
     out.clear();
-    if (!finite(position) || !std::isfinite(shape.radius)) return;
+    if (!is_finite(position) || !std::isfinite(shape.radius)) return;
     float r = std::max(shape.radius, 0.0f);
     float y0 = position.y + shape.center_height - shape.height * 0.5f;
     Vec2 p(position.x, position.z);

@@ -622,7 +622,10 @@ Control* Gui::find_focus_neighbor(Control* from, Side direction) const {
         Rect2 r = c->global_rect();
         Vec2 cc = r.center();
         float along = glm::dot(cc - fc, dir);
-        if (along <= 0.5f) continue;
+        // Only a control whose centre lies beyond this one's edge on that side counts as lying that way:
+        // a small button below and a little to the right of a wide card is below it, not to its right.
+        float half_extent = fr.size[1 - other] * 0.5f;
+        if (along <= half_extent + 0.5f) continue;
         // The gap between the two rectangles across the direction (0 when they overlap there).
         float lo = std::max(fr.position[other], r.position[other]);
         float hi = std::min(fr.end()[other], r.end()[other]);

@@ -267,11 +267,16 @@ void Hud::_build_widgets() {
 }
 
 void Hud::_connect() {
-    _m->announced.connect([this](const std::string& t, Color c, bool big, int team) { _on_announced(t, c, big, team); },
-                          _root);
-    _m->kill_feed.connect([this](const std::string& k, int kt, const std::string& v, int vt) { _on_kill(k, kt, v, vt); },
-                          _root);
-    _m->ended.connect([this](int w) { _on_ended(w); }, _root);
+    _m->events.connect(
+        [this](const MatchEvent& e) {
+            if (const auto* a = std::get_if<MatchEvents::Announced>(&e))
+                _on_announced(a->text, a->color, a->big, a->for_team);
+            else if (const auto* d = std::get_if<MatchEvents::Died>(&e))
+                _on_kill(d->killer_name, d->killer_team, d->victim_name, d->victim_team);
+            else if (const auto* end = std::get_if<MatchEvents::Ended>(&e))
+                _on_ended(end->winner);
+        },
+        _root);
     _m->rune_menu_requested.connect([this] { open_rune_menu(); }, _root);
     if (Profile* p = Profile::instance())
         p->achievement_unlocked.connect([this](std::string id) { _on_achievement(id); }, _root);

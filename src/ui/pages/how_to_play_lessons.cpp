@@ -75,12 +75,17 @@ const std::vector<HowToPlayPage::Lesson>& HowToPlayPage::lessons() {
           N_("A stolen egg loses energy while it is carried, and half of it flows to the thieves' own egg. "
              "The "
              "living egg struggles and cries for help, so its defenders know where it is."),
-          N_("# Runes"), N_("• Stone: a stone shell protects the egg until it is broken."),
-          N_("• Fire: a ring of flame burns thieves near the nest. Counter: frost or quick hands."),
-          N_("• Frost: the thief freezes and slows down. Counter: a ring of flame thaws him."),
-          N_("• Wind: a dropped egg rolls home on its own and your carriers run faster."),
-          N_("• Illusion: false eggs appear at the nest and stun whoever grabs one. Counter: hits burst "
-             "them.")}},
+          N_("# Runes"),
+          N_("• Stone: a heavy shell must be broken before the egg can be carried. Counter: tinker bombs and "
+             "knights; the rune breaks with the shell."),
+          N_("• Fire: the egg burns attackers nearby and its thief. Counter: a frost nova puts it out for a "
+             "few seconds, and priests heal against it."),
+          N_("• Frost: thieves are slowed hard and leave a frost trail; attackers at the nest are slowed. "
+             "Counter: a ring of flame thaws the thief."),
+          N_("• Wind: a dropped egg rolls home on its own, and your carriers of enemy eggs run faster. It "
+             "does not guard the nest."),
+          N_("• Illusion: false eggs appear at the nest now and then; whoever grabs one is stunned. Counter: "
+             "a shadow pulse and hits burst them.")}},
         {N_("Dragon whelps"),
          {N_("When an egg's energy is full it hatches a dragon whelp that fights for its team for 25 "
              "seconds."),

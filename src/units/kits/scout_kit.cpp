@@ -1,6 +1,7 @@
 #include "units/kits/scout_kit.h"
 
 #include "game/game_services.h"
+#include "game/match.h"
 #include "platform/core/rng.h"
 #include "units/unit.h"
 
@@ -18,7 +19,9 @@ void ScoutKit::_init_kit() {
 void ScoutKit::quick() {
     cd = 0.42f;
     unit->set_pose(Unit::Pose::SHOOT, 0.25f);
-    float jitter = plat::deg_to_rad(plat::Rng::global().randf_range(-JITTER_DEG, JITTER_DEG));
+    Match* m = Match::instance;
+    plat::Rng& rng = m ? m->rng : plat::Rng::global();
+    float jitter = plat::deg_to_rad(rng.randf_range(-JITTER_DEG, JITTER_DEG));
     Projectile::Kind kind = up() ? Projectile::Kind::BOLT : Projectile::Kind::ARROW;
     shoot(kind, plat::rotated(unit->aim_dir, UP, jitter), 22.0f, 10.0f, 0.6f);
     _sound("arrow", -4.0f);

@@ -49,6 +49,27 @@ TEST_F(InputFocusTest, NavigationPicksTheGeometricNeighbourAndSkipsDisabledAndHi
     EXPECT_EQ(gui->focus_owner(), grid[1][1]);
 }
 
+// Wide cards over a row of small buttons that starts a little further right: sideways moves stay in the
+// row of cards, and up and down move between the rows.
+TEST_F(InputFocusTest, SidewaysNavigationStaysInTheRowOfWideCards) {
+    Button* cards[2] = {button_at(gui, Vec2(90, 405), Vec2(370, 120)),
+                        button_at(gui, Vec2(465, 405), Vec2(350, 120))};
+    Button* dock[2] = {button_at(gui, Vec2(250, 545), Vec2(140, 80)),
+                       button_at(gui, Vec2(410, 545), Vec2(140, 80))};
+    layout();
+    cards[0]->grab_focus();
+    struct Step {
+        Key key;
+        Button* want;
+    };
+    const Step steps[] = {{Key::RIGHT, cards[1]}, {Key::LEFT, cards[0]}, {Key::DOWN, dock[0]},
+                          {Key::RIGHT, dock[1]},  {Key::UP, cards[1]},   {Key::LEFT, cards[0]}};
+    for (const Step& s : steps) {
+        key(s.key);
+        EXPECT_EQ(gui->focus_owner(), s.want);
+    }
+}
+
 TEST_F(InputFocusTest, ExplicitNeighboursWinAndGamepadStickRepeatsWhileHeld) {
     Button* a = button_at(gui, Vec2(0, 0));
     Button* b = button_at(gui, Vec2(200, 0));
