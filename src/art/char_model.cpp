@@ -16,7 +16,7 @@ using plat::Vec3;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+using plat::PI;
 
 plat::Skeleton3D* find_skeleton(plat::Node* n) {
     if (auto* sk = dynamic_cast<plat::Skeleton3D*>(n)) return sk;

@@ -11,7 +11,7 @@ using plat::Vec3;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+using plat::PI;
 
 using Mat = Mats::MatPtr;
 Mat ol(Color c) {

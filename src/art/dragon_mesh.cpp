@@ -11,7 +11,7 @@ using plat::Vec3;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+using plat::PI;
 const Color WHITE{1, 1, 1, 1};
 
 plat::MeshInstance3D* finish(plat::Node* parent, const SurfaceBuilder& b,

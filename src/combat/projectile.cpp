@@ -15,14 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using plat::Color;
 using plat::Vec3;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using plat::PI;
 constexpr float TURN_SPEED = 0.1f; // slower shots keep their heading
 constexpr float BOMB_MIN_TIME = 0.45f;
 constexpr float BOMB_MAX_TIME = 0.95f;

@@ -27,7 +27,7 @@ using Tile = Defs::Tile;
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+using plat::PI;
 // The four sides of a cell with their outward step: north, south, west, east.
 constexpr std::array<Vec2i, 4> SIDES = {Vec2i(0, -1), Vec2i(0, 1), Vec2i(-1, 0), Vec2i(1, 0)};
 

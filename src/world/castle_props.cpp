@@ -14,7 +14,7 @@ using Tile = Defs::Tile;
 
 namespace {
 
-constexpr float TAU = 6.28318530717959f;
+using plat::TAU;
 
 int neighbours_of(const MapData& map, Vec2i cell, Tile tile, bool diagonal) {
     int n = 0;

@@ -14,7 +14,7 @@ using plat::Vec3;
 
 namespace {
 
-constexpr float TAU = 6.28318530717959f;
+using plat::TAU;
 
 void piece(plat::SurfaceBuilder& s, const std::shared_ptr<const plat::Mesh>& mesh, Vec3 center, Vec3 scale,
            Color color, Vec3 rotation = Vec3(0.0f)) {

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using plat::Color;
 using plat::Transform3D;
@@ -21,7 +20,7 @@ using plat::Vec3;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using plat::PI;
 // A claim this close to full is full, so whole seconds of ticks never leave it one tick short.
 constexpr float FULL_EPS = 1e-4f;
 const Color CREAM = Color::hex("e8e2d4");

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 using plat::Basis;
@@ -27,7 +26,7 @@ using plat::Vec3;
 
 namespace {
 
-constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
+using plat::TAU;
 const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const Color STRAW{0.8f, 0.75f, 0.5f, 1.0f};
 

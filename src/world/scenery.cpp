@@ -20,7 +20,7 @@ using Tile = Defs::Tile;
 
 namespace {
 
-constexpr float TAU = 6.28318530717959f;
+using plat::TAU;
 
 } // namespace
 

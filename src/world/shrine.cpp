@@ -6,14 +6,13 @@
 #include "game/match.h"
 
 #include <cmath>
-#include <numbers>
 
 using plat::Color;
 using plat::Vec3;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using plat::PI;
 // A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
 constexpr float TIME_EPS = 1e-4f;
 const Color HALO{0.6f, 0.95f, 1.0f, 1.0f};

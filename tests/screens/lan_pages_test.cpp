@@ -173,7 +173,16 @@ TEST(LanPages, AClientFindsTheHostJoinsGetsReadyAndReturnsToTheBrowserWhenTheHos
     const std::string game = "Game 127.0.0.1";
     ASSERT_TRUE(t.run_until([&] { return t.named(game) != nullptr; }));
     EXPECT_EQ(dynamic_cast<plat::Button*>(t.named(game))->text(), "Hostia – players: 1");
+    // A game whose announcement changes is shown anew, and the focus stays on it.
+    t.named(game)->grab_focus();
+    plat::Dict changed = t.w.net->hosts.find(plat::Value("127.0.0.1"))->as_dict();
+    changed["players"] = 2;
+    t.w.net->hosts[plat::Value("127.0.0.1")] = changed;
+    t.w.net->hosts_changed.emit();
+    EXPECT_EQ(dynamic_cast<plat::Button*>(t.named(game))->text(), "Hostia – players: 2");
+    EXPECT_EQ(t.w.focused_name(), game);
 
+    t.run(0.1);
     t.click(game);
     EXPECT_TRUE(t.shows("Connecting to 127.0.0.1 …") || t.page_part<LanLobbyPage>());
     ASSERT_TRUE(t.run_until([&] { return t.shows("• … Gast (you)"); }));
@@ -224,6 +233,30 @@ TEST(LanPages, AJoinLinkWhileHostingAsksBeforeItLeavesTheSession) {
     t.run(0.1);
     EXPECT_TRUE(t.w.net->is_client());
     EXPECT_TRUE(t.shows("Connecting to 127.0.0.7 …"));
+}
+
+TEST(LanPages, AnEmptyAddressDoesNothingAndAFailedJoinShowsItsReasonOnce) {
+    LanTitle t;
+    t.w.title()->show_lan();
+    t.run(0.2);
+    LanBrowserPage* browser = t.page_part<LanBrowserPage>();
+    ASSERT_NE(browser, nullptr);
+    const std::string advice = browser->status()->text();
+    t.w.click(TitleWorld::centre(browser->address_field()));
+    t.type("   ");
+    t.click("Join");
+    EXPECT_EQ(t.w.net->role(), Net::Role::NONE);
+    EXPECT_EQ(t.page_part<LanBrowserPage>()->status()->text(), advice);
+
+    // This device has no LAN address, so a join code leads nowhere.
+    browser->address_field()->set_text("81");
+    t.click("Join");
+    t.run(0.1);
+    ASSERT_NE(t.page_part<LanBrowserPage>(), nullptr);
+    EXPECT_EQ(t.page_part<LanBrowserPage>()->status()->text(), "Connection failed");
+    t.w.title()->rebuild(&TitleMenu::show_lan);
+    t.run(0.1);
+    EXPECT_EQ(t.page_part<LanBrowserPage>()->status()->text(), advice) << "a failure is shown once";
 }
 
 } // namespace

@@ -630,7 +630,9 @@ Control* Gui::find_focus_neighbor(Control* from, Side direction) const {
         float lo = std::max(fr.position[other], r.position[other]);
         float hi = std::min(fr.end()[other], r.end()[other]);
         float gap = lo < hi ? 0.0f : lo - hi;
-        float score = along + gap * 10.0f + std::abs(cc[other] - fc[other]) * 0.1f;
+        // Controls in line with this one (overlapping it across the direction) come before any other.
+        float out_of_line = gap > 0.0f ? 10000.0f : 0.0f;
+        float score = along + out_of_line + gap * 10.0f + std::abs(cc[other] - fc[other]) * 0.1f;
         if (score < best_score) {
             best_score = score;
             best = c;

@@ -3,6 +3,7 @@
 #include "core/defs.h"
 #include "platform/core/format.h"
 #include "platform/core/weak.h"
+#include "platform/ui/gui.h"
 #include "screens/title_menu.h"
 #include "services/net.h"
 #include "services/settings.h"
@@ -112,10 +113,12 @@ LanBrowserPage::LanBrowserPage(TitleMenu& menu) : plat::VBoxContainer(), _menu(m
 }
 
 void LanBrowserPage::fill_hosts() {
-    for (Control* old : _list->child_controls()) {
-        _list->remove_child(old);
-        old->queue_free();
-    }
+    // Refilled from the frame's polling, never from a handler of its buttons, so they can go at once; the
+    // focus stays on the game it was on.
+    std::string focused;
+    if (const Control* owner = gui() ? gui()->focus_owner() : nullptr; owner && owner->parent() == _list)
+        focused = owner->name();
+    for (Control* old : _list->child_controls()) _list->remove_child(old);
     const Net* net = Net::instance();
     if (!net || net->hosts.empty()) {
         plat::Color dim = UiTheme::CREAM;
@@ -132,7 +135,8 @@ void LanBrowserPage::fill_hosts() {
         button->set_name("Game " + to);
         button->set_h_size_flags(SHRINK_CENTER);
         button->set_disabled(LanLobbyModel::host_busy(record));
-        _list->add_child(std::move(button));
+        plat::Button* added = _list->add_child(std::move(button));
+        if (added->name() == focused && !added->is_disabled()) added->grab_focus();
     }
 }
 

@@ -49,13 +49,13 @@ TEST_F(InputFocusTest, NavigationPicksTheGeometricNeighbourAndSkipsDisabledAndHi
     EXPECT_EQ(gui->focus_owner(), grid[1][1]);
 }
 
-// Wide cards over a row of small buttons that starts a little further right: sideways moves stay in the
-// row of cards, and up and down move between the rows.
+// Wide cards, the first grown by its focus until it nearly touches a row of small buttons below that
+// starts a little further right: sideways moves stay in the row of cards, up and down move between rows.
 TEST_F(InputFocusTest, SidewaysNavigationStaysInTheRowOfWideCards) {
-    Button* cards[2] = {button_at(gui, Vec2(90, 405), Vec2(370, 120)),
-                        button_at(gui, Vec2(465, 405), Vec2(350, 120))};
-    Button* dock[2] = {button_at(gui, Vec2(250, 545), Vec2(140, 80)),
-                       button_at(gui, Vec2(410, 545), Vec2(140, 80))};
+    Button* cards[2] = {button_at(gui, Vec2(94, 404), Vec2(370, 128)),
+                        button_at(gui, Vec2(464, 404), Vec2(352, 122))};
+    Button* dock[2] = {button_at(gui, Vec2(247, 542), Vec2(146, 90)),
+                       button_at(gui, Vec2(407, 542), Vec2(146, 90))};
     layout();
     cards[0]->grab_focus();
     struct Step {
