@@ -10,6 +10,7 @@
 
 #include "core/match_config.h"
 #include "game/match.h"
+#include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
 #include "platform/os/window.h"
 #include "platform/render/canvas_renderer.h"
@@ -76,6 +77,8 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
         auto* screens = gui->add_child(std::make_unique<Node>("Screens"));
         auto* router = gui->add_child(std::make_unique<Router>(
             screens, [] { return std::make_unique<TitleMenu>(); }, [] { return std::make_unique<Match>(); }));
+        // A fixed seed, so every run shows the same demo on the same map.
+        Rng::global().set_seed(20261231);
         router->show_first(Router::Screen::TITLE);
         CanvasDrawList list;
         // Each part is finished on the GPU before the next starts, so the parts add up to the frame.
@@ -110,6 +113,12 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
         std::printf(
             "title screen over the demo at 1280x720: median %.2f ms a frame (3D %.2f, interface %.2f)\n",
             median(frames), median(world), median(interface));
+        const RenderStats& stats = renderer.stats();
+        std::printf("last frame: %d draw calls, %d triangles; shadow %d / %d, main %d / %d, outline %d / %d\n",
+                    stats.draw_calls, stats.primitives, stats.passes[RenderStats::SHADOW].draw_calls,
+                    stats.passes[RenderStats::SHADOW].primitives, stats.passes[RenderStats::MAIN].draw_calls,
+                    stats.passes[RenderStats::MAIN].primitives, stats.passes[RenderStats::OUTLINE].draw_calls,
+                    stats.passes[RenderStats::OUTLINE].primitives);
         tree.root()->remove_child(gui);
     }
     std::filesystem::remove_all(dir);

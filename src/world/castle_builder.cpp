@@ -172,6 +172,7 @@ void CastleBuilder::build_castle(Level& level, int team) {
         mesh->set_mesh(s.commit());
         if (!shadow.empty()) mesh->set_shadow_mesh(shadow.commit());
         mesh->set_material_override(Mats::vertex(false));
+        mesh->set_fixed(true);
         level.add_child(std::move(mesh));
     }
 

@@ -40,6 +40,7 @@ void Landmarks::build(Level& level) {
     auto mesh = std::make_unique<plat::MeshInstance3D>("Landmarks");
     mesh->set_mesh(s.commit());
     mesh->set_material_override(Mats::vertex(false));
+    mesh->set_fixed(true);
     level.add_child(std::move(mesh));
 }
 

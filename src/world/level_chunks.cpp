@@ -225,6 +225,7 @@ void Level::_build_chunk(int cx, int cy) {
         node->set_mesh(s.commit());
         node->set_material_override(std::move(m));
         node->set_cast_shadow(shadow);
+        node->set_fixed(true);
         add_child(std::move(node));
     };
     add(chunk.ground, "Ground", Mats::vertex(false), false);

@@ -79,6 +79,7 @@ void Scenery::build(Level& level) {
         auto mm = std::make_unique<plat::MultiMeshInstance3D>("Scenery_" + kind);
         mm->set_mesh(nature_mesh(kind));
         mm->set_material_override(ResourceField::_nature_material());
+        mm->set_fixed(true);
         mm->set_instance_count(int(list.size()));
         for (size_t i = 0; i < list.size(); ++i) {
             plat::Transform3D t;

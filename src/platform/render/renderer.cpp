@@ -59,6 +59,20 @@ class GpuViewport : public GpuResource {
 public:
     RenderTarget hdr;
     RenderTarget ldr;
+    KeptShadow kept_shadow;
+};
+
+// Hashes the bytes of values into a running signature.
+class Signature {
+public:
+    template <typename T> void add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) _hash = (_hash ^ bytes[i]) * 1099511628211ull;
+    }
+    uint64_t value() const { return _hash; }
+
+private:
+    uint64_t _hash = 14695981039346656037ull;
 };
 
 } // namespace
@@ -79,6 +93,7 @@ struct Renderer::Entry {
     bool node_transparent = false;
     bool in_view = false;
     bool casts_shadow = false;
+    bool fixed = false; // drawn into the kept shadow map
 };
 
 // Consecutive entries with the same surface and material, drawn as one instanced call.
@@ -95,6 +110,9 @@ struct Renderer::Frame {
     glm::mat4 shadow_matrix{1.0f};
     glm::mat4 light_clip{1.0f};
     bool shadows = false;
+    KeptShadow* kept = nullptr;
+    uint64_t fixed_signature = 0;
+    bool redraw_fixed = false; // the kept map is drawn again this frame
     float shadow_bias = 0.0f;
     Vec3 light_dir{0.0f, 1.0f, 0.0f};
     Vec3 light_color{0.0f};
@@ -102,6 +120,7 @@ struct Renderer::Frame {
     std::vector<Entry> entries;
     std::vector<Batch> opaque;
     std::vector<Batch> casters;
+    std::vector<Batch> fixed_casters;
     std::vector<Entry*> transparent;
     std::vector<Entry*> additive;
     // Three rows per joint, per skinned node.
@@ -129,7 +148,8 @@ void Renderer::draw_frame(Node& root, Vec2i window_size) {
     _main_camera = world.camera;
     for (Viewport3D* viewport : world.viewports) draw_viewport(*viewport);
     _window_size = Vec2i(std::max(window_size.x, 1), std::max(window_size.y, 1));
-    _stats = _draw_world(world, render_size(_window_size), _main_hdr, nullptr, _window_size, false);
+    _stats =
+        _draw_world(world, render_size(_window_size), _main_hdr, nullptr, _window_size, false, _kept_shadow);
     _frame_stats += _stats;
 }
 
@@ -143,7 +163,7 @@ void Renderer::draw_viewport(Viewport3D& viewport) {
         gpu = viewport.gpu_slot().get_as<GpuViewport>();
     }
     RenderStats stats = _draw_world(world, viewport.size(), gpu->hdr, &gpu->ldr, viewport.size(),
-                                    viewport.transparent_background());
+                                    viewport.transparent_background(), gpu->kept_shadow);
     viewport.set_stats(stats);
     _frame_stats += stats;
 }
@@ -159,7 +179,7 @@ unsigned Renderer::viewport_texture(const Viewport3D& viewport) const {
 }
 
 RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget* out,
-                                  Vec2i window_size, bool transparent) {
+                                  Vec2i window_size, bool transparent, KeptShadow& kept) {
     static const Environment DEFAULT_ENVIRONMENT;
     const Environment& environment = world.environment ? *world.environment : DEFAULT_ENVIRONMENT;
     size = Vec2i(std::max(size.x, 1), std::max(size.y, 1));
@@ -175,6 +195,7 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
     glVertexAttrib2f(ShaderLibrary::ATTRIB_UV, 0.0f, 0.0f);
 
     Frame frame;
+    frame.kept = &kept;
     if (world.camera) {
         world.camera->set_screen_size(Camera3D::ui_size_for(Vec2(size)));
         frame.view = world.camera->view_matrix();
@@ -221,6 +242,8 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     std::vector<int> joint_sets(world.meshes.size(), -1);
     std::vector<Transform3D> joints;
     std::optional<AABB> receivers;
+    // What the kept shadow map holds: every fixed caster as it stands.
+    Signature signature;
     auto receive = [&](const AABB& box) { receivers = receivers ? receivers->merged(box) : box; };
     for (size_t n = 0; n < world.meshes.size(); ++n) {
         MeshInstance3D* node = world.meshes[n];
@@ -244,8 +267,22 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             }
         }
         if (view_frustum.intersects(boxes[n])) receive(boxes[n]);
+        if (node->fixed() && node->cast_shadow()) {
+            signature.add(node);
+            signature.add(node->mesh().get());
+            signature.add(node->shadow_mesh().get());
+            signature.add(node->transparency());
+            signature.add(node->global_transform());
+        }
     }
     for (MultiMeshInstance3D* node : world.multi_meshes) {
+        if (node->fixed() && node->cast_shadow()) {
+            signature.add(node);
+            signature.add(node->mesh().get());
+            signature.add(node->global_transform());
+            for (int i = 0; i < node->visible_instance_count(); ++i)
+                signature.add(node->instance_transform(i));
+        }
         const AABB box = node->global_transform().xform(node->instances_aabb());
         if (node->visible_instance_count() <= 0 || !view_frustum.intersects(box)) continue;
         if (view_frustum.contains(box)) {
@@ -261,10 +298,16 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         }
     }
     std::optional<Frustum> light_frustum;
-    if (light && light->shadow_enabled() && receivers &&
-        _shadow_map.ensure(std::max(_settings.shadow_map_size, 16))) {
+    // The light's view is a margin larger than needed: its map is as much larger, so shadows keep their
+    // sharpness.
+    const int kept_map_size =
+        int(std::ceil(float(std::max(_settings.shadow_map_size, 16)) * KeptShadow::MARGIN / 16.0f)) * 16;
+    if (light && light->shadow_enabled() && receivers && _shadow_map.ensure(kept_map_size) &&
+        frame.kept->ensure(kept_map_size)) {
         light_frustum = _fit_shadow(*world.camera, *light, *receivers, frame);
     }
+    frame.fixed_signature = signature.value();
+    frame.redraw_fixed = light_frustum && !frame.kept->holds(frame.fixed_signature);
     // Whether a box throws its shadow into the map and onto something in view: the box swept along the
     // light down to the lowest receiver must reach into the view.
     const Vec3 light_dir = light ? light->direction() : Vec3(0.0f, -1.0f, 0.0f);
@@ -302,7 +345,10 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         if (opacity <= 0.0f) continue;
         const AABB& box = boxes[n];
         const bool in_view = view_frustum.intersects(box);
-        const bool in_light = light_frustum && node->cast_shadow() && shadow_in_view(box);
+        // A fixed caster goes into the kept map, which covers the whole light view, when it is drawn again.
+        const bool in_light =
+            light_frustum && node->cast_shadow() &&
+            (node->fixed() ? frame.redraw_fixed && light_frustum->intersects(box) : shadow_in_view(box));
         if (!in_view && !in_light) continue;
         const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
         const int joint_set = joint_sets[n];
@@ -313,11 +359,14 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             entry.instance.color = Vec4(1.0f, 1.0f, 1.0f, opacity);
             entry.node_transparent = opacity < 1.0f;
             entry.casts_shadow = true;
+            entry.fixed = node->fixed();
             if (!node->instance_uniforms().empty()) entry.uniforms = &node->instance_uniforms();
             if (joint_set >= 0 && entry.surface->skinned) entry.joints = joint_set;
         };
-        if (in_view || !stand_in) add_entries(*gpu, depth_of(box), in_view, in_light && !stand_in, material_of, fill);
-        if (stand_in && in_light) add_entries(*GpuMesh::fetch(*stand_in), depth_of(box), false, true, material_of, fill);
+        if (in_view || !stand_in)
+            add_entries(*gpu, depth_of(box), in_view, in_light && !stand_in, material_of, fill);
+        if (stand_in && in_light)
+            add_entries(*GpuMesh::fetch(*stand_in), depth_of(box), false, true, material_of, fill);
         if (in_view) ++frame.stats.objects;
     }
     std::vector<int> shadow_instances;
@@ -328,7 +377,8 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         const GpuMultiMesh* instances = GpuMultiMesh::fetch(*node);
         const Transform3D& global = node->global_transform();
         const AABB box = global.xform(node->instances_aabb());
-        const bool casts = node->cast_shadow() && light_frustum.has_value();
+        const bool fixed = node->fixed();
+        const bool casts = node->cast_shadow() && light_frustum.has_value() && (!fixed || frame.redraw_fixed);
         auto material_of = [&](int s) { return node->active_material(s); };
         if (view_frustum.contains(box) && (!casts || light_frustum->contains(box))) {
             // Wholly in view: drawn from its own buffer, which changes only where instances changed.
@@ -337,6 +387,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
                 entry.instance_buffer = instances->buffer();
                 entry.instance_count = count;
                 entry.casts_shadow = true;
+                entry.fixed = fixed;
             });
             ++frame.stats.objects;
             continue;
@@ -353,7 +404,8 @@ void Renderer::_gather(World3D& world, Frame& frame) {
                 const Color c = node->instance_color(i);
                 _instances.push_back(InstanceData{t.to_mat4(), Vec4(c.r, c.g, c.b, c.a)});
             }
-            if (casts && shadow_in_view(b)) shadow_instances.push_back(i);
+            if (casts && (fixed ? light_frustum->intersects(b) : shadow_in_view(b)))
+                shadow_instances.push_back(i);
         }
         const int view_count = int(_instances.size() - view_first);
         // Opaque instances nearest first, so nearer ones hide what is behind before it is shaded;
@@ -380,6 +432,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
                 entry.first_instance = first;
                 entry.instance_count = n;
                 entry.casts_shadow = shadow;
+                entry.fixed = fixed;
             };
         };
         if (view_count > 0) {
@@ -396,6 +449,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     // and the groups go nearest first.
     std::vector<Entry*> opaque;
     std::vector<Entry*> casters;
+    std::vector<Entry*> fixed_casters;
     for (Entry& entry : frame.entries) {
         auto transparency = effective_transparency(*entry.material, entry.node_transparent);
         if (entry.in_view) {
@@ -406,7 +460,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             else
                 opaque.push_back(&entry);
         }
-        if (entry.casts_shadow) casters.push_back(&entry);
+        if (entry.casts_shadow) (entry.fixed ? fixed_casters : casters).push_back(&entry);
     }
     auto batch_up = [&](std::vector<Entry*>& list, bool by_material, std::vector<Batch>& out) {
         auto key = [by_material](const Entry* e) {
@@ -440,7 +494,10 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     batch_up(opaque, true, frame.opaque);
     std::stable_sort(frame.opaque.begin(), frame.opaque.end(),
                      [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
-    if (light_frustum) batch_up(casters, false, frame.casters);
+    if (light_frustum) {
+        batch_up(casters, false, frame.casters);
+        batch_up(fixed_casters, false, frame.fixed_casters);
+    }
     // Transparent objects: lower render priority first, then farthest first.
     for (auto* list : {&frame.transparent, &frame.additive}) {
         std::stable_sort(list->begin(), list->end(), [](const Entry* a, const Entry* b) {
@@ -518,17 +575,32 @@ std::optional<Frustum> Renderer::_fit_shadow(const Camera3D& camera, const Direc
         llo = glm::min(llo, p);
         lhi = glm::max(lhi, p);
     }
-    // A square of a size rounded up to whole 4 m, its corner on the texel grid, so shadow edges stand
-    // still while the camera moves.
-    const float size = std::ceil(std::max({lhi.x - llo.x, lhi.y - llo.y, 1.0f}) / 4.0f) * 4.0f;
-    const float texel = size / float(_shadow_map.size());
-    const float cx = std::floor(((llo.x + lhi.x) * 0.5f - size * 0.5f) / texel) * texel;
-    const float cy = std::floor(((llo.y + lhi.y) * 0.5f - size * 0.5f) / texel) * texel;
-    // Casters up to this far toward the light still throw their shadow onto the receivers.
-    const float margin = std::max(size, 30.0f);
-    const float near = -lhi.z - margin;
-    const float far = -llo.z + 1.0f;
-    frame.light_clip = glm::ortho(cx, cx + size, cy, cy + size, near, far) * light_view;
+    // The square around what is in view, and the depths of the casters up to this far toward the light
+    // that still throw their shadow onto it.
+    KeptShadow::View needed;
+    needed.direction = dir;
+    needed.size = std::max({lhi.x - llo.x, lhi.y - llo.y, 1.0f});
+    needed.x = (llo.x + lhi.x - needed.size) * 0.5f;
+    needed.y = (llo.y + lhi.y - needed.size) * 0.5f;
+    needed.near = -lhi.z - std::max(needed.size, 30.0f);
+    needed.far = -llo.z + 1.0f;
+    if (!frame.kept->serves(needed)) {
+        // A square a margin larger, of a size rounded up to whole 4 m, its corner on the texel grid, so
+        // shadow edges stand still while the camera moves.
+        KeptShadow::View view = needed;
+        view.size = std::ceil(needed.size * KeptShadow::MARGIN / 4.0f) * 4.0f;
+        const float texel = view.size / float(_shadow_map.size());
+        view.x = std::floor((needed.x + (needed.size - view.size) * 0.5f) / texel) * texel;
+        view.y = std::floor((needed.y + (needed.size - view.size) * 0.5f) / texel) * texel;
+        const float depth_margin = (view.size - needed.size) * 0.5f;
+        view.near = needed.near - depth_margin;
+        view.far = needed.far + depth_margin;
+        frame.kept->refit(view);
+    }
+    const KeptShadow::View& view = frame.kept->view();
+    const float near = view.near, far = view.far;
+    frame.light_clip =
+        glm::ortho(view.x, view.x + view.size, view.y, view.y + view.size, near, far) * light_view;
     const glm::mat4 to_texture =
         glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
     frame.shadow_matrix = to_texture * frame.light_clip;
@@ -538,7 +610,16 @@ std::optional<Frustum> Renderer::_fit_shadow(const Camera3D& camera, const Direc
 }
 
 void Renderer::_shadow_pass(Frame& frame) {
+    if (frame.redraw_fixed) {
+        frame.kept->map().begin_pass();
+        _draw_casters(frame, frame.fixed_casters);
+        frame.kept->mark_drawn(frame.fixed_signature);
+    }
     _shadow_map.begin_pass();
+    _draw_casters(frame, frame.casters);
+}
+
+void Renderer::_draw_casters(Frame& frame, const std::vector<Batch>& casters) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -558,7 +639,7 @@ void Renderer::_shadow_pass(Frame& frame) {
         programs[skinned]->set("u_projection", frame.light_clip);
     }
     const ShaderProgram* bound = nullptr;
-    for (const Batch& batch : frame.casters) {
+    for (const Batch& batch : casters) {
         const ShaderProgram* program = programs[batch.entry->joints >= 0 ? 1 : 0];
         if (!program) continue;
         if (program != bound) {
@@ -722,6 +803,10 @@ void Renderer::_set_frame_uniforms(const Frame& frame, const ShaderProgram& prog
     if (const int unit = program.texture_unit("u_shadow_map"); unit >= 0) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, frame.shadows ? _shadow_map.texture() : 0);
+    }
+    if (const int unit = program.texture_unit("u_kept_shadow_map"); unit >= 0) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, frame.shadows ? frame.kept->map().texture() : 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/render/frustum.h"
 #include "platform/render/gl_handle.h"
 #include "platform/render/instance_data.h"
+#include "platform/render/kept_shadow.h"
 #include "platform/render/render_target.h"
 #include "platform/render/shader_library.h"
 #include "platform/render/shadow_map.h"
@@ -86,11 +87,12 @@ private:
 
     // Into `out`, or into the default framebuffer of `window_size` when it is null.
     RenderStats _draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget* out,
-                            Vec2i window_size, bool transparent);
+                            Vec2i window_size, bool transparent, KeptShadow& kept);
     void _gather(World3D& world, Frame& frame);
     std::optional<Frustum> _fit_shadow(const Camera3D& camera, const DirectionalLight3D& light,
                                        const AABB& receivers, Frame& frame);
     void _shadow_pass(Frame& frame);
+    void _draw_casters(Frame& frame, const std::vector<Batch>& casters);
     void _draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass);
     void _draw_sorted(Frame& frame, std::vector<Entry*>& entries);
     void _draw_entry(Frame& frame, const Entry& entry, const ShaderProgram& program, size_t first, int count);
@@ -107,6 +109,7 @@ private:
     RenderSettings _settings;
     ShaderLibrary _shaders;
     ShadowMap _shadow_map;
+    KeptShadow _kept_shadow; // the main world's
     RenderTarget _main_hdr;
     Vec2i _window_size{0, 0};
     GlHandle _stream; // this world's per-object instance data

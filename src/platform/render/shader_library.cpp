@@ -123,6 +123,8 @@ uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
 uniform sampler2DShadow u_shadow_map;
+// What stays put, kept between frames; u_shadow_map holds the moving things.
+uniform sampler2DShadow u_kept_shadow_map;
 uniform float u_shadow_bias;
 
 out vec4 frag;
@@ -141,7 +143,8 @@ const char* SCENE_FRAGMENT_MAIN = R"(
 float shadow_factor() {
     vec3 p = v_shadow.xyz / v_shadow.w;
     if (p.z >= 1.0) return 1.0;
-    return texture(u_shadow_map, vec3(p.xy, p.z - u_shadow_bias));
+    vec3 at = vec3(p.xy, p.z - u_shadow_bias);
+    return min(texture(u_shadow_map, at), texture(u_kept_shadow_map, at));
 }
 #endif
 

@@ -31,6 +31,10 @@ public:
 
     bool cast_shadow() const { return _cast_shadow; }
     void set_cast_shadow(bool on) { _cast_shadow = on; }
+    // A fixed node stays where it is with the same mesh: its shadow is kept in the light's map between
+    // frames and drawn again only when a fixed caster changes.
+    bool fixed() const { return _fixed; }
+    void set_fixed(bool on) { _fixed = on; }
     // A plainer mesh, within the mesh's box, drawn into the shadow map in its place (null: the mesh
     // itself). It takes the node's materials surface by surface.
     const std::shared_ptr<const Mesh>& shadow_mesh() const { return _shadow_mesh; }
@@ -55,6 +59,7 @@ private:
     std::shared_ptr<const Material> _override;
     std::vector<std::shared_ptr<const Material>> _surface_overrides;
     bool _cast_shadow = true;
+    bool _fixed = false;
     float _transparency = 0.0f;
     UniformSet _uniforms;
 };

@@ -34,6 +34,10 @@ public:
     const Material* active_material(int surface) const;
     bool cast_shadow() const { return _cast_shadow; }
     void set_cast_shadow(bool on) { _cast_shadow = on; }
+    // A fixed node stays where it is with the same mesh: its shadow is kept in the light's map between
+    // frames and drawn again only when a fixed caster changes.
+    bool fixed() const { return _fixed; }
+    void set_fixed(bool on) { _fixed = on; }
 
     // Resizes to n instances; new ones stand at the node's origin in white. Marks every instance changed.
     void set_instance_count(int n);
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<const Mesh> _mesh;
     std::shared_ptr<const Material> _override;
     bool _cast_shadow = true;
+    bool _fixed = false;
     std::vector<Transform3D> _transforms;
     std::vector<Color> _colors;
     int _visible_count = -1;

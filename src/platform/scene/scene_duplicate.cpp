@@ -24,6 +24,7 @@ void copy_mesh_instance(const MeshInstance3D& from, MeshInstance3D& to) {
     for (int i = 0; i < surfaces; ++i)
         if (auto m = from.surface_override_material(i)) to.set_surface_override_material(i, m);
     to.set_cast_shadow(from.cast_shadow());
+    to.set_fixed(from.fixed());
     to.set_transparency(from.transparency());
     for (const auto& [name, value] : from.instance_uniforms().entries()) to.set_instance_uniform(name, value);
 }
@@ -32,6 +33,7 @@ void copy_multi_mesh(const MultiMeshInstance3D& from, MultiMeshInstance3D& to) {
     to.set_mesh(from.mesh());
     to.set_material_override(from.material_override());
     to.set_cast_shadow(from.cast_shadow());
+    to.set_fixed(from.fixed());
     to.set_instance_count(from.instance_count());
     for (int i = 0; i < from.instance_count(); ++i) {
         to.set_instance_transform(i, from.instance_transform(i));

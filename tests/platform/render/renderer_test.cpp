@@ -1,6 +1,8 @@
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "offscreen_fixture.h"
 #include "platform/image/texture_2d.h"
@@ -246,6 +248,83 @@ TEST_F(RendererTest, AShadowStandInIsDrawnIntoTheShadowMapInsteadOfTheMesh) {
     EXPECT_EQ(counts[1].passes[RenderStats::SHADOW].primitives,
               counts[0].passes[RenderStats::SHADOW].primitives - 12 + 2);
     EXPECT_EQ(counts[1].passes[RenderStats::MAIN].primitives, counts[0].passes[RenderStats::MAIN].primitives);
+}
+
+// What stays put is drawn into a kept shadow map once; each frame only moving things are drawn into the
+// shadow map. The picture is the one a world without fixed nodes gives, step by step: a moving box, a
+// camera that moves a little, a fixed box that moves or leaves.
+TEST_F(RendererTest, FixedCastersKeepTheirShadowWhileOnlyMovingThingsAreDrawnAgain) {
+    struct Scene {
+        Node root;
+        Camera3D* camera = nullptr;
+        MeshInstance3D* fixed_box = nullptr;
+        MeshInstance3D* moving_box = nullptr;
+    };
+    const Color ground = Color::hex("c8c8c8");
+    auto build = [&](Scene& scene, bool fixed) {
+        kit::add_environment(scene.root, BACKGROUND, Color{1, 1, 1, 1}, 0.25f);
+        kit::add_light(scene.root, Vec3(0.0f, -1.0f, 0.0f), true);
+        scene.camera = kit::add_camera(scene.root, Vec3(0, 8, 8), Vec3(0, 0, 0), 50.0f);
+        kit::add_mesh(scene.root, kit::ground_mesh(12.0f), kit::material(ground, Material::Shading::DIFFUSE))
+            ->set_cast_shadow(false);
+        scene.fixed_box = kit::add_mesh(scene.root, kit::box_mesh(1.0f),
+                                        kit::material(RED, Material::Shading::DIFFUSE), Vec3(-2.5f, 1.5f, 0));
+        scene.fixed_box->set_fixed(fixed);
+        scene.moving_box = kit::add_mesh(scene.root, kit::box_mesh(1.0f),
+                                         kit::material(RED, Material::Shading::DIFFUSE), Vec3(2.5f, 1.5f, 0));
+    };
+    Scene kept, plain;
+    build(kept, true);
+    build(plain, false);
+    Renderer plain_renderer;
+
+    struct Step {
+        const char* name;
+        std::function<void(Scene&)> change;
+        Vec3 fixed_shadow;         // where the fixed box's shadow falls, or (0, -1, 0) for none
+        Vec3 moving_shadow;        // where the moving box's shadow falls
+        int kept_shadow_triangles; // drawn into the shadow maps of the world with a fixed box
+    };
+    const Vec3 NONE(0, -1, 0);
+    const Step steps[] = {
+        {"first frame", [](Scene&) {}, Vec3(-2.5f, 0, 0), Vec3(2.5f, 0, 0), 24},
+        {"the moving box moves", [](Scene& s) { s.moving_box->set_position(Vec3(2.0f, 1.5f, 1.5f)); },
+         Vec3(-2.5f, 0, 0), Vec3(2.0f, 0, 1.5f), 12},
+        {"the camera moves a little", [](Scene& s) { s.camera->set_position(Vec3(0.3f, 8, 8)); },
+         Vec3(-2.5f, 0, 0), Vec3(2.0f, 0, 1.5f), 12},
+        {"the fixed box moves", [](Scene& s) { s.fixed_box->set_position(Vec3(-2.0f, 1.5f, -1.5f)); },
+         Vec3(-2.0f, 0, -1.5f), Vec3(2.0f, 0, 1.5f), 24},
+        {"the fixed box leaves", [](Scene& s) { s.root.remove_child(s.fixed_box); }, NONE,
+         Vec3(2.0f, 0, 1.5f), 12},
+    };
+    Vec3 last_fixed_shadow = NONE;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(kept);
+        step.change(plain);
+        Image image = draw(kept.root, std::string("kept_shadow_") + step.name);
+        const RenderStats stats = renderer->stats();
+        plain_renderer.draw_frame(plain.root, Vec2i(SIZE, SIZE));
+        const Image expected = plain_renderer.screenshot();
+        ASSERT_EQ(image.width(), expected.width());
+        EXPECT_TRUE(std::equal(image.data(), image.data() + image.data_size(), expected.data()))
+            << "the picture differs from the one without fixed nodes";
+        EXPECT_EQ(stats.passes[RenderStats::SHADOW].primitives, step.kept_shadow_triangles);
+
+        auto red_at = [&](Vec3 world) {
+            Vec2 p = kept.camera->unproject_position(world) * (float(SIZE) / kept.camera->screen_size().x);
+            return image.get_pixel(int(p.x), int(p.y)).r;
+        };
+        const float shaded = srgb(lin(ground.r) * 0.25f), lit = srgb(lin(ground.r) * 1.25f);
+        EXPECT_NEAR(red_at(step.moving_shadow), shaded, 0.03f) << "under the moving box";
+        if (step.fixed_shadow != NONE) {
+            EXPECT_NEAR(red_at(step.fixed_shadow), shaded, 0.03f) << "under the fixed box";
+        }
+        if (last_fixed_shadow != NONE && last_fixed_shadow != step.fixed_shadow) {
+            EXPECT_NEAR(red_at(last_fixed_shadow), lit, 0.02f) << "where the fixed box stood";
+        }
+        last_fixed_shadow = step.fixed_shadow;
+    }
 }
 
 TEST_F(RendererTest, ToneMappingOfHdrGlow) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math/math.h"
+#include "platform/render/shadow_map.h"
+
+namespace plat {
+
+// The shadow of what stays put (ground props, castles, trees), kept between frames. The light's view is
+// fitted a quarter larger than the camera needs, so it serves while the camera moves; the kept map is drawn
+// again only when the needed view leaves it, the light turns, or a fixed caster changes. Each frame only
+// moving things are drawn into the shadow map, with the same view; what is lit is lit in both.
+class KeptShadow {
+public:
+    // How much larger than needed the light's view is made, on each side together.
+    static constexpr float MARGIN = 1.25f;
+
+    // The light's view box, in the light's own space (x and y across, near and far along it).
+    struct View {
+        Vec3 direction{0.0f};
+        float x = 0.0f, y = 0.0f, size = 0.0f;
+        float near = 0.0f, far = 0.0f;
+    };
+
+    // Makes (or remakes at a new size, forgetting what it held) the map; false when the driver refused.
+    bool ensure(int size);
+    ShadowMap& map() { return _map; }
+    const View& view() const { return _view; }
+    // Whether the kept view still serves a needed one: the same light, holding the needed square and depth
+    // range, and not so much larger that its texels grow coarse.
+    bool serves(const View& needed) const;
+    // Takes a new view; its map must be drawn again.
+    void refit(const View& view);
+    // Whether the map holds the fixed casters of that signature in the current view.
+    bool holds(uint64_t fixed_signature) const { return _drawn && _signature == fixed_signature; }
+    void mark_drawn(uint64_t fixed_signature) {
+        _drawn = true;
+        _signature = fixed_signature;
+    }
+
+private:
+    ShadowMap _map;
+    View _view;
+    bool _fitted = false;
+    bool _drawn = false;
+    uint64_t _signature = 0;
+};
+
+} // namespace plat
