@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "../offscreen_match.h"
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/match.h"
@@ -29,7 +30,6 @@ using namespace plat;
 
 namespace {
 
-constexpr uint64_t MATCH_SEED = 20261231;
 constexpr int WARM_UP_TICKS = 60 * 60;
 
 // CPU time of every thread of the process (the software rasteriser's workers too), in milliseconds: the
@@ -46,32 +46,17 @@ double percentile(const std::vector<double>& sorted, int pct) {
 }
 
 void BM_BusyMatchFrame(benchmark::State& state) {
-    WindowSettings settings;
-    settings.backend = DisplayBackend::OFFSCREEN;
-    settings.size = Vec2i(1280, 720);
-    settings.vsync = false;
-    std::string error;
-    auto window = Window::open(settings, &error);
-    if (!window) {
-        state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
-        return;
-    }
+    auto window = offscreen_match::open_window(state);
+    if (!window) return;
     set_locale("en");
-    Rng::global().set_seed(MATCH_SEED);
+    Rng::global().set_seed(offscreen_match::SEED);
     {
         // A display, so the figures animate as in the game; effects as the game shows them.
         ServiceBridge bridge(false);
         SceneTree tree;
         tree.root()->add_child(std::make_unique<Fx>());
         auto m = std::make_unique<Match>();
-        MatchConfig c;
-        c.map_id = "trinity";
-        c.team_size = 7;
-        c.time_limit = 0.0f;
-        c.seed = MATCH_SEED;
-        c.demo = true;
-        c.difficulty = Defs::Difficulty::HARD;
-        m->config = c;
+        m->config = offscreen_match::busy_match();
         Match* match = tree.root()->add_child(std::move(m));
         auto play = [&] {
             tree.step_tick();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "../offscreen_match.h"
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/match.h"
@@ -27,7 +28,6 @@ using namespace plat;
 
 namespace {
 
-constexpr uint64_t MATCH_SEED = 20261231;
 
 // A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"), or -1.
 double status_mb(const std::string& key) {
@@ -43,30 +43,16 @@ double status_mb(const std::string& key) {
 void BM_StartAndFiveMinutes(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        WindowSettings settings;
-        settings.backend = DisplayBackend::OFFSCREEN;
-        settings.size = Vec2i(1280, 720);
-        settings.vsync = false;
-        std::string error;
-        auto window = Window::open(settings, &error);
-        if (!window) {
-            state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
-            return;
-        }
+        auto window = offscreen_match::open_window(state);
+        if (!window) return;
         set_locale("en");
-        Rng::global().set_seed(MATCH_SEED);
+        Rng::global().set_seed(offscreen_match::SEED);
         {
             ServiceBridge bridge(false);
             SceneTree tree;
             tree.root()->add_child(std::make_unique<Fx>());
             auto m = std::make_unique<Match>();
-            MatchConfig c;
-            c.map_id = "trinity";
-            c.team_size = 7;
-            c.time_limit = 0.0f;
-            c.demo = true;
-            c.difficulty = Defs::Difficulty::HARD;
-            m->config = c;
+            m->config = offscreen_match::busy_match();
             Match* match = tree.root()->add_child(std::move(m));
             Renderer renderer;
             renderer.draw_frame(*tree.root(), window->size());

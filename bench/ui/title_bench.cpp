@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../offscreen_match.h"
 #include "core/match_config.h"
 #include "game/match.h"
 #include "platform/core/rng.h"
@@ -51,16 +52,9 @@ std::vector<std::pair<std::string, double>> icon_requests() {
 // A frame of the title screen over its running demo match at 1280 x 720: a tick, the frame update, the
 // 3D picture and the interface drawn over it, finished on the GPU.
 static void BM_TitleScreenFrame(benchmark::State& state) {
-    WindowSettings settings;
-    settings.backend = DisplayBackend::OFFSCREEN;
-    settings.size = Vec2i(1280, 720);
-    settings.vsync = false;
+    auto window = offscreen_match::open_window(state);
+    if (!window) return;
     std::string error;
-    auto window = Window::open(settings, &error);
-    if (!window) {
-        state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
-        return;
-    }
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv-title-bench";
     std::filesystem::create_directories(dir);
     {
@@ -78,7 +72,7 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
         auto* router = gui->add_child(std::make_unique<Router>(
             screens, [] { return std::make_unique<TitleMenu>(); }, [] { return std::make_unique<Match>(); }));
         // A fixed seed, so every run shows the same demo on the same map.
-        Rng::global().set_seed(20261231);
+        Rng::global().set_seed(offscreen_match::SEED);
         router->show_first(Router::Screen::TITLE);
         CanvasDrawList list;
         // Each part is finished on the GPU before the next starts, so the parts add up to the frame.

@@ -113,7 +113,6 @@ void Match::on_egg_returned(Egg* egg, Unit* by) {
 
 void Match::capture(Egg* egg, Unit* carrier) {
     if (!egg || !carrier || carrier->team < 0 || carrier->team >= int(teams.size())) return;
-    GameServices& sv = GameServices::get();
     const int t = carrier->team;
     const int score = ++teams[size_t(t)]->score;
     carrier->captures += 1;
