@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "drawn_colors.h"
 #include "platform/ui/canvas_item.h"
 #include "ui/icon_art.h"
 
@@ -12,17 +13,6 @@ using plat::Color;
 using plat::Vec2;
 
 namespace {
-
-bool same(const Color& a, const Color& b, float tol = 0.004f) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
-           std::abs(a.a - b.a) <= tol;
-}
-
-bool drew(const CanvasItem& item, const Color& c) {
-    for (const auto& v : item.recording().vertices())
-        if (same(v.color, c)) return true;
-    return false;
-}
 
 Color at_alpha(const char* hex, float a) {
     Color c = Color::hex(hex);
@@ -88,7 +78,7 @@ TEST(UiDrawPlain, EmblemLinesKeepAVisibleWidth) {
         Vec2 n = glm::normalize(Vec2(-(b - a).y, (b - a).x));
         float spread = 0.0f;
         for (const auto& v : item.recording().vertices())
-            if (same(v.color, Color::hex("fbeed0"))) spread = std::max(spread, std::abs(glm::dot(v.position - a, n)));
+            if (same_color(v.color, Color::hex("fbeed0"))) spread = std::max(spread, std::abs(glm::dot(v.position - a, n)));
         EXPECT_NEAR(2.0f * spread, width, 0.05f) << r;
     }
 }

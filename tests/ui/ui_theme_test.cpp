@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/files.h"
+#include "drawn_colors.h"
 #include "platform/ui/canvas_item.h"
 #include "platform/ui/label.h"
 #include "ui/chunky.h"
@@ -19,18 +20,6 @@ using plat::Vec2;
 
 namespace {
 
-bool same(const Color& a, const Color& b, float tol = 0.004f) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
-           std::abs(a.a - b.a) <= tol;
-}
-
-// Whether anything drawn into the item has this colour.
-bool drew(const CanvasItem& item, const Color& c) {
-    for (const auto& v : item.recording().vertices())
-        if (same(v.color, c)) return true;
-    return false;
-}
-
 const Color GLOSS{1, 1, 1, 0.32f};
 
 } // namespace
@@ -44,7 +33,7 @@ TEST(UiThemeColours, SaturationGrowsWithHueAndValueKept) {
                    Case{{1.0f, 0.05f, 0.05f, 1}, {1.0f, 0.0f, 0.0f, 1}},
                    Case{{0.4f, 0.4f, 0.4f, 1}, {0.4f, 0.4f, 0.4f, 1}}, Case{{0, 0, 0, 1}, {0, 0, 0, 1}}}) {
         Color got = UiTheme::saturated(c.in, 1.15f);
-        EXPECT_TRUE(same(got, c.out, 1e-4f)) << c.in.to_hex(true) << " gave " << got.to_hex(true);
+        EXPECT_TRUE(same_color(got, c.out, 1e-4f)) << c.in.to_hex(true) << " gave " << got.to_hex(true);
     }
 }
 
@@ -139,15 +128,15 @@ TEST(UiThemeIcons, TickBoxesAreDrawnPixelByPixel) {
                    Case{*ticked, 12, 19, UiTheme::INK}, Case{*ticked, 0, 0, clear},
                    Case{*empty, 15, 15, dark}, Case{*empty, 2, 15, rim}, Case{*empty, 0, 0, clear}}) {
         Color got = c.icon.image().get_pixel(c.x, c.y);
-        EXPECT_TRUE(same(got, c.want)) << c.x << "," << c.y << " is " << got.to_hex(true);
+        EXPECT_TRUE(same_color(got, c.want)) << c.x << "," << c.y << " is " << got.to_hex(true);
     }
     auto knob = UiTheme::knob_icon();
     EXPECT_EQ(knob->width(), 28);
-    EXPECT_TRUE(same(knob->image().get_pixel(14, 14), Color::hex("fff7e2")));
-    EXPECT_TRUE(same(knob->image().get_pixel(14, 3), UiTheme::INK));
+    EXPECT_TRUE(same_color(knob->image().get_pixel(14, 14), Color::hex("fff7e2")));
+    EXPECT_TRUE(same_color(knob->image().get_pixel(14, 3), UiTheme::INK));
     auto arrow = UiTheme::arrow_icon();
-    EXPECT_TRUE(same(arrow->image().get_pixel(9, 11), UiTheme::INK)); // the tip of the chevron
-    EXPECT_TRUE(same(arrow->image().get_pixel(9, 3), clear));
+    EXPECT_TRUE(same_color(arrow->image().get_pixel(9, 11), UiTheme::INK)); // the tip of the chevron
+    EXPECT_TRUE(same_color(arrow->image().get_pixel(9, 3), clear));
 }
 
 TEST(UiThemeShared, OneThemeUntilTheCacheIsCleared) {
