@@ -1,3 +1,4 @@
+#include "ai/bot_play.h"
 #include "ai/brain_world.h"
 #include "game/team_state.h"
 #include "world/map_catalog.h"
@@ -10,53 +11,15 @@
 
 namespace {
 
-struct Result {
-    bool ended = false;
-    double seconds = 0.0;
-    int kills = 0;
-    int gathered = 0;
-    int deaths = 0;
-    int score = 0; // of every team
-};
+using Result = BotPlay::Result;
 
-// A whole match of bots against bots, headless, with a fixed match seed, fighter seeds and spawn spots, so
-// a failure reproduces. Each variant draws other seeds and spots. The
-// match is given `budget` seconds of play (by default its time limit and overtime, or 300 s without a
-// limit) and ends at `captures` egg captures or goals.
+// A whole bot match (see BotPlay) given `budget` seconds of play (by default its time limit and overtime,
+// or 300 s without a limit); it ends at `captures` egg captures or goals.
 Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int team_size, float limit,
                   int variant = 0, float budget = 0.0f, int captures = 3) {
-    MatchConfig c = MatchWorld::config(map, team_size, mode);
-    c.seed = uint64_t(7 + variant);
-    c.demo = true;
-    c.difficulty = diff;
-    c.time_limit = limit;
-    c.kill_target = 6;
-    c.captures_to_win = captures;
-    MatchWorld w(c);
-    Match* m = w.match;
-    // Fixed spawn spots and seeds; every bot starts as a squire and takes its class at a rack.
-    plat::Rng spots(uint64_t(1234 + variant));
-    for (Unit* u : m->units) u->set_position(m->_spawn_spot(u->team, &spots));
-    for (size_t i = 0; i < m->units.size(); ++i)
-        m->units[i]->seed_value = uint32_t(1000 + 37 * int(i) + 11 * variant);
-    // Fresh brains, seeded from the fixed fighter seeds.
-    for (Unit* u : m->units) u->controller = std::make_unique<AIBrain>(u, diff);
-    w.play();
-    Result r;
+    BotPlay play(map, mode, diff, team_size, limit, variant, captures);
     if (budget <= 0.0f) budget = limit > 0.0f ? limit + Match::OVERTIME + 10.0f : 300.0f;
-    const int max_ticks = int(budget * 60.0f);
-    for (int i = 0; i < max_ticks && m->state != Match::State::ENDED; ++i) {
-        w.step();
-    }
-    r.ended = m->state == Match::State::ENDED;
-    r.seconds = m->elapsed;
-    for (auto& ts : m->teams) {
-        r.kills += ts->kills;
-        r.gathered += ts->gathered;
-        r.score += ts->score;
-    }
-    for (Unit* u : m->units) r.deaths += u->deaths;
-    return r;
+    return play.run(budget);
 }
 
 using M = Defs::Mode;
