@@ -6,8 +6,11 @@
 //   QV_BOT_SURVEY="meadow raid hard 4 10 480;meadow ball hard 3 10 300"
 //   build/bin/test_ai --gtest_also_run_disabled_tests --gtest_filter='*BotSurvey*'
 //
-// Each entry: map, mode, difficulty, fighters a side, seeds, seconds of play per match. QV_BOT_TRACE=<unit
-// index> also prints that fighter's role, goal and position twice a second in the first match.
+// A match has no time limit and ends at three captures or goals, at six knockouts in a brawl, or when its
+// seconds are up. Each entry: map, mode, difficulty, fighters a side, seeds, seconds of play per match; "all" in place of
+// the map, mode or difficulty plays each one. QV_BOT_TRACE=<unit
+// index> also prints that fighter's role, goal and position twice a second in the first match;
+// QV_BOT_FIRST=<seed> starts at that seed.
 #include "ai/bot_play.h"
 #include "ai/bot_world.h"
 #include "game/interaction.h"
@@ -16,6 +19,7 @@
 #include "world/altar.h"
 #include "world/gate.h"
 #include "world/level.h"
+#include "world/map_catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +40,40 @@ const char* const DIFF_NAMES[] = {"easy", "normal", "hard"};
 const char* const ROLE_NAMES[] = {"attack", "defend", "gather", "shard", "follow", "thief", "capture"};
 
 std::string goal_name(const AIBrain& b) {
-    return b.goal_kind.empty() ? "-" : b.goal_kind;
-}
-
-template <size_t N> int index_of(const char* const (&names)[N], const std::string& name) {
-    for (size_t i = 0; i < N; ++i)
-        if (name == names[i]) return int(i);
-    return -1;
+    using G = AIBrain::Goal;
+    switch (b.goal_kind) {
+    case G::NONE: return "-";
+    case G::CAPTURE: return "capture";
+    case G::PILE: return "pile";
+    case G::SOUL_HOME: return "soul_home";
+    case G::NEST: return "nest";
+    case G::RACK: return "rack";
+    case G::PICKUP: return "pickup";
+    case G::INTERCEPT: return "intercept";
+    case G::RECOVER: return "recover";
+    case G::FOLLOW: return "follow";
+    case G::SOUL: return "soul";
+    case G::PUSH: return "push";
+    case G::ESCORT: return "escort";
+    case G::EGG_GROUND: return "egg_ground";
+    case G::LADDER: return "ladder";
+    case G::CATAPULT: return "catapult";
+    case G::RALLY: return "rally";
+    case G::EGG: return "egg";
+    case G::GUARD: return "guard";
+    case G::BALL_SUPPORT: return "ball_support";
+    case G::BALL_BEHIND: return "ball_behind";
+    case G::BALL: return "ball";
+    case G::BALL_KICK: return "ball_kick";
+    case G::HOLD: return "hold";
+    case G::PATROL: return "patrol";
+    case G::SHRINE: return "shrine";
+    case G::FORGE: return "forge";
+    case G::REPAIR: return "repair";
+    case G::INVEST: return "invest";
+    case G::GATHER: return "gather";
+    }
+    return "?";
 }
 
 // Goal kinds whose bots stand on arrival: standing there is no sign of being stuck.
@@ -124,17 +155,27 @@ std::vector<Entry> entries_from_env() {
         Entry e;
         std::string mode, diff;
         if (!(in >> e.map >> mode >> diff >> e.size >> e.seeds >> e.seconds)) continue;
-        int mi = index_of(MODE_NAMES, mode), di = index_of(DIFF_NAMES, diff);
-        if (mi < 0 || di < 0) continue;
-        e.mode = Defs::Mode(mi);
-        e.diff = Defs::Difficulty(di);
-        out.push_back(e);
+        // "all" in place of a map, mode or difficulty stands for each one the map allows.
+        for (const char* map : MapCatalog::ORDER) {
+            if (e.map != "all" && e.map != map) continue;
+            for (int mi = 0; mi < 5; ++mi) {
+                if ((mode != "all" && mode != MODE_NAMES[mi]) || !MapCatalog::allows(map, Defs::Mode(mi))) continue;
+                for (int di = 0; di < 3; ++di) {
+                    if (diff != "all" && diff != DIFF_NAMES[di]) continue;
+                    Entry one = e;
+                    one.map = map;
+                    one.mode = Defs::Mode(mi);
+                    one.diff = Defs::Difficulty(di);
+                    out.push_back(one);
+                }
+            }
+        }
     }
     return out;
 }
 
 void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
-    BotPlay play(e.map.c_str(), e.mode, e.diff, e.size, 0.0f, variant, 1000);
+    BotPlay play(e.map.c_str(), e.mode, e.diff, e.size, 0.0f, variant);
     Match* m = play.m;
     for (Unit* u : m->units) u->controller = std::make_unique<Watched>(std::move(u->controller), tot, *m);
     std::vector<BotTrack> tracks(m->units.size());
@@ -163,9 +204,9 @@ void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
                     carrier[t] = egg->carrier;
                     Vec3 altar = m->level->altars[size_t(egg->carrier->team)]->global_position();
                     if (show_events)
-                        std::printf("    %5.0f s: egg %zu taken by unit %d (cls %d, hp %.2f) %.0f m from its altar, "
-                                    "%s\n",
-                                    now, t, int(std::find(m->units.begin(), m->units.end(), egg->carrier) -
+                        std::printf("    %5.0f s: egg %zu (rune %d) taken by unit %d (cls %d, hp %.2f) %.0f m from its "
+                                    "altar, %s\n",
+                                    now, t, int(egg->rune), int(std::find(m->units.begin(), m->units.end(), egg->carrier) -
                                                 m->units.begin()),
                                     int(egg->carrier->cls), egg->carrier->hp_ratio(), plat::flat_dist(at, altar),
                                     was == Egg::State::HOME ? "from its nest" : "from the ground");
@@ -175,6 +216,12 @@ void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
                     if (egg->state == Egg::State::DROPPED) ++lost;
                     if (show_events && c) {
                         Vec3 altar = m->level->altars[size_t(c->team)]->global_position();
+                        int foes = 0, friends = 0;
+                        for (Unit* o : m->units)
+                            if (o != c && o->alive && plat::flat_dist(o->global_position(), at) < 14.0f)
+                                ++(o->team == c->team ? friends : foes);
+                        std::printf("    %s the egg's castle, %d foes and %d friends within 14 m\n",
+                                    m->map->is_inside_castle(int(t), at) ? "inside" : "outside", foes, friends);
                         std::printf("    %5.0f s: egg %zu %s, %.0f m from the carrier's altar, carrier %s\n", now, t,
                                     egg->state == Egg::State::DROPPED  ? "dropped"
                                     : egg->state == Egg::State::FLYING ? "thrown"
@@ -215,8 +262,13 @@ void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
                 tr.counted_long = true;
                 ++tot.kinds[k].long_goals;
             }
-            if (int(i) == trace && variant == 0 && int(now * 60.0 + 0.5) % 30 == 0) {
+            if (int(i) == trace && int(now * 60.0 + 0.5) % 30 == 0) {
                 Combatant* t = b->target.get();
+                int foes = 0, friends = 0;
+                for (Unit* o : m->units)
+                    if (o != u && o->alive && plat::flat_dist(o->global_position(), u->global_position()) < 10.0f)
+                        ++(o->team == u->team ? friends : foes);
+                std::printf("  foes %d friends %d", foes, friends);
                 std::printf("  t %6.1f unit %zu %-7s %-7s cls %d carry %d hp %.2f at (%6.1f %6.1f) goal %-12s "
                             "(%6.1f %6.1f) d %5.1f%s\n",
                             now, i, ROLE_NAMES[int(b->role)], u->alive ? "alive" : "dead", int(u->cls),
@@ -266,9 +318,11 @@ TEST(BotSurvey, DISABLED_PlaysSeedsAndPrintsWhereBotsLoseTime) {
     if (entries.empty()) GTEST_SKIP() << "set QV_BOT_SURVEY (see the head of this file)";
     const char* trace_env = std::getenv("QV_BOT_TRACE");
     int trace = trace_env ? std::atoi(trace_env) : -1;
+    const char* first_env = std::getenv("QV_BOT_FIRST");
+    int first = first_env ? std::atoi(first_env) : 0;
     for (const Entry& e : entries) {
         Totals t;
-        for (int v = 0; v < e.seeds; ++v) survey_match(e, v, trace, t);
+        for (int v = first; v < first + e.seeds; ++v) survey_match(e, v, v == first ? trace : -1, t);
         print_totals(e, t);
     }
 }
