@@ -172,6 +172,9 @@ public:
     bool _priest_support(float delta);
     void _goal_behaviour(float delta);
     // The goals of _goal_behaviour that ask more than walking there.
+    // Whether the interact button would now do `kind` (on `obj`, or on anything when obj is null): the
+    // bot presses only what the match offers, so it never presses out of reach or on the wrong thing.
+    bool _offered(const char* kind, const plat::Node3D* obj = nullptr) const;
     void _use_object(float delta);
     void _raid_egg(float delta);
     void _fire_catapult(float delta);
