@@ -51,7 +51,6 @@ void AIBrain::drive(Unit& unit, float delta) {
 }
 
 void AIBrain::_act(float delta) {
-    Match* mm = m();
     if (pass) {
         pass = false;
         u->drop_pressed = true;
@@ -64,9 +63,7 @@ void AIBrain::_act(float delta) {
         t = nullptr;
     }
     if (t && goal_kind == Goal::EGG) {
-        int enemy = Defs::other(u->team);
-        bool inside = mm->map && mm->map->is_inside_castle(enemy, u->global_position());
-        float focus = _at_enemy_gate() ? 4.0f : (inside || role == Role::THIEF) ? 2.5f : 1e9f;
+        float focus = _at_enemy_gate() ? 4.0f : (_inside_enemy_castle() || role == Role::THIEF) ? RAID_FOCUS : 1e9f;
         if (fdist(t->global_position(), u->global_position()) > focus) {
             target.reset();
             t = nullptr;

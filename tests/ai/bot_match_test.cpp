@@ -86,13 +86,14 @@ TEST(BotMatch, RaidBotsOnMeadowAtHardStealAndCaptureEggs) {
 }
 
 // One fighter a side, and matches without a time limit, are played to their end: a team's only bot
-// fights and scores rather than gathering for ever. Two lone ball bots on meadow are evenly matched and
-// seldom get three goals ahead in 400 s; the seed of that row is one where one of them does.
+// fights and scores rather than gathering for ever. Two lone bots are evenly matched: a lone ball bot
+// scores about every four minutes and a lone raider about every three, so one of them takes some ten
+// minutes to three.
 TEST(BotMatch, OneASideAndOpenEndedMatchesEnd) {
     const MatchRow rows[] = {
         {"arena", M::BRAWL, D::NORMAL, 1, 300.0f}, {"meadow", M::BRAWL, D::EASY, 1, 300.0f},
-        {"meadow", M::BALL, D::HARD, 1, 400.0f, 11}, {"twin", M::BALL, D::NORMAL, 1, 400.0f},
-        {"meadow", M::RAID, D::HARD, 1, 600.0f},   {"arena", M::BRAWL, D::HARD, 3, 300.0f},
+        {"meadow", M::BALL, D::HARD, 1, 900.0f},   {"twin", M::BALL, D::NORMAL, 1, 900.0f},
+        {"meadow", M::RAID, D::HARD, 1, 900.0f},   {"arena", M::BRAWL, D::HARD, 3, 300.0f},
         {"meadow", M::BALL, D::HARD, 3, 900.0f},   {"trinity", M::REAPER, D::NORMAL, 2, 600.0f},
     };
     for (const MatchRow& row : rows) {
@@ -118,6 +119,42 @@ TEST(BotMatch, BallBotsScoreAboutAGoalEveryFewMinutes) {
     std::printf("ball on meadow, three a side: %d goals in %.0f minutes\n", goals, 4.0f * minutes);
     EXPECT_GE(goals, 13);
 }
+
+// How often a seeded match of each row reaches its objective: over `seeds` variants, at least `least` have
+// a capture or a goal within `seconds` of play.
+struct RateRow {
+    const char* map;
+    M mode;
+    int team_size;
+    float seconds;
+    int seeds;
+    int least;
+};
+
+class BotObjectiveRate : public testing::TestWithParam<RateRow> {};
+
+// HARD raiders break in, fight the defenders off the egg and carry it home in most matches; HARD ball bots
+// score within a few minutes in most.
+TEST_P(BotObjectiveRate, HardBotsReachTheirObjectiveInMostSeeds) {
+    const RateRow& row = GetParam();
+    int reached = 0;
+    for (int variant = 0; variant < row.seeds; ++variant) {
+        Result r = play_match(row.map, row.mode, D::HARD, row.team_size, 0.0f, variant, row.seconds);
+        reached += r.score > 0 ? 1 : 0;
+    }
+    std::printf("%s mode %d, %d a side: an objective reached within %.0f s in %d of %d seeds\n", row.map,
+                int(row.mode), row.team_size, row.seconds, reached, row.seeds);
+    EXPECT_GE(reached, row.least);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RaidAndBall, BotObjectiveRate,
+    testing::Values(RateRow{"meadow", M::RAID, 4, 480.0f, 10, 7}, RateRow{"twin", M::RAID, 4, 480.0f, 10, 7},
+                    RateRow{"meadow", M::BALL, 3, 300.0f, 10, 8}, RateRow{"twin", M::BALL, 3, 300.0f, 10, 7},
+                    RateRow{"canyon", M::BALL, 3, 300.0f, 10, 8}),
+    [](const testing::TestParamInfo<RateRow>& info) {
+        return std::string(info.param.map) + (info.param.mode == M::RAID ? "Raid" : "Ball");
+    });
 
 TEST(BotMatch, BrawlBotsReachTheKillTarget) {
     Result r = play_match("arena", Defs::Mode::BRAWL, Defs::Difficulty::HARD, 3, 0.0f);
