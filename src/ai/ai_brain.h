@@ -9,7 +9,6 @@
 #include "units/controller.h"
 
 #include <array>
-#include <string>
 #include <vector>
 
 class Ball;
@@ -31,6 +30,40 @@ public:
     using Vec2i = plat::Vec2i;
     using Role = TeamDirector::Role;
 
+    // What a bot is out to do. Planning picks one; acting carries each kind out its own way.
+    enum class Goal : int {
+        NONE,
+        CAPTURE,      // carrying the enemy egg to the own altar
+        PILE,         // carrying wood or ore to the own stockpile
+        SOUL_HOME,    // carrying a soul to the own altar
+        NEST,         // carrying a shard to the own nest
+        RACK,         // taking a class at a rack
+        PICKUP,       // a class kit or a shard on the ground
+        INTERCEPT,    // an enemy carries the own egg
+        RECOVER,      // the own egg lies dropped
+        FOLLOW,       // behind the shouting team-mate
+        SOUL,         // a soul to gather
+        PUSH,         // toward the enemy where there is no egg to raid
+        ESCORT,       // behind a team-mate carrying the enemy egg
+        EGG_GROUND,   // the enemy egg dropped or flying
+        LADDER,       // the outside foot of a ladder
+        CATAPULT,     // the team's ready catapult
+        RALLY,        // waiting before the enemy gate
+        EGG,          // the enemy egg or one of its decoys
+        GUARD,        // an intruder near the nest, or the own ball goal
+        BALL_SUPPORT, // waiting ahead of the ball for a team-mate's push
+        BALL_BEHIND,  // going round behind the ball
+        BALL,         // running to the ball
+        BALL_KICK,    // pushing the ball on
+        HOLD,         // a stand point of an outpost to take
+        PATROL,       // the patrol point of a defender
+        SHRINE,       // a charged shrine
+        FORGE,        // the own rune forge
+        REPAIR,       // the own damaged gate
+        INVEST,       // a rack to pay an upgrade into
+        GATHER,       // a tree or an ore node
+    };
+
     struct Skill {
         float aim;    // degrees of aim error either way
         float react;  // seconds from acquiring a target to the first attack
@@ -47,6 +80,9 @@ public:
     static constexpr float STUCK_MOVE = 0.3f;
     static constexpr float SIDESTEP_TIME = 0.5f;
     static constexpr float TAP_TIME = 0.05f;
+    // Inside the enemy castle a raider fights the defenders this close before it takes the egg: one that
+    // grabs the egg past them is struck down at once, alone and far from home.
+    static constexpr float RAID_FOCUS = 8.0f;
     static constexpr float CHARGE_MARGIN = 0.03f; // a charged hold lasts this much past the wanted power
     static constexpr int KEEPER_TEAM = 6;         // a ball team this big spares a keeper
     static constexpr float SUPPORT_AHEAD = 11.0f;  // metres a waiting team-mate stands past the ball
@@ -63,7 +99,7 @@ public:
     Role role = Role::ATTACK;
     plat::Weak<Combatant> target;
     Vec3 goal{0.0f};
-    std::string goal_kind;
+    Goal goal_kind = Goal::NONE;
     plat::Weak<plat::Node3D> goal_obj;
     Defs::Cls desired_class = Defs::Cls::KNIGHT;
     float think_t = 0.0f;
@@ -99,7 +135,15 @@ public:
 
     // Planning (ai_brain_plan.cpp).
     void _think();
-    void _set_goal(Vec3 point, const char* kind, plat::Node3D* obj = nullptr);
+    // The goal of a fighter that carries something home; false when it carries nothing.
+    bool _plan_delivery();
+    // The target search radius for this role, after the goal planned last time.
+    bool _inside_enemy_castle() const;
+    float _aggression_radius(Goal prev) const;
+    // Chasing the own egg's carrier or fetching it back in the raid modes; false when it is safe.
+    bool _plan_own_egg();
+    void _plan_role();
+    void _set_goal(Vec3 point, Goal kind, plat::Node3D* obj = nullptr);
     Vec3 _jitter_offset() const;
     bool _goto_rack(Defs::Cls cls);
     void _plan_attack();
@@ -131,6 +175,16 @@ public:
     void _bomb(float delta, float distance);
     bool _priest_support(float delta);
     void _goal_behaviour(float delta);
+    // The goals of _goal_behaviour that ask more than walking there.
+    // Whether the interact button would now do `kind` (on `obj`, or on anything when obj is null): the
+    // bot presses only what the match offers, so it never presses out of reach or on the wrong thing.
+    bool _offered(const char* kind, const plat::Node3D* obj = nullptr) const;
+    void _use_object(float delta);
+    void _raid_egg(float delta);
+    void _fire_catapult(float delta);
+    void _forge_rune(float delta);
+    void _strike_work(float delta);
+    void _gather_node(float delta);
     bool _at_enemy_gate() const;
     bool _breach(float delta);
     void _face(Vec3 point);
