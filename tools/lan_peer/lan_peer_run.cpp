@@ -17,8 +17,9 @@ namespace {
 constexpr double LINGER = 2.5;
 // Seconds every player must have been ready before the host starts.
 constexpr double READY_SETTLE = 0.5;
-// Seconds the host waits for its clients to leave before it closes the game.
-constexpr double CLOSE_WAIT = 5.0;
+// Seconds the host keeps the game open after its last match, so that every client hears of the way back
+// to the lobby, resent if need be, before the game closes.
+constexpr double CLOSE_WAIT = 3.0;
 // Seconds between tries to join a host that is not up yet.
 constexpr double JOIN_RETRY = 1.0;
 // Beyond its time limit a match may run into overtime; longer than this it counts as hung.
@@ -114,7 +115,10 @@ void LanPeerRun::_build_match(const MatchConfig& config) {
         _match->player->controller =
             std::make_unique<ScriptedPilot>(_options.seed * 7919u + uint64_t(_matches_started));
     }
-    _watch = std::make_unique<SnapshotWatch>(nullptr, *_match, _counts);
+    // The match registered its own link with the session as it entered the tree; the watch takes its place
+    // and hands everything on.
+    _watch = std::make_unique<SnapshotWatch>(_net.match_link(), *_match, _counts);
+    _net.set_match(_watch.get());
     std::fprintf(stderr, "%s: match %d begins (%zu fighters)\n", _options.name.c_str(), _matches_started,
                  _match->units.size());
 }
@@ -197,7 +201,7 @@ void LanPeerRun::_step_host() {
         if (_ended_noted && now - _ended_at >= LINGER) _after_match();
         break;
     case Phase::CLOSING:
-        if (players <= 1 || now - _closing_since > CLOSE_WAIT) {
+        if (now - _closing_since > CLOSE_WAIT) {
             _net.leave();
             _finish();
         }
