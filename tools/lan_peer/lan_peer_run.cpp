@@ -6,6 +6,7 @@
 
 #include "core/match_config.h"
 #include "game/match.h"
+#include "game/team_state.h"
 #include "platform/core/scene_tree.h"
 #include "scripted_pilot.h"
 #include "services/net.h"
@@ -55,7 +56,8 @@ LanPeerRun::LanPeerRun(PeerOptions options, plat::SceneTree& tree, Net& net)
     _net.session_ended.connect([this](const std::string& reason) {
         if (_net.is_host() || _finished) return;
         // The host closes the game after its last match; anywhere else the end is a failure.
-        if (_phase != Phase::LOBBY) _fail("session ended while " + std::string(phase_name(int(_phase))) + ": " + reason);
+        if (_phase != Phase::LOBBY)
+            _fail("session ended while " + std::string(phase_name(int(_phase))) + ": " + reason);
         if (_matches_started == 0) _fail("session ended before any match began: " + reason);
         _finish();
     });
@@ -98,7 +100,8 @@ void LanPeerRun::_finish() {
     if (_options.role != PeerOptions::Role::CLIENT) return;
     const NetCounts& c = _counts;
     if (_options.expect_snapshots && c.applied == 0) _fail("no snapshot arrived");
-    if (_options.max_gap_ms >= 0.0 && c.worst_gap * 1000.0 > _options.max_gap_ms) _fail("snapshot gap too long");
+    if (_options.max_gap_ms >= 0.0 && c.worst_gap * 1000.0 > _options.max_gap_ms)
+        _fail("snapshot gap too long");
     if (_options.max_error_m >= 0.0 && c.worst_error > _options.max_error_m) _fail("own fighter too far off");
 }
 
@@ -135,7 +138,13 @@ void LanPeerRun::_note_match_end() {
     if (!_match || _ended_noted || _match->state != Match::State::ENDED) return;
     _ended_noted = true;
     _ended_at = _seconds();
-    _results.push_back(_match->winner);
+    // The winner, every team's score and knockouts: what the host and each client must agree on.
+    std::string result = std::to_string(_match->winner);
+    for (size_t t = 0; t < _match->teams.size(); ++t)
+        result += (t ? "-" : "/") + std::to_string(_match->teams[t]->score);
+    for (size_t t = 0; t < _match->teams.size(); ++t)
+        result += (t ? "-" : "/") + std::to_string(_match->teams[t]->kills);
+    _results.push_back(result);
     std::fprintf(stderr, "%s: match %d ended, winner %d\n", _options.name.c_str(), _matches_started,
                  _match->winner);
 }
@@ -258,7 +267,7 @@ void LanPeerRun::_step_client() {
 std::string LanPeerRun::report() const {
     std::ostringstream line;
     std::string results;
-    for (size_t i = 0; i < _results.size(); ++i) results += (i ? "," : "") + std::to_string(_results[i]);
+    for (size_t i = 0; i < _results.size(); ++i) results += (i ? "," : "") + _results[i];
     const NetCounts& c = _counts;
     const bool client = _options.role == PeerOptions::Role::CLIENT;
     line << "lan_peer name=" << _options.name << " role=" << (client ? "client" : "host")
@@ -268,6 +277,7 @@ std::string LanPeerRun::report() const {
          << " inputs=" << c.inputs << " actions=" << c.actions
          << " worst_gap_ms=" << std::lround(c.worst_gap * 1000.0) << " worst_error_m=" << c.worst_error
          << " error_checks=" << c.error_checks << " ping_ms=" << _net.ping_ms
-         << " seconds=" << std::lround(_seconds()) << " result=" << (_failure.empty() ? "ok" : "fail:" + _failure);
+         << " seconds=" << std::lround(_seconds())
+         << " result=" << (_failure.empty() ? "ok" : "fail:" + _failure);
     return line.str();
 }
