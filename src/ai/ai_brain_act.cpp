@@ -320,7 +320,8 @@ void AIBrain::_raid_egg(float delta) {
         }
         // The egg itself or any of its decoys within reach: taking the real egg instead of a picked decoy
         // is only better.
-        if (_offered(Interaction::Kind::EGG) || _offered(Interaction::Kind::DECOY)) {
+        Interaction it = m()->find_interaction(u);
+        if (it.kind == Interaction::Kind::EGG || it.kind == Interaction::Kind::DECOY) {
             u->interact_pressed = true;
             return;
         }
