@@ -35,6 +35,7 @@ void Level::build(std::shared_ptr<const MapData> md) {
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
     // The terrain pass registers every tree and ore rock; the field draws them once it is attached.
     auto field = std::make_unique<ResourceField>();
+    field->arena = arena;
     resources = field.get();
     _terrain = std::make_unique<TerrainMesher>(*map, *field);
     _terrain->build(*this);
@@ -48,12 +49,15 @@ void Level::build(std::shared_ptr<const MapData> md) {
     for (int t = 0; t < teams; ++t) CastleBuilder::build_structures(*this, t);
     for (int t = 0; t < teams; ++t) _build_catapult(t);
     for (size_t i = 0; i < map->outposts.size(); ++i) {
-        Outpost* outpost = add_child(std::make_unique<Outpost>());
+        auto made = std::make_unique<Outpost>();
+        made->arena = arena;
+        Outpost* outpost = add_child(std::move(made));
         outpost->setup(*map, map->outposts[i], int(i));
         outposts.push_back(outpost);
     }
     for (Vec2i cell : map->shrines) {
         auto shrine = std::make_unique<Shrine>();
+        shrine->arena = arena;
         shrine->setup(MapData::to_world(cell));
         shrines.push_back(add_child(std::move(shrine)));
     }
@@ -76,7 +80,9 @@ std::vector<Vec3> Level::find_path(int team, Vec3 from, Vec3 to) const {
 
 void Level::_build_catapult(int team) {
     CatapultSpot spot = catapult_spot(team);
-    Catapult* catapult = add_child(std::make_unique<Catapult>());
+    auto made = std::make_unique<Catapult>();
+    made->arena = arena;
+    Catapult* catapult = add_child(std::move(made));
     catapult->setup(team, int(catapults.size()), MapData::to_world(spot.cell),
                     Vec3(float(-spot.inward.x), 0.0f, float(-spot.inward.y)));
     catapults.push_back(catapult);
