@@ -18,6 +18,7 @@ public:
     // Makes the fighters the arena's combatants too, in unit order.
     void set_units(std::vector<Unit*> list);
 
+    using Arena::add_actor;
     plat::Node3D* add_actor(std::unique_ptr<plat::Node3D> node) override;
 
     bool mode_has_raids() const override { return false; }
