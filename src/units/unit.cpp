@@ -110,7 +110,10 @@ float Unit::horizontal_speed() const {
 void Unit::on_tick(double delta) {
     float d = float(delta);
     Match* m = Match::instance;
-    if (m && m->net_client) return; // a client's fighters follow the host's rows
+    if (m && m->net_client) {
+        _net_client_step(d); // a client's fighters follow the host's rows
+        return;
+    }
     if (!alive) return;
     if (controller) controller->drive(*this, d);
     _sanitize_input();
