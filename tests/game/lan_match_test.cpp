@@ -113,6 +113,9 @@ TEST(LanMatchPeers, AClientLeavingWithTheEggBecomesABotThatCarriesItHome) {
     ASSERT_NE(u, nullptr);
     Egg* egg = host.raided_egg(u->team);
     ASSERT_NE(egg, nullptr);
+    // The raided team stands idle, so that nobody takes the egg back.
+    for (Unit* other : host.units)
+        if (other->team == egg->team) other->controller.reset();
     u->set_global_position(egg->global_position());
     egg->take(u);
     ASSERT_EQ(u->carry, Defs::Carry::EGG);
@@ -123,6 +126,7 @@ TEST(LanMatchPeers, AClientLeavingWithTheEggBecomesABotThatCarriesItHome) {
     ASSERT_TRUE(w.run([&] { return !u->human; }, 600));
     EXPECT_EQ(u->remote_peer, 0);
     EXPECT_NE(dynamic_cast<AIBrain*>(u->controller.get()), nullptr);
+    EXPECT_EQ(u->carry, Defs::Carry::EGG);
     EXPECT_EQ(std::count(w.host().said.begin(), w.host().said.end(), "Gast1 has left the game – a bot takes over."), 1);
 
     // It goes on toward its own altar with the egg.
@@ -130,7 +134,7 @@ TEST(LanMatchPeers, AClientLeavingWithTheEggBecomesABotThatCarriesItHome) {
     const float before = plat::flat_dist(u->global_position(), altar);
     const int score_before = host.teams[size_t(u->team)]->score;
     w.run([] { return false; }, 240);
-    const bool closer = u->carry == Defs::Carry::EGG && plat::flat_dist(u->global_position(), altar) < before - 3.0f;
+    const bool closer = u->carry == Defs::Carry::EGG && plat::flat_dist(u->global_position(), altar) < before - 8.0f;
     EXPECT_TRUE(closer || host.teams[size_t(u->team)]->score > score_before);
     // The other client keeps mirroring.
     EXPECT_EQ(w.client(1).match->units[size_t(host.unit_index(u))]->carry, u->carry);
