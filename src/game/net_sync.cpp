@@ -365,10 +365,9 @@ void NetSync::_apply_dragons(const Array& rows) {
         const std::optional<double> max_hp = real(row[6], 1.0, 1e5);
         if (!team || !element || !max_hp || size_t(*team) >= m.eggs.size()) return nullptr;
         Egg* egg = m.eggs[size_t(*team)];
-        auto made = std::make_unique<Dragon>();
-        made->setup_net(egg, int(*element), float(*max_hp));
-        made->net_id = int(id);
-        Dragon* d = m.add_actor(std::move(made));
+        Dragon* d = m.add_actor(std::make_unique<Dragon>());
+        d->setup_net(egg, int(*element), float(*max_hp));
+        d->net_id = int(id);
         m.dragons.push_back(d);
         egg->dragon = d;
         m.refresh_combatants();

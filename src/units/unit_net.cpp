@@ -2,8 +2,8 @@
 // that row, and the client's own step between rows (its own fighter predicted, every other one smoothed
 // toward the host's position).
 
+#include "core/arena.h"
 #include "game/game_services.h"
-#include "game/match.h"
 #include "platform/core/scene_tree.h"
 #include "units/kits/class_kit.h"
 #include "units/kits/priest_kit.h"
@@ -113,7 +113,7 @@ Array Unit::net_state() const {
     } else if (const auto* priest = dynamic_cast<const PriestKit*>(kit.get())) {
         // Only a fighter has a unit index; a beam on a whelp shows on clients as no beam.
         const auto* held = dynamic_cast<const Unit*>(priest->beam_target.get());
-        const int index = held && Match::instance ? Match::instance->unit_index(held) : -1;
+        const int index = held && arena ? arena->unit_index(held) : -1;
         if (index >= 0) aux = float(index);
     }
     const float yaw = model ? model->rotation().y : std::atan2(facing.x, facing.z);
@@ -139,7 +139,7 @@ void Unit::net_apply(const Array& row) {
     if (!checked) return;
     const UnitRow& r = *checked;
     GameServices& sv = GameServices::get();
-    Match* m = Match::instance;
+    Arena* m = arena;
 
     const bool was_alive = alive;
     alive = r.has(NET_ALIVE);
@@ -205,11 +205,11 @@ void Unit::net_apply(const Array& row) {
 }
 
 void Unit::_net_client_step(float d) {
-    const Match* m = Match::instance;
+    const Arena* m = arena;
     const bool own = is_player && controller;
     if (own) controller->drive(*this, d);
     if (!alive) return;
-    const bool predicted = own && can_act() && !_net_transit && m && m->state == Match::State::PLAYING;
+    const bool predicted = own && can_act() && !_net_transit && m && m->state == Arena::State::PLAYING;
     if (predicted)
         _net_predict(d);
     else

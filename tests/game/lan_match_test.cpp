@@ -3,7 +3,11 @@
 
 #include "ai/ai_brain.h"
 #include "game/lan_match_world.h"
+#include "game/net_sync.h"
 #include "objective/egg.h"
+#include "platform/core/binary_codec.h"
+#include "platform/net/deflate.h"
+#include "platform/net/rpc_dispatcher.h"
 #include "world/altar.h"
 #include "world/level.h"
 
@@ -138,4 +142,76 @@ TEST(LanMatchPeers, AClientLeavingWithTheEggBecomesABotThatCarriesItHome) {
     EXPECT_TRUE(closer || host.teams[size_t(u->team)]->score > score_before);
     // The other client keeps mirroring.
     EXPECT_EQ(w.client(1).match->units[size_t(host.unit_index(u))]->carry, u->carry);
+}
+
+namespace {
+
+// A host that keeps none of the game's rules: it sends whatever calls the test gives it, so that a client
+// can be shown a snapshot arriving late from a match that is over.
+struct RawHost {
+    plat::NetPeer peer;
+    plat::RpcDispatcher rpc{peer};
+    int client = 0;
+
+    RawHost() {
+        using plat::Delivery;
+        rpc.add({Net::START, plat::RpcDispatcher::Caller::HOST_ONLY, Delivery::RELIABLE, Net::CH_RELIABLE, 3},
+                [](int, const plat::Array&) {});
+        rpc.add({Net::SNAP, plat::RpcDispatcher::Caller::HOST_ONLY, Delivery::UNRELIABLE_ORDERED, Net::CH_SNAPSHOT, 3},
+                [](int, const plat::Array&) {});
+        peer.create_host(0, Net::MAX_PLAYERS, Net::CHANNELS);
+    }
+    void poll() {
+        for (const plat::NetEvent& e : peer.poll())
+            if (e.type == plat::NetEvent::Type::PEER_CONNECTED) client = e.peer;
+    }
+    void snap(const plat::Array& snapshot, int64_t generation) {
+        const plat::Bytes raw = plat::encode_binary(plat::Value(snapshot));
+        rpc.send(client, Net::SNAP, {plat::deflate_compress(raw), int64_t(raw.size()), generation});
+    }
+};
+
+} // namespace
+
+TEST(LanMatchGenerations, ALateSnapshotOfTheLastMatchNeverTouchesTheNextOne) {
+    LanMatchWorld w;
+    RawHost host;
+    LanPeer& c = w.add("Gast");
+    c.net->wiring.port = host.peer.local_port();
+    w.on(c);
+    c.net->join("127.0.0.1");
+    ASSERT_TRUE(w.settle([&] {
+        host.poll();
+        return host.client != 0 && c.net->is_client();
+    }));
+    const plat::Dict settings = short_match(Defs::Mode::RAID).to_dict();
+    const plat::Array roster{plat::Array{0, "Hostia", 1, 1}, plat::Array{1, "Gast", 2, host.client}};
+    host.rpc.send(host.client, Net::START, {settings, roster, 1});
+    ASSERT_TRUE(w.settle([&] {
+        host.poll();
+        return c.matches_built == 1;
+    }));
+
+    // The first match's last word: it is over, with serial 500.
+    NetSync writer(*c.match);
+    plat::Array ended = writer.build();
+    ended[NetSync::SERIAL] = 500;
+    ended[NetSync::MATCH].array_ptr()->at(0) = int64_t(Match::State::ENDED);
+
+    host.rpc.send(host.client, Net::START, {settings, roster, 2});
+    ASSERT_TRUE(w.settle([&] {
+        host.poll();
+        return c.matches_built == 2;
+    }));
+    host.snap(ended, 1);
+    plat::Array first = NetSync(*c.match).build();
+    first[NetSync::MATCH].array_ptr()->at(2) = 42.0;
+    host.snap(first, 2);
+    ASSERT_TRUE(w.settle([&] {
+        host.poll();
+        return c.match->sync->last_applied() == 1;
+    }));
+    EXPECT_NE(c.match->state, Match::State::ENDED);
+    EXPECT_TRUE(c.endings.empty());
+    EXPECT_DOUBLE_EQ(c.match->time_left, 42.0);
 }
