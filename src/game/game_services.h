@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class NetMatchLink;
+
 namespace plat {
 class Input;
 }
@@ -112,6 +114,17 @@ public:
     }
     // The LAN roster: rows [team, name, seed, peer id (0 for a bot)], the same on every peer.
     virtual plat::Array net_roster() const { return {}; }
+    // On the LAN host: a snapshot for every client (the session compresses and sends it, then the events
+    // queued since the last one).
+    virtual void net_send_snapshot(const plat::Array& snapshot) { (void)snapshot; }
+    // On a LAN client: the player's input array for the host.
+    virtual void net_send_input(const plat::Array& input) { (void)input; }
+    // Drops the presentation events queued so far.
+    virtual void net_clear_events() {}
+    // The running LAN match registers what the session hands it; `net_unset_match` takes it away again
+    // only while it is still the registered one.
+    virtual void net_set_match(NetMatchLink* link) { (void)link; }
+    virtual void net_unset_match(NetMatchLink* link) { (void)link; }
 
     // Screen routing: the configuration handed over for the next match (forgotten once taken).
     virtual std::optional<MatchConfig> take_config() { return std::nullopt; }

@@ -2,7 +2,9 @@
 
 #include "game/camera_rig.h"
 #include "game/match_capture.h"
+#include "game/match_net_link.h"
 #include "game/match_presenter.h"
+#include "game/net_sync.h"
 #include "game/team_state.h"
 #include "objective/dragon.h"
 #include "units/unit.h"

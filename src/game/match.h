@@ -31,6 +31,8 @@ class Gate;
 class Ladder;
 class Level;
 class MatchCapture;
+class MatchNetLink;
+class NetSync;
 class MatchPresenter;
 class Mine;
 class Outpost;
@@ -99,6 +101,8 @@ public:
     bool overtime = false;
     int winner = -1;
     bool net_host = false;
+    // The replication of a LAN match, on the host and on every client; none offline.
+    std::unique_ptr<NetSync> sync;
     float siege_time = -1.0f;
     // This match's own per-team starting runes and resources: the configured ones plus, in a siege, the
     // defender's stone rune and 6 extra resources. Those bonuses belong to this match only: `config`
@@ -226,6 +230,8 @@ public:
     // LAN host: a client's one-shot action ("interact", "drop", "shout", "spawn", "rune", "emote") for the
     // fighter it steers; anything malformed or unknown is dropped.
     void remote_action(int peer, const std::string& kind, const plat::Value& arg);
+    // LAN host: the client left; a NORMAL bot takes over its fighter with everything it has.
+    void on_peer_left(int peer);
     // LAN host: tells the fighter's team about its shout ("follow", "attack", "defend"; others say nothing).
     void team_shout(Unit* u, const std::string& kind);
 
@@ -276,6 +282,7 @@ private:
     bool _built = false;
     std::unique_ptr<MatchPresenter> _presenter;
     std::unique_ptr<MatchCapture> _capture;
+    std::unique_ptr<MatchNetLink> _net_link; // registered with the session while a LAN match runs
     std::map<int, Unit*> _remote; // LAN host: peer id -> the fighter that peer steers
     int _next_net_id = 1;
     bool _intro_announced = false;

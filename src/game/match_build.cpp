@@ -2,6 +2,8 @@
 #include "game/camera_rig.h"
 #include "game/game_services.h"
 #include "game/match.h"
+#include "game/match_net_link.h"
+#include "game/net_sync.h"
 #include "game/team_state.h"
 #include "platform/core/format.h"
 #include "platform/core/scene_tree.h"
@@ -28,6 +30,7 @@ void Match::on_enter_tree() {
 
 void Match::on_exit_tree() {
     if (instance == this) instance = nullptr;
+    if (_net_link) GameServices::get().net_unset_match(_net_link.get());
     if (tree()) tree()->set_time_scale(1.0);
     GameServices::get().set_world_muted(false);
 }
@@ -98,6 +101,14 @@ void Match::_build() {
     }
     time_left = config->time_limit;
     if (demo) state = State::PLAYING;
+    if (net_host || net_client) {
+        sync = std::make_unique<NetSync>(*this);
+        _net_link = std::make_unique<MatchNetLink>(*this);
+        sv.net_set_match(_net_link.get());
+    }
+    // What the title's demo match made while the screen faded, and what this build announced (every peer
+    // makes its own), must not reach the clients.
+    if (net_host) sv.net_clear_events();
 }
 
 void Match::_setup_structures() {

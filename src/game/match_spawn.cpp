@@ -134,6 +134,19 @@ void Match::remote_input(int peer, const plat::Array& data) {
     if (auto* rc = dynamic_cast<RemoteController*>(it->second->controller.get())) rc->set_input(data);
 }
 
+void Match::on_peer_left(int peer) {
+    auto it = _remote.find(peer);
+    if (it == _remote.end()) return;
+    Unit* u = it->second;
+    _remote.erase(it);
+    if (!u) return;
+    u->remote_peer = 0;
+    u->human = false;
+    u->controller = std::make_unique<AIBrain>(u, Defs::Difficulty::NORMAL);
+    announce(plat::format(Defs::t("%s hat das Spiel verlassen – ein Bot übernimmt."), u->display_name),
+             Color{1.0f, 1.0f, 1.0f, 0.9f});
+}
+
 void Match::team_shout(Unit* u, const std::string& kind) {
     static constexpr std::array<const char*, 3> TEXTS = {N_("Folgt mir!"), N_("Angriff!"),
                                                          N_("Verteidigen!")};

@@ -2,6 +2,7 @@
 #include "game/announcer.h"
 #include "game/game_services.h"
 #include "game/match.h"
+#include "game/net_sync.h"
 #include "game/team_state.h"
 #include "platform/core/format.h"
 #include "platform/core/scene_tree.h"
@@ -28,9 +29,15 @@ const char* const YELLOW = "ffe27a";
 
 void Match::on_tick(double delta) {
     double d = delta;
+    // The host's snapshot shows the state at the end of the last tick, before any rule of this one runs.
+    if (net_host && sync && tree() && tree()->tick_count() % NetSync::SNAP_EVERY == 0)
+        GameServices::get().net_send_snapshot(sync->build());
     _prune_structures();
-    if (net_client) return; // a client only sends its input; everything else arrives from the host
-    // Snapshots to the clients come with the match replication.
+    if (net_client) {
+        // A client only sends its input; everything else arrives from the host.
+        if (sync) sync->client_tick();
+        return;
+    }
     if (_hitstop_t > 0.0) {
         _hitstop_t -= d / std::max(_real_time_scale(), 0.01);
         if (_hitstop_t <= TIME_EPS) {

@@ -158,6 +158,23 @@ plat::Array ServiceBridge::net_roster() const {
     return n ? n->roster : plat::Array{};
 }
 
+void ServiceBridge::net_send_snapshot(const plat::Array& snapshot) {
+    if (Net* n = Net::instance()) n->send_snapshot(snapshot);
+}
+void ServiceBridge::net_send_input(const plat::Array& input) {
+    if (Net* n = Net::instance()) n->send_input(input);
+}
+void ServiceBridge::net_clear_events() {
+    if (Net* n = Net::instance()) n->take_events();
+}
+void ServiceBridge::net_set_match(NetMatchLink* link) {
+    if (Net* n = Net::instance()) n->set_match(link);
+}
+void ServiceBridge::net_unset_match(NetMatchLink* link) {
+    Net* n = Net::instance();
+    if (n && n->match_link() == link) n->set_match(nullptr);
+}
+
 std::optional<MatchConfig> ServiceBridge::take_config() {
     Router* router = Router::instance();
     return router ? router->take_config() : std::nullopt;

@@ -57,6 +57,11 @@ public:
     void net_send_action(const std::string& kind, const plat::Value& arg) override;
     void net_tell(int peer, const std::string& kind, const plat::Value& arg) override;
     plat::Array net_roster() const override;
+    void net_send_snapshot(const plat::Array& snapshot) override;
+    void net_send_input(const plat::Array& input) override;
+    void net_clear_events() override;
+    void net_set_match(NetMatchLink* link) override;
+    void net_unset_match(NetMatchLink* link) override;
 
     std::optional<MatchConfig> take_config() override;
 

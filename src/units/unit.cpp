@@ -109,8 +109,10 @@ float Unit::horizontal_speed() const {
 
 void Unit::on_tick(double delta) {
     float d = float(delta);
-    Arena* m = arena;
-    if (m && m->net_client) return; // a client's fighters follow the host's rows
+    if (arena && arena->net_client) {
+        _net_client_step(d); // a client's fighters follow the host's rows
+        return;
+    }
     if (!alive) return;
     if (controller) controller->drive(*this, d);
     _sanitize_input();

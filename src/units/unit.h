@@ -45,6 +45,26 @@ public:
     static constexpr float EMOTE_CD = 1.6f;
     static constexpr float BARK_CD = 0.7f;
     static constexpr float SPEED_REF = 5.5f; // horizontal speed that animates as a full run
+    // The unit row of a LAN snapshot: its length and the bits of its flags item.
+    static constexpr int NET_ROW_SIZE = 15;
+    enum NetFlag : int64_t {
+        NET_ALIVE = 1,
+        NET_UPGRADED = 2,
+        NET_FROZEN = 4,
+        NET_STUNNED = 8,
+        NET_SHIELD = 16,
+        NET_WADING = 32,
+        NET_BLINKING = 64,
+        NET_REVEALED = 128,
+        NET_TRANSIT = 256,
+        NET_CLOAKED = 512,
+        NET_CHICKEN = 1024,
+        NET_FLAGS_ALL = 2047,
+    };
+    // A LAN client's own fighter jumps to the host's position beyond this gap, every other one beyond
+    // NET_SNAP_FAR; closer ones are pulled or glide toward it.
+    static constexpr float NET_SNAP_OWN = 2.5f;
+    static constexpr float NET_SNAP_FAR = 4.0f;
     // A timer this close to zero has run out, so float steps never leave a whole number of ticks one short.
     static constexpr float TIME_EPS = 1e-4f;
 
@@ -164,6 +184,13 @@ public:
     void polymorph(float duration);
     void emote(int kind);
 
+    // LAN: the host writes the fighter's row into every snapshot; a client applies it (a row with any
+    // item of the wrong kind, not finite or out of range changes nothing) and between rows runs only
+    // _net_client_step.
+    plat::Array net_state() const;
+    void net_apply(const plat::Array& row);
+    Vec3 net_pos() const { return _net_pos; }
+
     bool is_ghost_hidden() const { return _ghost_hidden; }
     float blink_t() const { return _blink_t; }
 
@@ -195,6 +222,9 @@ private:
     void _update_ghost();
     void _update_wading(float delta);
     void _update_blink(float delta);
+    void _net_client_step(float delta);
+    void _net_predict(float delta);
+    void _net_follow(float delta);
     Vec3 _separation() const;
 
     bool _prim_prev = false;
@@ -208,4 +238,9 @@ private:
     Vec3 _last_aim{0.0f, 0.0f, 1.0f}; // the last sound aim direction
     Vec3 _vel{0.0f}; // the walking velocity carried from tick to tick (no knockback, push or sliding)
     std::optional<FigureDrive> _figure_drive; // none before the first tick
+    // LAN client: the last row's position, yaw, speed value and in-a-hop flag.
+    Vec3 _net_pos{0.0f};
+    float _net_yaw = 0.0f;
+    float _net_speed = 0.0f;
+    bool _net_transit = false;
 };

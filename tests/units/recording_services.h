@@ -28,6 +28,10 @@ public:
     std::vector<std::pair<std::string, double>> stats;
     std::vector<plat::Array> captured;
     std::vector<std::string> told; // LAN tells as "peer kind"
+    std::vector<std::pair<std::string, plat::Value>> actions; // LAN actions sent to the host
+    std::vector<plat::Array> inputs;                          // LAN input arrays sent to the host
+    std::vector<plat::Array> snapshots;                       // LAN snapshots sent to the clients
+    int cleared_events = 0;
     std::vector<std::string> local_sounds; // played while local_fx was set
     bool local_fx = false;
     std::vector<plat::Dict> records;           // record_match, in order
@@ -103,6 +107,12 @@ public:
     void net_tell(int peer, const std::string& kind, const plat::Value&) override {
         told.push_back(std::to_string(peer) + " " + kind);
     }
+    void net_send_action(const std::string& kind, const plat::Value& arg) override {
+        actions.emplace_back(kind, arg);
+    }
+    void net_send_input(const plat::Array& input) override { inputs.push_back(input); }
+    void net_send_snapshot(const plat::Array& snapshot) override { snapshots.push_back(snapshot); }
+    void net_clear_events() override { ++cleared_events; }
     bool net_set_local_fx(bool on) override { return std::exchange(local_fx, on); }
     plat::Array net_roster() const override { return roster; }
     bool headless() const override { return no_display; }
