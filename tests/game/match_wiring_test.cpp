@@ -26,15 +26,11 @@ using plat::Vec3;
 
 constexpr float DT = 1.0f / 60.0f;
 
-// Services that hand the match a real input (its actions registered by the settings) and record the
-// actions sent to a LAN host; installed over the world's recording services before the match is built.
+// Services that hand the match a real input (its actions registered by the settings); installed over the
+// world's recording services before the match is built.
 struct WiredServices : RecordingServices {
     plat::Input* in = nullptr;
-    std::vector<std::pair<std::string, plat::Value>> sent;
     plat::Input* input() const override { return in; }
-    void net_send_action(const std::string& kind, const plat::Value& arg) override {
-        sent.emplace_back(kind, arg);
-    }
 };
 
 struct WiredWorld : MatchWorld {

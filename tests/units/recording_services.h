@@ -28,6 +28,7 @@ public:
     std::vector<std::pair<std::string, double>> stats;
     std::vector<plat::Array> captured;
     std::vector<std::string> told; // LAN tells as "peer kind"
+    std::vector<std::pair<std::string, plat::Value>> sent; // LAN actions for the host: kind, argument
     std::vector<std::string> local_sounds; // played while local_fx was set
     bool local_fx = false;
     std::vector<plat::Dict> records;           // record_match, in order
@@ -103,6 +104,7 @@ public:
     void net_tell(int peer, const std::string& kind, const plat::Value&) override {
         told.push_back(std::to_string(peer) + " " + kind);
     }
+    void net_send_action(const std::string& kind, const plat::Value& arg) override { sent.emplace_back(kind, arg); }
     bool net_set_local_fx(bool on) override { return std::exchange(local_fx, on); }
     plat::Array net_roster() const override { return roster; }
     bool headless() const override { return no_display; }
