@@ -234,6 +234,10 @@ public:
     void on_peer_left(int peer);
     // LAN host: tells the fighter's team about its shout ("follow", "attack", "defend"; others say nothing).
     void team_shout(Unit* u, const std::string& kind);
+    // LAN client: replays a list of the host's presentation events; whatever is malformed is passed over.
+    void replay_events(const plat::Array& list);
+    // LAN client: a tell of the host; "runes" opens the rune menu of the match display, others do nothing.
+    void on_tell(const std::string& kind, const plat::Value& arg);
 
     // A free point near the team's spawn point; rng null draws from the match's own stream.
     Vec3 _spawn_spot(int team, plat::Rng* rng);

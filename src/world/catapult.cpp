@@ -64,8 +64,12 @@ Vec3 Catapult::landing(Vec3 aim) const {
 bool Catapult::launch(Unit* u, Vec3 aim) {
     if (!u || !u->alive || u->is_queued_for_deletion() || !ready_to_fire()) return false;
     cooldown = COOLDOWN;
+    // The clients hear the throw and see its dust from the sound and effect events; "cat" swings the arm.
     fire_visual();
-    GameServices::get().net_capture(plat::Array{plat::Value("cat"), plat::Value(int64_t(index))});
+    GameServices& sv = GameServices::get();
+    sv.play_at("bomb_throw", global_position(), 2.0f);
+    sv.fx_puff(global_position() + Vec3(0.0f, 1.2f, 0.0f), Color{0.85f, 0.8f, 0.7f, 0.7f});
+    sv.net_capture(plat::Array{plat::Value("cat"), plat::Value(int64_t(index))});
     const Vec3 land = landing(aim);
     u->set_global_position(global_position() + Vec3(0.0f, LAUNCH_HEIGHT, 0.0f));
     u->start_transit(land, FLIGHT, ARC, true, true);
@@ -75,9 +79,6 @@ bool Catapult::launch(Unit* u, Vec3 aim) {
 
 void Catapult::fire_visual() {
     _fire_t = FIRE_TIME;
-    GameServices& sv = GameServices::get();
-    sv.play_at("bomb_throw", global_position(), 2.0f);
-    sv.fx_puff(global_position() + Vec3(0.0f, 1.2f, 0.0f), Color{0.85f, 0.8f, 0.7f, 0.7f});
 }
 
 void Catapult::on_tick(double delta) {

@@ -46,7 +46,7 @@ public:
     // Flings the fighter toward the landing point; false (and nothing happens) while reloading or for a
     // fighter that is gone or dead.
     bool launch(Unit* u, Vec3 aim);
-    // The throw's look and sound, also a client's answer to the "cat" event.
+    // The throwing arm's firing swing, also a client's answer to the "cat" event.
     void fire_visual();
 
     float arm_angle() const { return _arm_angle; }

@@ -26,15 +26,11 @@ using plat::Vec3;
 
 constexpr float DT = 1.0f / 60.0f;
 
-// Services that hand the match a real input (its actions registered by the settings) and record the
-// actions sent to a LAN host; installed over the world's recording services before the match is built.
+// Services that hand the match a real input (its actions registered by the settings); installed over the
+// world's recording services before the match is built.
 struct WiredServices : RecordingServices {
     plat::Input* in = nullptr;
-    std::vector<std::pair<std::string, plat::Value>> sent;
     plat::Input* input() const override { return in; }
-    void net_send_action(const std::string& kind, const plat::Value& arg) override {
-        sent.emplace_back(kind, arg);
-    }
 };
 
 struct WiredWorld : MatchWorld {
@@ -102,7 +98,7 @@ TEST(MatchWiring, ThePlayerControllerReadsTheInputAndShoutsReachTheDirector) {
     ASSERT_NE(director, nullptr);
     EXPECT_EQ(director->command, TeamDirector::Command::ATTACK);
     EXPECT_EQ(director->command_unit.get(), me);
-    EXPECT_TRUE(w.wired.sent.empty());
+    EXPECT_TRUE(w.wired.actions.empty());
 
     // On a LAN client (whose fighters the host moves, so the controller is driven here) the shout and an
     // emote go to the host instead.
@@ -113,10 +109,10 @@ TEST(MatchWiring, ThePlayerControllerReadsTheInputAndShoutsReachTheDirector) {
     w.input.begin_tick();
     me->controller->drive(*me, DT);
     EXPECT_EQ(director->command, TeamDirector::Command::NONE);
-    ASSERT_EQ(w.wired.sent.size(), 2u);
-    EXPECT_EQ(w.wired.sent[0].first, "shout");
-    EXPECT_EQ(w.wired.sent[0].second, plat::Value("follow"));
-    EXPECT_EQ(w.wired.sent[1].first, "emote");
+    ASSERT_EQ(w.wired.actions.size(), 2u);
+    EXPECT_EQ(w.wired.actions[0].first, "shout");
+    EXPECT_EQ(w.wired.actions[0].second, plat::Value("follow"));
+    EXPECT_EQ(w.wired.actions[1].first, "emote");
 }
 
 MatchConfig lan_config() {
