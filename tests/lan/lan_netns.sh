@@ -171,6 +171,23 @@ for i in $(seq 1 "$peers"); do
     fi
   fi
 done
+# What the run held, over every client.
+cat "$work"/out* | awk '
+  function value(key,   i, kv) {
+    for (i = 1; i <= NF; ++i) { split($i, kv, "="); if (kv[1] == key) return kv[2] }
+    return 0
+  }
+  /role=host/ { matches = value("matches"); seconds = value("seconds") }
+  /role=client/ {
+    snapshots += value("applied"); missing += value("missing"); stale += value("stale"); events += value("events")
+    if (value("worst_gap_ms") + 0 > gap) gap = value("worst_gap_ms") + 0
+    if (value("worst_error_m") + 0 > error) error = value("worst_error_m") + 0
+  }
+  END {
+    printf "lan_netns: held %d matches in %d s; clients applied %d snapshots (%d never came, %d out of order), " \
+           "replayed %d events; worst stall %d ms, own fighter at most %.2f m from the host\n",
+           matches, seconds, snapshots, missing, stale, events, gap, error
+  }'
 if [ $status != 0 ]; then
   for i in $(seq 1 "$peers"); do
     echo "--- peer $i, last messages" >&2

@@ -6,6 +6,7 @@
 
 #include "core/match_config.h"
 #include "game/match.h"
+#include "game/team_state.h"
 #include "platform/core/scene_tree.h"
 #include "scripted_pilot.h"
 #include "services/net.h"
@@ -17,8 +18,9 @@ namespace {
 constexpr double LINGER = 2.5;
 // Seconds every player must have been ready before the host starts.
 constexpr double READY_SETTLE = 0.5;
-// Seconds the host waits for its clients to leave before it closes the game.
-constexpr double CLOSE_WAIT = 5.0;
+// Seconds the host keeps the game open after its last match, so that every client hears of the way back
+// to the lobby, resent if need be, before the game closes.
+constexpr double CLOSE_WAIT = 3.0;
 // Seconds between tries to join a host that is not up yet.
 constexpr double JOIN_RETRY = 1.0;
 // Beyond its time limit a match may run into overtime; longer than this it counts as hung.
@@ -54,7 +56,8 @@ LanPeerRun::LanPeerRun(PeerOptions options, plat::SceneTree& tree, Net& net)
     _net.session_ended.connect([this](const std::string& reason) {
         if (_net.is_host() || _finished) return;
         // The host closes the game after its last match; anywhere else the end is a failure.
-        if (_phase != Phase::LOBBY) _fail("session ended while " + std::string(phase_name(int(_phase))) + ": " + reason);
+        if (_phase != Phase::LOBBY)
+            _fail("session ended while " + std::string(phase_name(int(_phase))) + ": " + reason);
         if (_matches_started == 0) _fail("session ended before any match began: " + reason);
         _finish();
     });
@@ -97,7 +100,8 @@ void LanPeerRun::_finish() {
     if (_options.role != PeerOptions::Role::CLIENT) return;
     const NetCounts& c = _counts;
     if (_options.expect_snapshots && c.applied == 0) _fail("no snapshot arrived");
-    if (_options.max_gap_ms >= 0.0 && c.worst_gap * 1000.0 > _options.max_gap_ms) _fail("snapshot gap too long");
+    if (_options.max_gap_ms >= 0.0 && c.worst_gap * 1000.0 > _options.max_gap_ms)
+        _fail("snapshot gap too long");
     if (_options.max_error_m >= 0.0 && c.worst_error > _options.max_error_m) _fail("own fighter too far off");
 }
 
@@ -114,7 +118,10 @@ void LanPeerRun::_build_match(const MatchConfig& config) {
         _match->player->controller =
             std::make_unique<ScriptedPilot>(_options.seed * 7919u + uint64_t(_matches_started));
     }
-    _watch = std::make_unique<SnapshotWatch>(nullptr, *_match, _counts);
+    // The match registered its own link with the session as it entered the tree; the watch takes its place
+    // and hands everything on.
+    _watch = std::make_unique<SnapshotWatch>(_net.match_link(), *_match, _counts);
+    _net.set_match(_watch.get());
     std::fprintf(stderr, "%s: match %d begins (%zu fighters)\n", _options.name.c_str(), _matches_started,
                  _match->units.size());
 }
@@ -131,7 +138,13 @@ void LanPeerRun::_note_match_end() {
     if (!_match || _ended_noted || _match->state != Match::State::ENDED) return;
     _ended_noted = true;
     _ended_at = _seconds();
-    _results.push_back(_match->winner);
+    // The winner, every team's score and knockouts: what the host and each client must agree on.
+    std::string result = std::to_string(_match->winner);
+    for (size_t t = 0; t < _match->teams.size(); ++t)
+        result += (t ? "-" : "/") + std::to_string(_match->teams[t]->score);
+    for (size_t t = 0; t < _match->teams.size(); ++t)
+        result += (t ? "-" : "/") + std::to_string(_match->teams[t]->kills);
+    _results.push_back(result);
     std::fprintf(stderr, "%s: match %d ended, winner %d\n", _options.name.c_str(), _matches_started,
                  _match->winner);
 }
@@ -197,7 +210,7 @@ void LanPeerRun::_step_host() {
         if (_ended_noted && now - _ended_at >= LINGER) _after_match();
         break;
     case Phase::CLOSING:
-        if (players <= 1 || now - _closing_since > CLOSE_WAIT) {
+        if (now - _closing_since > CLOSE_WAIT) {
             _net.leave();
             _finish();
         }
@@ -254,7 +267,7 @@ void LanPeerRun::_step_client() {
 std::string LanPeerRun::report() const {
     std::ostringstream line;
     std::string results;
-    for (size_t i = 0; i < _results.size(); ++i) results += (i ? "," : "") + std::to_string(_results[i]);
+    for (size_t i = 0; i < _results.size(); ++i) results += (i ? "," : "") + _results[i];
     const NetCounts& c = _counts;
     const bool client = _options.role == PeerOptions::Role::CLIENT;
     line << "lan_peer name=" << _options.name << " role=" << (client ? "client" : "host")
@@ -264,6 +277,7 @@ std::string LanPeerRun::report() const {
          << " inputs=" << c.inputs << " actions=" << c.actions
          << " worst_gap_ms=" << std::lround(c.worst_gap * 1000.0) << " worst_error_m=" << c.worst_error
          << " error_checks=" << c.error_checks << " ping_ms=" << _net.ping_ms
-         << " seconds=" << std::lround(_seconds()) << " result=" << (_failure.empty() ? "ok" : "fail:" + _failure);
+         << " seconds=" << std::lround(_seconds())
+         << " result=" << (_failure.empty() ? "ok" : "fail:" + _failure);
     return line.str();
 }

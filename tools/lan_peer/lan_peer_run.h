@@ -61,7 +61,8 @@ private:
     Match* _match = nullptr;
     std::unique_ptr<SnapshotWatch> _watch;
     NetCounts _counts;
-    std::vector<int> _results; // the winner of every match that ended here (-1 a draw)
+    std::vector<std::string>
+        _results; // of every match that ended here: "winner/scores/knockouts" (-1 a draw)
     int _matches_started = 0;
     int _lobby_visits = 0;
     bool _ended_noted = false;

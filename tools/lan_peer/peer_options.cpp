@@ -36,8 +36,10 @@ bool read_modes(const std::string& text, std::vector<Defs::Mode>& out) {
 
 const char* PeerOptions::usage() {
     return "usage: lan_peer --name NAME (--host [--peers N] | --join ADDRESS_OR_CODE | --browse)\n"
-           "                [--matches N] [--minutes M] [--lobby-every N] [--modes raid,brawl,ball,reaper,siege]\n"
-           "                [--map ID] [--team-size N] [--time-limit SECONDS] [--deadline SECONDS] [--seed N]\n"
+           "                [--matches N] [--minutes M] [--lobby-every N] [--modes "
+           "raid,brawl,ball,reaper,siege]\n"
+           "                [--map ID] [--team-size N] [--time-limit SECONDS] [--deadline SECONDS] [--seed "
+           "N]\n"
            "                [--max-gap-ms MS] [--max-error-m METRES] [--expect-snapshots]\n";
 }
 

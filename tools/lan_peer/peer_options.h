@@ -13,9 +13,9 @@ struct PeerOptions {
 
     Role role = Role::CLIENT;
     std::string name = "Peer";
-    std::string join;    // client: an address or a join code; empty: the first host that discovery finds
-    int peers = 3;       // host: players (itself included) it waits for before each match
-    int matches = 1;     // host: matches to play; 0 plays until `minutes` have passed
+    std::string join; // client: an address or a join code; empty: the first host that discovery finds
+    int peers = 3;    // host: players (itself included) it waits for before each match
+    int matches = 1;  // host: matches to play; 0 plays until `minutes` have passed
     double minutes = 0.0;
     int lobby_every = 2; // host: every n-th next match goes through the lobby, the others are rematches
     std::vector<Defs::Mode> modes{Defs::Mode::BRAWL}; // host: taken in turn at every visit to the lobby

@@ -11,10 +11,10 @@
 // Seeded, so a run can be repeated.
 class ScriptedPilot : public Controller {
 public:
-    static constexpr int TURN_EVERY = 90;      // ticks between new headings
-    static constexpr int ATTACK_EVERY = 60;    // ticks; attack is held for the first ATTACK_HOLD of them
+    static constexpr int TURN_EVERY = 90;   // ticks between new headings
+    static constexpr int ATTACK_EVERY = 60; // ticks; attack is held for the first ATTACK_HOLD of them
     static constexpr int ATTACK_HOLD = 20;
-    static constexpr int SPECIAL_EVERY = 300;  // ticks; special is held for SPECIAL_HOLD of them
+    static constexpr int SPECIAL_EVERY = 300; // ticks; special is held for SPECIAL_HOLD of them
     static constexpr int SPECIAL_HOLD = 10;
     static constexpr int INTERACT_EVERY = 180; // ticks between interact presses
     static constexpr int DROP_EVERY = 700;     // ticks between drop presses

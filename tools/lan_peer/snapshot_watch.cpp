@@ -19,7 +19,8 @@ void SnapshotWatch::apply_snapshot(const plat::Array& snapshot) {
     ++_counts.snapshots;
     const Clock::time_point now = Clock::now();
     if (_seen_any) {
-        _counts.worst_gap = std::max(_counts.worst_gap, std::chrono::duration<double>(now - _last_arrival).count());
+        _counts.worst_gap =
+            std::max(_counts.worst_gap, std::chrono::duration<double>(now - _last_arrival).count());
     }
     _last_arrival = now;
     if (!snapshot.empty()) _note_serial(snapshot[0].as_int(0));
@@ -40,8 +41,9 @@ void SnapshotWatch::_note_serial(int64_t serial) {
 }
 
 void SnapshotWatch::_note_own_fighter(const plat::Array& snapshot) {
+    // In the countdown nobody moves, and the client's fighters take their places from the first rows.
     const Unit* own = _match.player;
-    if (!own || !own->alive || snapshot.size() < 3) return;
+    if (_match.state != Match::State::PLAYING || !own || !own->alive || snapshot.size() < 3) return;
     const int index = _match.unit_index(own);
     const plat::Array& rows = snapshot[2].as_array();
     if (index < 0 || size_t(index) >= rows.size()) return;

@@ -15,8 +15,8 @@ struct NetCounts {
     int64_t missing = 0;   // serials that never arrived
     int64_t event_lists = 0;
     int64_t events = 0;
-    int64_t inputs = 0;  // host: input arrays from clients
-    int64_t actions = 0; // host: one-shot actions from clients
+    int64_t inputs = 0;       // host: input arrays from clients
+    int64_t actions = 0;      // host: one-shot actions from clients
     double worst_gap = 0.0;   // seconds between two snapshots of one match
     float worst_error = 0.0f; // metres between the own fighter and the host's row for it
     int64_t error_checks = 0;
