@@ -2,6 +2,7 @@
 
 #include "ai/team_director.h"
 #include "core/defs.h"
+#include "game/interaction.h"
 #include "platform/core/rng.h"
 #include "platform/core/weak.h"
 #include "platform/math/math.h"
@@ -178,7 +179,7 @@ public:
     // The goals of _goal_behaviour that ask more than walking there.
     // Whether the interact button would now do `kind` (on `obj`, or on anything when obj is null): the
     // bot presses only what the match offers, so it never presses out of reach or on the wrong thing.
-    bool _offered(const char* kind, const plat::Node3D* obj = nullptr) const;
+    bool _offered(Interaction::Kind kind, const plat::Node3D* obj = nullptr) const;
     void _use_object(float delta);
     void _raid_egg(float delta);
     void _fire_catapult(float delta);

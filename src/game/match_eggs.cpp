@@ -87,20 +87,23 @@ void Match::on_egg_taken(Egg* egg, Unit* u, bool from_home) {
     events.emit(MatchEvents::EggTaken{egg, u});
     announce(plat::format(Defs::t("ALARM! Das %s wurde gestohlen!"), Defs::egg_name(egg->team)), col, true,
              egg->team);
-    announce(plat::format(Announcer::line("steal"), Announcer::who(u), Defs::egg_name(egg->team)), col, true,
-             u->team);
+    announce(
+        plat::format(Announcer::line(Announcer::Key::STEAL), Announcer::who(u), Defs::egg_name(egg->team)),
+        col, true, u->team);
 }
 
 void Match::on_egg_dropped(Egg* egg) {
     if (!egg) return;
-    announce(plat::format(Announcer::line("drop"), Defs::egg_name(egg->team)), team_light(egg->team));
+    announce(plat::format(Announcer::line(Announcer::Key::DROP), Defs::egg_name(egg->team)),
+             team_light(egg->team));
 }
 
 void Match::on_egg_returned(Egg* egg, Unit* by) {
     // An egg that goes home by itself (left lying, or after a capture) is not announced.
     if (!egg || !by) return;
-    announce(plat::format(Announcer::line("return"), Announcer::who(by), Defs::egg_name(egg->team)),
-             team_color(egg->team));
+    announce(
+        plat::format(Announcer::line(Announcer::Key::RETURN), Announcer::who(by), Defs::egg_name(egg->team)),
+        team_color(egg->team));
 }
 
 void Match::capture(Egg* egg, Unit* carrier) {
@@ -109,8 +112,9 @@ void Match::capture(Egg* egg, Unit* carrier) {
     const int score = ++teams[size_t(t)]->score;
     carrier->captures += 1;
     events.emit(MatchEvents::EggCaptured{t, egg->team, carrier});
-    announce(plat::format(Announcer::line("capture"), Defs::team_name(t), Defs::egg_name(egg->team)),
-             team_color(t), true);
+    announce(
+        plat::format(Announcer::line(Announcer::Key::CAPTURE), Defs::team_name(t), Defs::egg_name(egg->team)),
+        team_color(t), true);
     if (carrier == player) _achieve("first_capture");
     events.emit(MatchEvents::Scored{t, MatchEvents::Scored::How::CAPTURE, score, carrier});
     // The stolen egg loses 25, the capturing team's egg gains 20, the rune shatters and it goes home.
@@ -129,7 +133,8 @@ void Match::hatch(Egg* egg) {
     _rebuild_combatants();
 
     events.emit(MatchEvents::Hatched{egg, d});
-    announce(plat::format(Announcer::line("hatch"), Defs::egg_name(egg->team)), team_color(egg->team), true);
+    announce(plat::format(Announcer::line(Announcer::Key::HATCH), Defs::egg_name(egg->team)),
+             team_color(egg->team), true);
     if (egg->team == player_team && !demo) _achieve("hatch");
 }
 
@@ -154,7 +159,8 @@ void Match::on_dragon_slain(Dragon* d, Combatant* killer) {
     const int rival = Defs::other(d->team);
     if (rival < int(eggs.size())) eggs[size_t(rival)]->add_energy(20.0f);
     events.emit(MatchEvents::DragonSlain{d, killer});
-    announce(plat::format(Announcer::line("slay"), killer ? Announcer::who(killer) : std::string("?")),
+    announce(plat::format(Announcer::line(Announcer::Key::SLAY),
+                          killer ? Announcer::who(killer) : std::string("?")),
              team_color(rival), true);
     if (killer) {
         killer->kills += 1;

@@ -96,7 +96,7 @@ void Match::_tick_clock(double d) {
     time_left -= d;
     if (time_left <= 60.0 + TIME_EPS && !_minute_called && config->time_limit > 150.0f && !overtime) {
         _minute_called = true;
-        announce(Announcer::line("minute"), Color::hex(YELLOW), true);
+        announce(Announcer::line(Announcer::Key::MINUTE), Color::hex(YELLOW), true);
         events.emit(MatchEvents::ClockCall{MatchEvents::ClockCall::Call::LAST_MINUTE});
     }
     if (time_left <= TIME_EPS) _on_time_up();
@@ -132,8 +132,9 @@ void Match::revive(Pickup* soul, Unit* priest) {
     priest->revive_cd = 8.0f;
     priest->healing_done += 0.6f * fallen->max_hp;
     events.emit(MatchEvents::Revived{fallen, at});
-    announce(plat::format(Announcer::line("revive"), Announcer::who(priest), Announcer::who(fallen)),
-             Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
+    announce(
+        plat::format(Announcer::line(Announcer::Key::REVIVE), Announcer::who(priest), Announcer::who(fallen)),
+        Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
     if (priest == player) _achieve("revive");
 }
 
@@ -218,7 +219,7 @@ void Match::deliver_soul(int team, Unit* u) {
     const int score = ++teams[size_t(team)]->score;
     u->shards += 1;
     events.emit(MatchEvents::Delivered{MatchEvents::Delivered::What::SOUL, team, _altar_at(team)});
-    announce(plat::format(Announcer::line("soul"), Announcer::who(u)),
+    announce(plat::format(Announcer::line(Announcer::Key::SOUL), Announcer::who(u)),
              Color::hex(Defs::TEAM_LIGHT[size_t(team)]), false, team);
     events.emit(MatchEvents::Scored{team, MatchEvents::Scored::How::SOUL, score, u});
     _check_win();

@@ -112,7 +112,7 @@ public:
         KindStats& k = _totals.kinds[goal_name(*b)];
         ++k.presses;
         Interaction it = _m.find_interaction(&unit);
-        if (it.empty() || it.kind == "hint") {
+        if (it.empty() || it.kind == Interaction::Kind::HINT) {
             ++k.wasted;
             ++_totals.wasted_by_offer[goal_name(*b) + " -> " + (it.empty() ? "nothing" : "hint " + it.label)];
         }
