@@ -16,12 +16,18 @@
 Match::Match()
     : plat::Node3D("Match"), _presenter(std::make_unique<MatchPresenter>(*this)),
       _capture(std::make_unique<MatchCapture>()) {
-    events.connect([this](const MatchEvent& e) { _presenter->on_event(e); });
+    events.connect([this](const MatchEvent& e) {
+        if (_presenter) _presenter->on_event(e);
+    });
     events.connect([this](const MatchEvent& e) { _capture->on_event(e); });
 }
 
 Match::~Match() {
     if (instance == this) instance = nullptr;
+}
+
+void Match::remove_presenter() {
+    _presenter.reset();
 }
 
 plat::Node3D* Match::add_actor(std::unique_ptr<plat::Node3D> node) {

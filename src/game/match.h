@@ -114,6 +114,9 @@ public:
     // achievements, the end. The presenter and the LAN capture listen first; the display after them.
     plat::Signal<const MatchEvent&> events;
     plat::Signal<> rune_menu_requested;
+    // Takes the presenter away: the match then plays on without sounds, effects, shake or cheers, and
+    // decides exactly as it would with them.
+    void remove_presenter();
 
     // Assembly and registry.
     void on_enter_tree() override;
@@ -153,6 +156,8 @@ public:
                   int for_team = -1) override;
     void on_player_hurt(float amount) override;
     void on_unit_died(Unit* u, Combatant* killer) override;
+    // A heavy moment asks for a short slow motion and a blow for a camera shake; the presenter shows
+    // them, and neither changes what the ticks decide.
     void hitstop(float duration, float scale = 0.08f) override;
     void shake(float amount) override;
     // A melee blow that hit no fighter lands on the first structure in reach (barricade, gate, the raided
@@ -281,7 +286,6 @@ private:
     void _remove_dragon(Dragon* d);
     void _music_follow_eggs();
     Decoy* _decoy_near(const Egg* e, Vec3 point, float radius) const;
-    double _real_time_scale() const;
 
     bool _built = false;
     std::unique_ptr<MatchPresenter> _presenter;
@@ -295,7 +299,6 @@ private:
     bool _minute_called = false;
     float _director_t = 0.0f;
     bool _first_blood = false;
-    double _hitstop_t = 0.0;
     std::array<float, Defs::MAX_TEAMS> _gate_alert_t{};
     std::array<bool, Defs::MAX_TEAMS> _comeback_told{};
     // What the local player did this match beyond the fighter's own statistics, for the profile record.

@@ -31,7 +31,8 @@ void Match::on_enter_tree() {
 void Match::on_exit_tree() {
     if (instance == this) instance = nullptr;
     if (_net_link) GameServices::get().net_unset_match(_net_link.get());
-    if (tree()) tree()->set_time_scale(1.0);
+    // A slow motion still running ends with the match.
+    if (tree()) tree()->set_slow_motion(1.0);
     GameServices::get().set_world_muted(false);
 }
 

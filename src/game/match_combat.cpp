@@ -1,7 +1,5 @@
 #include "combat/projectile.h"
 #include "game/announcer.h"
-#include "game/camera_rig.h"
-#include "game/game_services.h"
 #include "game/match.h"
 #include "game/team_state.h"
 #include "objective/ball.h"
@@ -11,7 +9,6 @@
 #include "platform/core/format.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
-#include "platform/core/scene_tree.h"
 #include "units/kits/class_kit.h"
 #include "units/unit.h"
 #include "world/barricade.h"
@@ -87,20 +84,15 @@ void Match::announce(const std::string& text, Color color, bool big, int for_tea
 }
 
 void Match::on_player_hurt(float amount) {
-    shake(std::clamp(amount / 40.0f, 0.1f, 0.4f));
-    GameServices::get().buzz(std::clamp(int(amount * 2.0f), 25, 70));
+    events.emit(MatchEvents::PlayerHurt{amount});
 }
 
 void Match::hitstop(float duration, float scale) {
-    GameServices& sv = GameServices::get();
-    if (demo || sv.net_in_match() || sv.headless() || !tree()) return;
-    if (!std::isfinite(duration) || !std::isfinite(scale) || duration <= 0.0f) return;
-    tree()->set_time_scale(scale);
-    _hitstop_t = duration;
+    events.emit(MatchEvents::Hitstop{duration, scale});
 }
 
 void Match::shake(float amount) {
-    if (camera && amount > 0.0f) camera->add_trauma(amount);
+    events.emit(MatchEvents::Shake{amount});
 }
 
 float Match::respawn_delay(Unit* u) {
@@ -144,7 +136,7 @@ void Match::on_gate_destroyed(Gate* g, Combatant* src) {
     announce(plat::format(Announcer::line(Announcer::Key::GATE), Defs::team_name(g->team)),
              Color::hex(Defs::TEAM_COLOR[size_t(Defs::other(g->team))]), true);
     if (src && src == player) _achieve("gate_breaker");
-    shake(0.3f);
+    events.emit(MatchEvents::GateBroken{g, src});
 }
 
 void Match::on_rack_upgraded(WeaponRack* rack, Unit* u) {
@@ -158,7 +150,6 @@ void Match::on_rack_upgraded(WeaponRack* rack, Unit* u) {
 }
 
 void Match::on_unit_died(Unit* u, Combatant* killer) {
-    GameServices& sv = GameServices::get();
     Vec3 at = u->global_position();
     if (u->carry == Defs::Carry::EGG)
         drop_carried_egg(u, at);
@@ -200,15 +191,14 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
         ku->streak += 1;
         if (ku != u && ku->alive && ku->team != u->team) {
             float gained = ku->heal(KILL_HEAL * ku->max_hp);
-            if (gained > 0.5f) sv.fx_heal(ku->center());
+            if (gained > 0.5f) events.emit(MatchEvents::KillHealed{ku});
         }
         if (ku->is_player && ku->streak >= 5) _achieve("streak5");
         int s = ku->streak;
         if ((ku->is_player || ku->human) && (s == 3 || s == 5 || s == 8 || s == 12)) {
             Color light = Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]);
             announce(plat::format(Defs::t("%s wütet: %d Siege in Folge!"), Announcer::who(ku), s), light);
-            sv.fx_text(ku->center() + Vec3(0.0f, 1.4f, 0.0f), plat::format(Defs::t("%d in Folge!"), s),
-                       Color::hex(Defs::GOLD), 1.4f);
+            events.emit(MatchEvents::Streak{ku, s});
         }
     }
     events.emit(MatchEvents::Died{killer_name, killer_team, u->display_name, u->team, u, killer});
@@ -224,10 +214,7 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
 
 void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult) {
     if (!std::isfinite(radius) || !std::isfinite(damage) || radius <= 0.0f) return;
-    GameServices& sv = GameServices::get();
-    sv.fx_explosion(pos, radius);
-    sv.play_at("explosion", pos);
-    if (camera && plat::flat_dist(camera->focus, pos) <= BLAST_SHAKE_RANGE) shake(BLAST_SHAKE);
+    events.emit(MatchEvents::Exploded{pos, radius});
     int team = src ? src->team : -1;
     plat::for_each_alive(_combatants, [&](Combatant* c) {
         if (!c->alive || c->team == team) return;
@@ -293,7 +280,7 @@ bool Match::strike_structures(Unit* u, Vec3 point, float reach, float damage) {
             Defs::Carry got = level->resources->strike(n, u);
             if (got != Defs::Carry::NONE) {
                 u->set_carry(got);
-                GameServices::get().play_at("pop", u->global_position());
+                events.emit(MatchEvents::Gathered{u});
             }
             return true;
         }
@@ -352,7 +339,7 @@ void Match::frost_area(int team, Vec3 pos, float radius) {
     Egg* e = eggs[target];
     if (e->rune != Defs::Rune::FIRE || plat::flat_dist(e->global_position(), pos) >= radius + 1.0f) return;
     e->fire_supp = 6.0f;
-    GameServices::get().fx_puff(e->global_position() + Vec3(0.0f, 0.8f, 0.0f), Color{0.8f, 0.9f, 1.0f, 0.8f});
+    events.emit(MatchEvents::FireQuenched{e});
     announce(Defs::t("Feuerrune gelöscht!"), Color::hex(Defs::RUNE_COLOR[size_t(Defs::Rune::FROST)]));
 }
 
@@ -381,7 +368,6 @@ void Match::knock_loose(Unit* u, Vec3 dir) {
     static constexpr float LOOSE_DIST = 2.5f;
     static constexpr float LOOSE_STUN = 0.4f;
     if (!u) return;
-    GameServices& sv = GameServices::get();
     Vec3 at = MapData::on_ground(u->global_position() + plat::safe_normalized(plat::flat(dir)) * LOOSE_DIST);
     switch (u->carry) {
     case Defs::Carry::EGG:
@@ -395,12 +381,11 @@ void Match::knock_loose(Unit* u, Vec3 dir) {
     case Defs::Carry::LOG:
     case Defs::Carry::ORE:
         u->set_carry(Defs::Carry::NONE);
-        sv.fx_puff(at);
+        events.emit(MatchEvents::LoadDropped{at});
         break;
     case Defs::Carry::NONE:
         return;
     }
     u->stun(LOOSE_STUN);
-    sv.fx_text(u->center() + Vec3(0.0f, 1.2f, 0.0f), Defs::t("Aus der Hand geschlagen!"),
-               Color::hex("ffe27a"));
+    events.emit(MatchEvents::KnockedLoose{u});
 }

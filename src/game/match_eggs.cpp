@@ -9,7 +9,6 @@
 #include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
 #include "units/unit.h"
-#include "world/altar.h"
 #include "world/level.h"
 
 #include <algorithm>
@@ -62,7 +61,7 @@ void Match::_music_follow_eggs() {
     bool carried = false;
     for (size_t t = 0; t < std::min<size_t>(2, eggs.size()); ++t)
         carried = carried || eggs[t]->state == Egg::State::CARRIED;
-    GameServices::get().play_music(carried ? "tension" : "battle", 0.8f);
+    events.emit(MatchEvents::MusicMood{carried});
 }
 
 void Match::drop_carried_egg(Unit* u, Vec3 at) {
@@ -76,39 +75,35 @@ void Match::drop_carried_egg(Unit* u, Vec3 at) {
 
 void Match::deliver_shard(int team, Unit* u) {
     if (team < 0 || team >= int(eggs.size())) return;
-    GameServices& sv = GameServices::get();
     eggs[size_t(team)]->add_energy(25.0f);
-    Vec3 nest = _nest_at(team);
-    Color blue = Color::hex(SHARD_BLUE);
-    sv.play_at("upgrade", nest, -4.0f);
-    sv.fx_ring(nest, 3.0f, blue);
-    sv.fx_text(nest + Vec3(0.0f, 2.2f, 0.0f), Defs::t("+25 Energie"), blue, 1.2f);
-    if (u && u == player) announce(Defs::t("Splitter abgeliefert! Energie +25"), blue);
+    events.emit(MatchEvents::Delivered{MatchEvents::Delivered::What::SHARD, team, _nest_at(team)});
+    if (u && u == player) announce(Defs::t("Splitter abgeliefert! Energie +25"), Color::hex(SHARD_BLUE));
 }
 
 void Match::on_egg_taken(Egg* egg, Unit* u, bool from_home) {
     // Picking an egg up from the ground or catching a pass says nothing.
     if (!from_home || !egg || !u) return;
     Color col = team_color(u->team);
-    GameServices::get().play("alarm", -2.0f);
+    events.emit(MatchEvents::EggTaken{egg, u});
     announce(plat::format(Defs::t("ALARM! Das %s wurde gestohlen!"), Defs::egg_name(egg->team)), col, true,
              egg->team);
-    announce(plat::format(Announcer::line(Announcer::Key::STEAL), Announcer::who(u), Defs::egg_name(egg->team)), col, true,
-             u->team);
-    hitstop(0.7f, 0.3f);
-    shake(0.35f);
+    announce(
+        plat::format(Announcer::line(Announcer::Key::STEAL), Announcer::who(u), Defs::egg_name(egg->team)),
+        col, true, u->team);
 }
 
 void Match::on_egg_dropped(Egg* egg) {
     if (!egg) return;
-    announce(plat::format(Announcer::line(Announcer::Key::DROP), Defs::egg_name(egg->team)), team_light(egg->team));
+    announce(plat::format(Announcer::line(Announcer::Key::DROP), Defs::egg_name(egg->team)),
+             team_light(egg->team));
 }
 
 void Match::on_egg_returned(Egg* egg, Unit* by) {
     // An egg that goes home by itself (left lying, or after a capture) is not announced.
     if (!egg || !by) return;
-    announce(plat::format(Announcer::line(Announcer::Key::RETURN), Announcer::who(by), Defs::egg_name(egg->team)),
-             team_color(egg->team));
+    announce(
+        plat::format(Announcer::line(Announcer::Key::RETURN), Announcer::who(by), Defs::egg_name(egg->team)),
+        team_color(egg->team));
 }
 
 void Match::capture(Egg* egg, Unit* carrier) {
@@ -117,13 +112,13 @@ void Match::capture(Egg* egg, Unit* carrier) {
     const int score = ++teams[size_t(t)]->score;
     carrier->captures += 1;
     events.emit(MatchEvents::EggCaptured{t, egg->team, carrier});
-    announce(plat::format(Announcer::line(Announcer::Key::CAPTURE), Defs::team_name(t), Defs::egg_name(egg->team)),
-             team_color(t), true);
+    announce(
+        plat::format(Announcer::line(Announcer::Key::CAPTURE), Defs::team_name(t), Defs::egg_name(egg->team)),
+        team_color(t), true);
     if (carrier == player) _achieve("first_capture");
     events.emit(MatchEvents::Scored{t, MatchEvents::Scored::How::CAPTURE, score, carrier});
     // The stolen egg loses 25, the capturing team's egg gains 20, the rune shatters and it goes home.
     egg->settle_capture(eggs[size_t(t)]);
-    shake(0.25f);
     _check_win();
 }
 
@@ -137,15 +132,9 @@ void Match::hatch(Egg* egg) {
     dragons.push_back(d);
     _rebuild_combatants();
 
-    GameServices& sv = GameServices::get();
-    const Vec3 at = egg->global_position();
-    sv.play("upgrade");
-    sv.play_at("explosion", at, -6.0f);
-    sv.fx_confetti(at + Vec3(0.0f, 1.5f, 0.0f));
-    sv.fx_ring(at, 4.0f, Dragon::element_color(d->element));
-    sv.fx_ring(at, 7.0f, Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.8f);
-    shake(0.45f);
-    announce(plat::format(Announcer::line(Announcer::Key::HATCH), Defs::egg_name(egg->team)), team_color(egg->team), true);
+    events.emit(MatchEvents::Hatched{egg, d});
+    announce(plat::format(Announcer::line(Announcer::Key::HATCH), Defs::egg_name(egg->team)),
+             team_color(egg->team), true);
     if (egg->team == player_team && !demo) _achieve("hatch");
 }
 
@@ -166,19 +155,18 @@ void Match::on_dragon_expired(Dragon* d) {
 
 void Match::on_dragon_slain(Dragon* d, Combatant* killer) {
     if (!d) return;
-    GameServices& sv = GameServices::get();
     // The reward goes to the next team in the raid circle, whoever struck the last blow.
     const int rival = Defs::other(d->team);
     if (rival < int(eggs.size())) eggs[size_t(rival)]->add_energy(20.0f);
-    sv.fx_explosion(d->center(), 2.5f);
-    sv.play_at("explosion", d->global_position());
-    announce(plat::format(Announcer::line(Announcer::Key::SLAY), killer ? Announcer::who(killer) : std::string("?")),
+    events.emit(MatchEvents::DragonSlain{d, killer});
+    announce(plat::format(Announcer::line(Announcer::Key::SLAY),
+                          killer ? Announcer::who(killer) : std::string("?")),
              team_color(rival), true);
     if (killer) {
         killer->kills += 1;
         if (killer == player) {
             _achieve("dragon_slayer");
-            sv.add_stat("dragons_slain", 1.0);
+            GameServices::get().add_stat("dragons_slain", 1.0);
         }
     }
     _remove_dragon(d);
@@ -186,15 +174,8 @@ void Match::on_dragon_slain(Dragon* d, Combatant* killer) {
 
 void Match::on_goal(int team) {
     if (team < 0 || team >= int(teams.size())) return;
-    GameServices& sv = GameServices::get();
     const int score = ++teams[size_t(team)]->score;
-    if (ball) {
-        const Vec3 at = ball->global_position();
-        sv.fx_confetti(at + Vec3(0.0f, 1.0f, 0.0f));
-        sv.fx_explosion(at, 2.0f);
-    }
-    sv.play("capture");
-    shake(0.5f);
+    events.emit(MatchEvents::Goal{team, ball != nullptr, ball ? ball->global_position() : Vec3(0.0f)});
     announce(plat::format(Defs::t("TOR für %s!"), Defs::team_name(team)), team_color(team), true);
     if (ball) ball->kickoff();
     events.emit(MatchEvents::Scored{team, MatchEvents::Scored::How::GOAL, score, nullptr});

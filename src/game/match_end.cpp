@@ -42,7 +42,7 @@ void Match::_on_time_up() {
         announce(Defs::t(mode == Defs::Mode::RAID ? "Verlängerung! Der nächste Raub entscheidet!"
                                                   : "Verlängerung! Das nächste Tor entscheidet!"),
                  Color::hex(YELLOW), true);
-        GameServices::get().play("alarm");
+        events.emit(MatchEvents::ClockCall{MatchEvents::ClockCall::Call::OVERTIME});
         return;
     }
     _end(leaders.size() == 1 ? leaders.front() : -1);
@@ -116,8 +116,6 @@ void Match::_end(int winner_team) {
     if (state == State::ENDED) return;
     state = State::ENDED;
     winner = winner_team;
-    _hitstop_t = 0.0;
-    if (tree()) tree()->set_time_scale(1.0);
     if (demo) return;
     if (winner_team < 0)
         announce(Defs::t("Unentschieden!"), Color{1.0f, 1.0f, 1.0f, 1.0f}, true);

@@ -49,9 +49,6 @@ constexpr float PASS_MAX_ANGLE = 50.0f; // degrees off the aim
 constexpr float PASS_LEAD = 0.4f;       // seconds of the receiver's run
 
 constexpr float SWING_TIME = 0.3f;
-constexpr float RUNE_RING = 3.5f;
-
-const Color REFUSED{1.0f, 0.6f, 0.5f, 1.0f};
 
 using Kind = Interaction::Kind;
 
@@ -227,9 +224,12 @@ void Match::interact(Unit* u) {
         auto* p = static_cast<Pickup*>(it.target);
         if (p->kind == Pickup::Kind::SHARD) {
             u->set_carry(Carry::SHARD);
-            GameServices::get().play_at("soul", p->global_position());
+            events.emit(
+                MatchEvents::PickupTaken{MatchEvents::PickupTaken::What::SHARD, u, p->global_position()});
         } else {
             _equip(u, Cls(std::clamp(p->cls, 0, Defs::CLASS_COUNT - 1)));
+            events.emit(
+                MatchEvents::PickupTaken{MatchEvents::PickupTaken::What::KIT, u, p->global_position()});
         }
         remove_pickup(p);
         break;
@@ -261,7 +261,6 @@ void Match::_equip(Unit* u, Cls cls) {
 
 void Match::drop_action(Unit* u) {
     if (!u || net_client) return;
-    GameServices& sv = GameServices::get();
     const Vec3 pos = u->global_position();
     switch (u->carry) {
     case Carry::EGG: {
@@ -281,7 +280,7 @@ void Match::drop_action(Unit* u) {
     case Carry::ORE:
         if (u->cls == Cls::TINKER && place_structure(u)) return;
         u->set_carry(Carry::NONE);
-        sv.fx_puff(pos);
+        events.emit(MatchEvents::LoadDropped{pos});
         break;
     case Carry::NONE:
         break;
@@ -311,16 +310,16 @@ Unit* Match::_pass_receiver(const Unit* u, Vec3 aim) const {
 bool Match::place_structure(Unit* u) {
     if (!u || !map || (u->carry != Carry::LOG && u->carry != Carry::ORE)) return false;
     if (u->team < 0 || u->team >= Defs::MAX_TEAMS) return false;
-    GameServices& sv = GameServices::get();
     const int team = u->team;
     const Vec3 fwd = plat::safe_normalized(plat::flat(u->facing));
     const Vec3 at = MapData::on_ground(u->global_position() + fwd * PLACE_AHEAD);
     if (map->is_walk_blocked(MapData::to_cell(at)) || map->is_inside_castle(0, at) ||
         map->is_inside_castle(1, at)) {
-        sv.fx_text(u->center() + Vec3(0.0f, 1.0f, 0.0f), Defs::t("Hier nicht möglich"),
-                   Color{1.0f, 0.7f, 0.6f, 1.0f});
+        events.emit(MatchEvents::Refused{MatchEvents::Refused::Why::NO_ROOM, u});
         return false;
     }
+    using Placed = MatchEvents::StructurePlaced::What;
+    const Placed what = u->carry == Carry::LOG ? Placed::BARRICADE : Placed::MINE;
     if (u->carry == Carry::LOG) {
         if (count_of_team(barricades, team) >= MAX_BARRICADES)
             remove_barricade(oldest_of_team(barricades, team));
@@ -340,8 +339,7 @@ bool Match::place_structure(Unit* u) {
     }
     u->set_carry(Carry::NONE);
     u->set_pose(Unit::Pose::SWING, SWING_TIME);
-    sv.play_at("repair", at, -2.0f);
-    sv.fx_puff(at + Vec3(0.0f, 0.4f, 0.0f), Color{0.8f, 0.7f, 0.5f, 0.7f});
+    events.emit(MatchEvents::StructurePlaced{what, u, at});
     return true;
 }
 
@@ -406,9 +404,7 @@ void Match::build_ladder(Unit* u, const LadderSpot& spot) {
     lad->net_id = _new_net_id();
     lad->setup(team, spot.out, spot.in);
     ladders.emplace_back(add_actor(std::move(lad)));
-    GameServices& sv = GameServices::get();
-    sv.play_at("chop", spot.out, -2.0f);
-    sv.fx_puff(spot.out + Vec3(0.0f, 1.0f, 0.0f));
+    events.emit(MatchEvents::StructurePlaced{MatchEvents::StructurePlaced::What::LADDER, u, spot.out});
     u->set_pose(Unit::Pose::SWING, SWING_TIME);
     announce(Defs::t("Eine Leiter lehnt an der Burgmauer!"), team_light(team), false, team);
 }
@@ -432,30 +428,24 @@ bool Match::inscribe_rune(int team, Defs::Rune rune, Unit* u) {
         return false;
     Egg* egg = eggs[size_t(team)];
     if (!exists(egg)) return false;
-    GameServices& sv = GameServices::get();
-    const bool local = u && u == player;
     if (egg->state != Egg::State::HOME) {
-        if (local)
-            sv.fx_text(u->center() + Vec3(0.0f, 1.2f, 0.0f), Defs::t("Das Ei ist nicht im Hort!"), REFUSED);
+        events.emit(MatchEvents::Refused{MatchEvents::Refused::Why::EGG_AWAY, u});
         return false;
     }
     if (egg->rune == rune) return false;
     TeamState& ts = *teams[size_t(team)];
     std::array<int, 2> cost = ts.rune_cost(rune, egg->runes_used);
     if (!ts.can_afford(cost[0], cost[1])) {
-        if (local) sv.fx_text(u->center() + Vec3(0.0f, 1.2f, 0.0f), Defs::t("Zu wenig Rohstoffe"), REFUSED);
+        events.emit(MatchEvents::Refused{MatchEvents::Refused::Why::TOO_POOR, u});
         return false;
     }
     ts.spend(cost[0], cost[1]);
     ts.runes_carved += 1;
     egg->runes_used += 1;
     egg->set_rune(int(rune));
-    if (level && size_t(team) < level->forges.size() && level->forges[size_t(team)])
-        level->forges[size_t(team)]->strike_fx();
-    Color color = Color::hex(Defs::RUNE_COLOR[size_t(rune)]);
-    sv.fx_ring(_nest_at(team), RUNE_RING, color);
+    events.emit(MatchEvents::RuneCarved{team, rune, _nest_at(team)});
     announce(plat::format(Defs::t("%s graviert eine %s!"), Defs::team_name(team), Defs::rune_name(rune)),
-             color);
+             Color::hex(Defs::RUNE_COLOR[size_t(rune)]));
     return true;
 }
 

@@ -38,13 +38,6 @@ void Match::on_tick(double delta) {
         if (sync) sync->client_tick();
         return;
     }
-    if (_hitstop_t > 0.0) {
-        _hitstop_t -= d / std::max(_real_time_scale(), 0.01);
-        if (_hitstop_t <= TIME_EPS) {
-            _hitstop_t = 0.0;
-            if (tree()) tree()->set_time_scale(1.0);
-        }
-    }
     if (state == State::INTRO) {
         _tick_intro(d);
         return;
@@ -80,10 +73,6 @@ void Match::on_tick(double delta) {
     }
 }
 
-double Match::_real_time_scale() const {
-    return tree() ? tree()->time_scale() : 1.0;
-}
-
 void Match::_tick_intro(double d) {
     if (!_intro_announced) {
         _intro_announced = true;
@@ -100,13 +89,13 @@ void Match::_tick_intro(double d) {
     if (intro_t <= TIME_EPS) {
         intro_t = 0.0;
         state = State::PLAYING;
-        GameServices::get().play("beep_go");
+        events.emit(MatchEvents::ClockCall{MatchEvents::ClockCall::Call::GO});
         announce(Defs::t("Los geht's!"), Color::hex(YELLOW), true);
     }
 }
 
 void Match::_countdown_beep() {
-    GameServices::get().play("beep");
+    events.emit(MatchEvents::ClockCall{MatchEvents::ClockCall::Call::COUNT, _last_count});
 }
 
 void Match::_tick_clock(double d) {
@@ -115,7 +104,7 @@ void Match::_tick_clock(double d) {
     if (time_left <= 60.0 + TIME_EPS && !_minute_called && config->time_limit > 150.0f && !overtime) {
         _minute_called = true;
         announce(Announcer::line(Announcer::Key::MINUTE), Color::hex(YELLOW), true);
-        GameServices::get().play("alarm");
+        events.emit(MatchEvents::ClockCall{MatchEvents::ClockCall::Call::LAST_MINUTE});
     }
     if (time_left <= TIME_EPS) _on_time_up();
 }
@@ -145,16 +134,14 @@ void Match::revive(Pickup* soul, Unit* priest) {
     Vec3 at = soul->global_position();
     remove_pickup(soul);
     if (fallen->alive) return;
-    GameServices& sv = GameServices::get();
     fallen->respawn(MapData::on_ground(at), true);
     fallen->hp = 0.6f * fallen->max_hp;
     priest->revive_cd = 8.0f;
     priest->healing_done += 0.6f * fallen->max_hp;
-    sv.fx_ring(at, 2.4f, Color{1.0f, 0.95f, 0.7f, 0.9f}, 0.5f);
-    sv.fx_magic(fallen->center(), Color{1.0f, 0.95f, 0.7f, 1.0f});
-    sv.play_at("upgrade", at, -2.0f);
-    announce(plat::format(Announcer::line(Announcer::Key::REVIVE), Announcer::who(priest), Announcer::who(fallen)),
-             Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
+    events.emit(MatchEvents::Revived{fallen, at});
+    announce(
+        plat::format(Announcer::line(Announcer::Key::REVIVE), Announcer::who(priest), Announcer::who(fallen)),
+        Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
     if (priest == player) _achieve("revive");
 }
 
@@ -186,15 +173,13 @@ void Match::cycle_player_spawn() {
     for (const Outpost* op : spawnable_outposts(player_team)) options.push_back(op->index);
     auto it = std::find(options.begin(), options.end(), player->spawn_pref);
     player->spawn_pref = it == options.end() || it + 1 == options.end() ? options.front() : *(it + 1);
-    GameServices& sv = GameServices::get();
-    if (net_client) sv.net_send_action("spawn", plat::Value(int64_t(player->spawn_pref)));
-    sv.play("ui_move");
+    if (net_client) GameServices::get().net_send_action("spawn", plat::Value(int64_t(player->spawn_pref)));
+    events.emit(MatchEvents::SpawnCycled{});
 }
 
 void Match::_auto_actions(Unit* u) {
     if (!map || u->team < 0 || u->team >= int(teams.size())) return;
     size_t t = size_t(u->team);
-    GameServices& sv = GameServices::get();
     Vec3 p = u->global_position();
     if (is_reaper() && u->carry == Defs::Carry::NONE) {
         for (Pickup* soul : pickups) {
@@ -202,8 +187,7 @@ void Match::_auto_actions(Unit* u) {
                 continue;
             remove_pickup(soul);
             u->set_carry(Defs::Carry::SHARD);
-            sv.play_at("soul", p);
-            sv.fx_magic(u->center(), Color::hex("aef9ff"));
+            events.emit(MatchEvents::PickupTaken{MatchEvents::PickupTaken::What::SOUL, u, p});
             break;
         }
     }
@@ -216,8 +200,8 @@ void Match::_auto_actions(Unit* u) {
         teams[t]->add(log ? 1 : 0, log ? 0 : 1);
         u->gathered += 1;
         u->set_carry(Defs::Carry::NONE);
-        sv.play_at("deposit", pile);
-        sv.fx_text(pile + Vec3(0.0f, 1.8f, 0.0f), Defs::t(log ? "+1 Holz" : "+1 Erz"), Color::hex("ffe9a8"));
+        using What = MatchEvents::Delivered::What;
+        events.emit(MatchEvents::Delivered{log ? What::WOOD : What::ORE, u->team, pile});
         break;
     }
     case Defs::Carry::SHARD:
@@ -239,16 +223,11 @@ void Match::_auto_actions(Unit* u) {
 
 void Match::deliver_soul(int team, Unit* u) {
     if (team < 0 || team >= int(teams.size())) return;
-    GameServices& sv = GameServices::get();
     const int score = ++teams[size_t(team)]->score;
     u->shards += 1;
-    Vec3 altar = _altar_at(team);
-    Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
-    sv.fx_confetti(altar + Vec3(0.0f, 1.5f, 0.0f));
-    sv.fx_ring(altar, 3.0f, light);
-    sv.play_at("capture", altar, -2.0f);
-    sv.fx_text(altar + Vec3(0.0f, 2.4f, 0.0f), "+1", Color::hex("aef9ff"), 1.4f);
-    announce(plat::format(Announcer::line(Announcer::Key::SOUL), Announcer::who(u)), light, false, team);
+    events.emit(MatchEvents::Delivered{MatchEvents::Delivered::What::SOUL, team, _altar_at(team)});
+    announce(plat::format(Announcer::line(Announcer::Key::SOUL), Announcer::who(u)),
+             Color::hex(Defs::TEAM_LIGHT[size_t(team)]), false, team);
     events.emit(MatchEvents::Scored{team, MatchEvents::Scored::How::SOUL, score, u});
     _check_win();
 }
@@ -276,13 +255,9 @@ Vec3 Match::_altar_at(int team) const {
 
 void Match::on_outpost_captured(Outpost* op, int team) {
     if (!op || team < 0 || team >= Defs::MAX_TEAMS) return;
-    GameServices& sv = GameServices::get();
-    Vec3 pos = op->global_position();
-    Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
-    sv.fx_confetti(pos + Vec3(0.0f, Outpost::TOWER_H + 1.0f, 0.0f));
-    sv.fx_ring(pos, Outpost::RADIUS, light);
-    sv.play_at("outpost", pos);
+    events.emit(MatchEvents::OutpostChanged{op, team, true});
     if (demo) return;
+    Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
     announce(plat::format(Defs::t("%s erobert!"), op->title), light, true, team);
     announce(plat::format(Defs::t("Die %s erobern %s!"), Defs::team_name(team), op->title), light, false,
              Defs::other(team));
@@ -291,7 +266,7 @@ void Match::on_outpost_captured(Outpost* op, int team) {
 
 void Match::on_outpost_lost(Outpost* op, int team) {
     if (!op) return;
-    GameServices::get().play_at("outpost_lost", op->global_position(), -2.0f);
+    events.emit(MatchEvents::OutpostChanged{op, team, false});
     if (!demo) announce(plat::format(Defs::t("%s verloren!"), op->title), Color::hex("ff9a8a"), true, team);
     for (Unit* u : units)
         if (u->team == team && u->spawn_pref == op->index) u->spawn_pref = -1;

@@ -69,10 +69,11 @@ TEST(MatchBuild, LeavingTheTreeResetsGlobalState) {
     w.services.no_display = false;
     w.play();
     w.match->hitstop(5.0f);
-    EXPECT_NEAR(w.tree.time_scale(), 0.08, 1e-6);
+    EXPECT_NEAR(w.tree.slow_motion(), 0.08, 1e-6);
     w.tree.root()->remove_child(w.match);
     w.match = nullptr;
     EXPECT_EQ(Match::instance, nullptr);
+    EXPECT_EQ(w.tree.slow_motion(), 1.0);
     EXPECT_EQ(w.tree.time_scale(), 1.0);
     EXPECT_FALSE(w.services.muted);
 }

@@ -293,13 +293,18 @@ TEST(MatchTick, HitstopRunsOnRealTimeAndOnlyWithADisplayOffline) {
         w.build(MatchWorld::config("meadow"));
         w.play();
         w.match->hitstop(0.1f);
-        EXPECT_EQ(w.tree.time_scale() < 1.0, r.slowed);
+        EXPECT_EQ(w.tree.slow_motion() < 1.0, r.slowed);
+        EXPECT_EQ(w.tree.time_scale(), 1.0) << "a hitstop never changes what a tick counts";
         if (!r.slowed) continue;
-        // 0.1 s of real time is 6 ticks whatever the scale.
-        w.step(5);
-        EXPECT_LT(w.tree.time_scale(), 1.0);
-        w.step(1);
-        EXPECT_EQ(w.tree.time_scale(), 1.0);
+        // The ticks come less often but each keeps its delta, so the rules count the same time.
+        const double before = w.match->elapsed;
+        w.step(6);
+        EXPECT_NEAR(w.match->elapsed - before, 6.0 / 60.0, 1e-9);
+        // It ends after 0.1 s of real time, however few ticks ran meanwhile.
+        w.tree.run_frame(0.05);
+        EXPECT_LT(w.tree.slow_motion(), 1.0);
+        w.tree.run_frame(0.06);
+        EXPECT_EQ(w.tree.slow_motion(), 1.0);
     }
 }
 

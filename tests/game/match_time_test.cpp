@@ -97,8 +97,10 @@ struct BotMatch : MatchWorld {
 
 // The fingerprint after every tick of a match played for `ticks` fixed ticks. fps 0 runs ticks only (no
 // frame update at all); otherwise the tree runs whole frames of 1/fps real seconds, as the main loop does.
-std::vector<uint64_t> play(int fps, int ticks) {
+// Without presenting, the match has no presenter: no sound, effect, shake or cheer is made.
+std::vector<uint64_t> play(int fps, int ticks, bool presenting = true) {
     BotMatch w;
+    if (!presenting) w.match->remove_presenter();
     std::vector<uint64_t> prints;
     prints.reserve(size_t(ticks));
     // The hook runs before each tick: it sees the state the previous tick left.
@@ -119,9 +121,13 @@ std::vector<uint64_t> play(int fps, int ticks) {
 TEST(MatchTime, TheOutcomeIsTheSameTickForTickAtAnyFrameRateAndWithoutFrames) {
     const int ticks = 60 * 120;
     const std::vector<uint64_t> ticks_only = play(0, ticks);
-    for (int fps : {30, 60, 144}) {
-        SCOPED_TRACE(fps);
-        const std::vector<uint64_t> framed = play(fps, ticks);
+    struct Run {
+        int fps;
+        bool presenting;
+    };
+    for (Run run : {Run{30, true}, Run{60, true}, Run{144, true}, Run{60, false}}) {
+        SCOPED_TRACE(::testing::Message() << run.fps << " fps" << (run.presenting ? "" : ", no presenter"));
+        const std::vector<uint64_t> framed = play(run.fps, ticks, run.presenting);
         ASSERT_EQ(framed.size(), ticks_only.size());
         size_t first_apart = framed.size();
         for (size_t i = 0; i < framed.size() && first_apart == framed.size(); ++i)

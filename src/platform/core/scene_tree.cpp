@@ -39,7 +39,7 @@ void SceneTree::run_frame(double real_dt) {
     _begin_step();
     real_dt = sane_delta(real_dt);
     if (_input_hook) _input_hook();
-    _accumulated_ticks += real_dt * _tick_rate;
+    _accumulated_ticks += real_dt * _slow_motion * _tick_rate;
     int ticks = 0;
     while (_accumulated_ticks >= 1.0 - TICK_EPSILON && ticks < _max_ticks_per_frame) {
         _accumulated_ticks = std::max(0.0, _accumulated_ticks - 1.0);
@@ -93,7 +93,7 @@ void SceneTree::_tick_pass() {
 void SceneTree::_frame_stage(double real_dt) {
     _stepping = true;
     _real_time += real_dt;
-    double delta = real_dt * _time_scale;
+    double delta = real_dt * _slow_motion * _time_scale;
     const std::vector<NodeRef>& order = _order(Node::FRAME);
     for (size_t i = 0, n = order.size(); i < n; ++i) {
         Node* node = order[i].live();

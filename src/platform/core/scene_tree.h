@@ -46,6 +46,11 @@ public:
     // Scales tick and frame deltas, never the number of ticks per real second. Negative reads as 0.
     void set_time_scale(double scale) { _time_scale = scale > 0.0 ? scale : 0.0; }
     double time_scale() const { return _time_scale; }
+    // Slow motion: ticks come this many times as often per real second and frame deltas shrink by it,
+    // while every tick keeps its delta, so whatever the ticks decide stays the same tick for tick.
+    // Negative reads as 0 (a standstill); 1 is normal speed.
+    void set_slow_motion(double factor) { _slow_motion = factor > 0.0 ? factor : 0.0; }
+    double slow_motion() const { return _slow_motion; }
     // Ticks per real second; values below 1 read as 1.
     void set_tick_rate(int rate) { _tick_rate = rate > 1 ? rate : 1; }
     int tick_rate() const { return _tick_rate; }
@@ -111,6 +116,7 @@ private:
     bool _paused = false;
     bool _stepping = false;
     double _time_scale = 1.0;
+    double _slow_motion = 1.0;
     int _tick_rate = DEFAULT_TICK_RATE;
     int _max_ticks_per_frame = DEFAULT_MAX_TICKS_PER_FRAME;
     double _accumulated_ticks = 0.0;

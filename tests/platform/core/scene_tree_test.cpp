@@ -242,6 +242,35 @@ TEST(SceneTree, TicksFollowRealTimeAndScaleOnlyTheirDelta) {
     }
 }
 
+TEST(SceneTree, SlowMotionSpacesTheTicksButKeepsTheirDelta) {
+    struct Case {
+        double slow;
+        int ticks;          // in 12 frames of 1/60 s
+        double frame_delta; // the last frame's delta
+    };
+    const std::vector<Case> cases = {
+        {1.0, 12, 1.0 / 60}, {0.5, 6, 0.5 / 60}, {0.25, 3, 0.25 / 60}, {0.0, 0, 0.0}, // a standstill
+        {-1.0, 0, 0.0}, // negative reads as a standstill
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.slow);
+        SceneTree tree;
+        tree.set_slow_motion(k.slow);
+        Actor* a = add_actor(tree.root(), "a");
+        bool fired = false;
+        tree.create_timer(
+            0.1, [&] { fired = true; }, nullptr, Timer::Clock::REAL);
+        for (int i = 0; i < 12; ++i) tree.run_frame(1.0 / 60);
+        EXPECT_EQ(a->ticks, k.ticks);
+        if (k.ticks > 0) {
+            EXPECT_DOUBLE_EQ(a->last_tick_delta, 1.0 / 60) << "every tick keeps its delta";
+        }
+        EXPECT_DOUBLE_EQ(a->last_frame_delta, k.frame_delta);
+        EXPECT_TRUE(fired) << "real time runs on, so a slow motion can end itself";
+        EXPECT_DOUBLE_EQ(tree.real_time(), 12.0 / 60);
+    }
+}
+
 TEST(SceneTree, TheBacklogOfAStallIsDropped) {
     SceneTree tree;
     Actor* a = add_actor(tree.root(), "a");
