@@ -84,6 +84,9 @@ public:
     // Inside the enemy castle a raider fights the defenders this close before it takes the egg: one that
     // grabs the egg past them is struck down at once, alone and far from home.
     static constexpr float RAID_FOCUS = 8.0f;
+    // A thief stops waiting and helps break the enemy gate once the gate is down to this share of its
+    // strength.
+    static constexpr float THIEF_JOINS = 0.5f;
     static constexpr float CHARGE_MARGIN = 0.03f; // a charged hold lasts this much past the wanted power
     static constexpr int KEEPER_TEAM = 6;         // a ball team this big spares a keeper
     static constexpr float SUPPORT_AHEAD = 11.0f;  // metres a waiting team-mate stands past the ball
