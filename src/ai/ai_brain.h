@@ -15,7 +15,7 @@
 class Ball;
 class Combatant;
 class Gate;
-class Match;
+class Arena;
 class TeamDirector;
 class Unit;
 class WeaponRack;
@@ -96,7 +96,8 @@ public:
 
     void drive(Unit& unit, float delta) override;
     void on_damaged(Combatant* src) override;
-    static Match* m();
+    // The match the fighter plays in.
+    Arena* m() const;
 
     Unit* u = nullptr;
     Skill skill{};

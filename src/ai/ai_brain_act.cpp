@@ -1,7 +1,8 @@
 #include "ai/ai_brain.h"
 
 #include "ai/bot_world.h"
-#include "game/match.h"
+#include "core/arena.h"
+#include "game/interaction.h"
 #include "units/kits/class_kit.h"
 #include "units/kits/tinker_kit.h"
 #include "units/unit.h"
@@ -37,8 +38,8 @@ void AIBrain::drive(Unit& unit, float delta) {
     unit.primary_held = false;
     unit.special_held = false;
     unit.lock_aim = false;
-    Match* mm = m();
-    if (!mm || mm->state != Match::State::PLAYING || !mm->level) return;
+    Arena* mm = m();
+    if (!mm || mm->state != Arena::State::PLAYING || !mm->level) return;
     think_t -= delta;
     reaction_t = std::max(0.0f, reaction_t - delta);
     if (think_t <= 0.0f) {
@@ -77,7 +78,7 @@ void AIBrain::_act(float delta) {
 }
 
 void AIBrain::_combat(Combatant* t, float delta) {
-    Match* mm = m();
+    Arena* mm = m();
     ClassKit* kit = u->kit.get();
     if (!kit) return;
     Vec3 pos = u->global_position();
@@ -182,7 +183,7 @@ void AIBrain::_face(Vec3 point) {
 }
 
 bool AIBrain::_at_enemy_gate() const {
-    Match* mm = m();
+    Arena* mm = m();
     int enemy = Defs::other(u->team);
     Gate* g = _gate(enemy);
     Vec3 pos = u->global_position();
@@ -191,7 +192,7 @@ bool AIBrain::_at_enemy_gate() const {
 }
 
 bool AIBrain::_breach(float delta) {
-    Match* mm = m();
+    Arena* mm = m();
     int enemy = Defs::other(u->team);
     Gate* g = _gate(enemy);
     if (!g || !g->is_blocking() || !mm->map) return false;
@@ -212,7 +213,7 @@ bool AIBrain::_breach(float delta) {
 }
 
 void AIBrain::_goal_behaviour(float delta) {
-    Match* mm = m();
+    Arena* mm = m();
     // A fighter that carries something cannot strike: it walks on and its stuck recovery takes it around
     // a barricade in the way.
     if (goal_kind != Goal::CAPTURE && u->carry == Carry::NONE) {
@@ -330,7 +331,7 @@ void AIBrain::_raid_egg(float delta) {
 }
 
 void AIBrain::_fire_catapult(float delta) {
-    Match* mm = m();
+    Arena* mm = m();
     auto* cat = dynamic_cast<Catapult*>(goal_obj.get());
     if (cat && _offered(Interaction::Kind::CATAPULT, cat)) {
         Vec3 enemy_spawn = mm->level->spawn_point(Defs::other(u->team));
@@ -342,7 +343,7 @@ void AIBrain::_fire_catapult(float delta) {
 }
 
 void AIBrain::_forge_rune(float delta) {
-    Match* mm = m();
+    Arena* mm = m();
     if (fdist(u->global_position(), goal) >= 2.4f) {
         _move_along(goal, delta);
         return;
@@ -367,7 +368,7 @@ void AIBrain::_strike_work(float delta) {
 }
 
 void AIBrain::_gather_node(float delta) {
-    Match* mm = m();
+    Arena* mm = m();
     const ResourceField::Node_* node =
         has_node && mm->level->resources ? mm->level->resources->at_cell(node_cell) : nullptr;
     if (node && fdist(u->global_position(), node->pos) < 2.5f) {
@@ -379,7 +380,7 @@ void AIBrain::_gather_node(float delta) {
 }
 
 void AIBrain::_move_along(Vec3 destination, float delta) {
-    Match* mm = m();
+    Arena* mm = m();
     destination.y = 0.0f;
     repath_t -= delta;
     Vec3 pos = u->global_position();

@@ -1,6 +1,6 @@
 #include "ai/ai_brain.h"
 
-#include "game/match.h"
+#include "core/arena.h"
 #include "objective/ball.h"
 #include "units/kits/class_kit.h"
 #include "units/unit.h"

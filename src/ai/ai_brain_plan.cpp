@@ -1,7 +1,7 @@
 #include "ai/ai_brain.h"
 
 #include "ai/bot_world.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "game/team_state.h"
 #include "objective/ball.h"
 #include "objective/egg.h"
@@ -47,24 +47,24 @@ AIBrain::AIBrain(Unit* unit, Defs::Difficulty difficulty)
     path.reserve(64);
 }
 
-Match* AIBrain::m() {
-    return Match::instance;
+Arena* AIBrain::m() const {
+    return u ? u->arena : nullptr;
 }
 
 TeamDirector* AIBrain::_director() const {
-    Match* mm = m();
-    if (!mm || u->team < 0 || u->team >= int(mm->teams.size())) return nullptr;
-    return mm->teams[size_t(u->team)]->director.get();
+    Arena* mm = m();
+    TeamState* ts = mm ? mm->team_state(u->team) : nullptr;
+    return ts ? ts->director.get() : nullptr;
 }
 
 Gate* AIBrain::_gate(int team) const {
-    Match* mm = m();
+    Arena* mm = m();
     if (!mm || !mm->level || team < 0 || team >= int(mm->level->gates.size())) return nullptr;
     return mm->level->gates[size_t(team)];
 }
 
 Vec3 AIBrain::_gate_inward(int team) const {
-    Match* mm = m();
+    Arena* mm = m();
     if (!mm || !mm->map || team < 0 || team >= Defs::MAX_TEAMS) return Vec3(0.0f);
     return Vec3(-float(mm->map->gate_dir[size_t(team)]), 0.0f, 0.0f);
 }
@@ -87,12 +87,12 @@ Vec3 AIBrain::_jitter_offset() const {
 }
 
 bool AIBrain::_near_own_castle() const {
-    Match* mm = m();
+    Arena* mm = m();
     return mm && mm->level && fdist(u->global_position(), mm->level->spawn_point(u->team)) < 14.0f;
 }
 
 Vec3 AIBrain::_walkable(Vec3 p) const {
-    Match* mm = m();
+    Arena* mm = m();
     if (!mm || !mm->map) return p;
     plat::Vec2i c = MapData::to_cell(p);
     if (!mm->map->is_walk_blocked(c)) return p;
@@ -100,7 +100,7 @@ Vec3 AIBrain::_walkable(Vec3 p) const {
 }
 
 void AIBrain::_think() {
-    Match* mm = m();
+    Arena* mm = m();
     TeamDirector* dir = _director();
     if (!mm || !mm->level) return;
     role = dir ? dir->role_of(u) : Role::ATTACK;
@@ -123,7 +123,7 @@ void AIBrain::_think() {
 }
 
 bool AIBrain::_plan_delivery() {
-    Match* mm = m();
+    Arena* mm = m();
     Level& lv = *mm->level;
     int team = u->team;
     auto at = [&](const auto& list) -> Vec3 {
@@ -155,7 +155,7 @@ bool AIBrain::_plan_delivery() {
 }
 
 bool AIBrain::_inside_enemy_castle() const {
-    Match* mm = m();
+    Arena* mm = m();
     return mm->map && mm->map->is_inside_castle(Defs::other(u->team), u->global_position());
 }
 
@@ -191,7 +191,7 @@ float AIBrain::_aggression_radius(Goal prev) const {
 }
 
 bool AIBrain::_plan_own_egg() {
-    Match* mm = m();
+    Arena* mm = m();
     if (!mm->mode_has_raids() || role == Role::GATHER) return false;
     int team = u->team;
     Vec3 pos = u->global_position();
@@ -246,7 +246,7 @@ void AIBrain::_plan_role() {
 }
 
 bool AIBrain::_goto_rack(Cls cls) {
-    Match* mm = m();
+    Arena* mm = m();
     int team = u->team;
     Vec3 pos = u->global_position();
     for (Pickup* p : mm->pickups)
@@ -276,12 +276,12 @@ bool AIBrain::_goto_rack(Cls cls) {
 }
 
 void AIBrain::_plan_attack() {
-    Match* mm = m();
+    Arena* mm = m();
     Level& lv = *mm->level;
     int team = u->team;
     int enemy = Defs::other(team);
     Vec3 pos = u->global_position();
-    if (mm->config && mm->config->mode == Defs::Mode::BALL) {
+    if (mm->is_ball()) {
         _plan_ball();
         return;
     }
@@ -359,7 +359,7 @@ void AIBrain::_plan_attack() {
 }
 
 void AIBrain::_plan_ball() {
-    Match* mm = m();
+    Arena* mm = m();
     int team = u->team;
     Vec3 ball;
     Gate* eg = _gate(Defs::other(team));
@@ -431,7 +431,7 @@ bool AIBrain::_team_mate_nearer(Vec3 point, float dist) const {
 }
 
 void AIBrain::_plan_thief() {
-    Match* mm = m();
+    Arena* mm = m();
     int enemy = Defs::other(u->team);
     BotWorld::EggView egg = BotWorld::egg(*mm, enemy);
     Gate* eg = _gate(enemy);
@@ -460,7 +460,7 @@ void AIBrain::_plan_capture() {
 }
 
 void AIBrain::_plan_defend() {
-    Match* mm = m();
+    Arena* mm = m();
     Level& lv = *mm->level;
     int team = u->team;
     Vec3 nest = team < int(lv.nests.size()) && lv.nests[size_t(team)]
@@ -487,7 +487,7 @@ void AIBrain::_plan_defend() {
 }
 
 bool AIBrain::_plan_shard() {
-    Match* mm = m();
+    Arena* mm = m();
     Vec3 pos = u->global_position();
     plat::Node3D* best = nullptr;
     bool shrine = false;
@@ -516,7 +516,7 @@ bool AIBrain::_plan_shard() {
 }
 
 void AIBrain::_plan_gather() {
-    Match* mm = m();
+    Arena* mm = m();
     Level& lv = *mm->level;
     int team = u->team;
     if (u->cls != Cls::TINKER) {
@@ -524,7 +524,7 @@ void AIBrain::_plan_gather() {
         return;
     }
     TeamDirector* dir = _director();
-    TeamState& ts = *mm->teams[size_t(team)];
+    TeamState& ts = *mm->team_state(team);
     bool saving = dir && dir->saving_for_rune();
     BotWorld::EggView own = BotWorld::egg(*mm, team);
     if (dir && dir->wanted_rune != Defs::Rune::NONE && own.exists && own.state == EggState::HOME && !saving &&
@@ -564,7 +564,7 @@ void AIBrain::_plan_gather() {
 }
 
 bool AIBrain::_nearest_resource(bool trees, Vec3& at, Vec2i& cell) const {
-    Match* mm = m();
+    Arena* mm = m();
     if (!mm->level->resources) return false;
     Vec3 pos = u->global_position();
     float best = std::numeric_limits<float>::infinity();
@@ -582,7 +582,7 @@ bool AIBrain::_nearest_resource(bool trees, Vec3& at, Vec2i& cell) const {
 }
 
 bool AIBrain::_in_defense_zone(const Combatant* c) const {
-    Match* mm = m();
+    Arena* mm = m();
     if (c->is_flying()) return true;
     if (auto* un = dynamic_cast<const Unit*>(c); un && un->carry == Carry::EGG) return true;
     Vec3 p = c->global_position();
@@ -592,7 +592,7 @@ bool AIBrain::_in_defense_zone(const Combatant* c) const {
 }
 
 bool AIBrain::_unreachable(const Combatant* c) const {
-    Match* mm = m();
+    Arena* mm = m();
     if (c->is_flying() || !mm || !mm->map) return false;
     Vec3 a = c->global_position(), b = u->global_position();
     // A shooter fights what it can hit: a defender on the far side of a closed gate that it has in range
@@ -611,7 +611,7 @@ bool AIBrain::_unreachable(const Combatant* c) const {
 }
 
 void AIBrain::_pick_target(float radius) {
-    Match* mm = m();
+    Arena* mm = m();
     Vec3 pos = u->global_position();
     Combatant* cur = target.get();
     if (cur && (!cur->alive || fdist(cur->global_position(), pos) > radius * 1.6f)) {
@@ -645,7 +645,7 @@ void AIBrain::_pick_target(float radius) {
 
 void AIBrain::_consider_pass() {
     pass = false;
-    Match* mm = m();
+    Arena* mm = m();
     Vec3 pos = u->global_position();
     if (u->hp_ratio() > 0.4f || !mm->nearest_enemy_of(u->team, pos, 6.0f)) return;
     Level& lv = *mm->level;

@@ -1,6 +1,6 @@
 #include "ai/ai_brain.h"
 
-#include "game/match.h"
+#include "core/arena.h"
 #include "units/kits/class_kit.h"
 #include "units/kits/priest_kit.h"
 #include "units/unit.h"
@@ -12,7 +12,7 @@
 using plat::Vec3;
 
 bool AIBrain::_priest_support(float delta) {
-    Match* mm = m();
+    Arena* mm = m();
     Vec3 pos = u->global_position();
     bool may_revive = !mm->is_reaper() || u->seed_value % 2u == 0u;
     if (u->revive_cd <= 0.0f && may_revive) {

@@ -1,6 +1,6 @@
 #include "ai/bot_world.h"
 
-#include "game/match.h"
+#include "core/arena.h"
 #include "objective/ball.h"
 #include "objective/decoy.h"
 #include "objective/dragon.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-Egg* egg_of(const Match& m, int team) {
+Egg* egg_of(const Arena& m, int team) {
     if (team < 0 || team >= int(m.eggs.size())) return nullptr;
     Egg* e = m.eggs[size_t(team)];
     return e && !e->is_queued_for_deletion() ? e : nullptr;
@@ -19,7 +19,7 @@ Egg* egg_of(const Match& m, int team) {
 
 } // namespace
 
-BotWorld::EggView BotWorld::egg(const Match& m, int team) {
+BotWorld::EggView BotWorld::egg(const Arena& m, int team) {
     EggView v;
     Egg* e = egg_of(m, team);
     if (!e) return v;
@@ -35,26 +35,26 @@ BotWorld::EggView BotWorld::egg(const Match& m, int team) {
     return v;
 }
 
-void BotWorld::decoys(const Match& m, int team, std::vector<plat::Node3D*>& out) {
+void BotWorld::decoys(const Arena& m, int team, std::vector<plat::Node3D*>& out) {
     Egg* e = egg_of(m, team);
     if (!e) return;
     for (Decoy* d : e->decoys)
         if (d && !d->is_queued_for_deletion()) out.push_back(d);
 }
 
-Catapult* BotWorld::catapult(const Match& m, int team) {
+Catapult* BotWorld::catapult(const Arena& m, int team) {
     if (!m.level) return nullptr;
     for (Catapult* c : m.level->catapults)
         if (c && c->team == team) return c;
     return nullptr;
 }
 
-bool BotWorld::ball(const Match& m, plat::Vec3& at) {
+bool BotWorld::ball(const Arena& m, plat::Vec3& at) {
     if (!m.ball || m.ball->is_queued_for_deletion()) return false;
     at = m.ball->global_position();
     return true;
 }
 
-plat::Node3D* BotWorld::ball_node(const Match& m) {
+plat::Node3D* BotWorld::ball_node(const Arena& m) {
     return m.ball && !m.ball->is_queued_for_deletion() ? m.ball : nullptr;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 class Catapult;
-class Match;
+class Arena;
 class Unit;
 
 // What the bots ask of the match in the shape they need it: the eggs as the bots see them, the decoys,
@@ -27,11 +27,11 @@ public:
         plat::Node3D* node = nullptr; // the egg itself
     };
 
-    static EggView egg(const Match& m, int team);
+    static EggView egg(const Arena& m, int team);
     // The team's egg's live decoys, appended to out.
-    static void decoys(const Match& m, int team, std::vector<plat::Node3D*>& out);
+    static void decoys(const Arena& m, int team, std::vector<plat::Node3D*>& out);
     // The ball's position; false when the match has none.
-    static bool ball(const Match& m, plat::Vec3& at);
-    static plat::Node3D* ball_node(const Match& m);
-    static Catapult* catapult(const Match& m, int team);
+    static bool ball(const Arena& m, plat::Vec3& at);
+    static plat::Node3D* ball_node(const Arena& m);
+    static Catapult* catapult(const Arena& m, int team);
 };

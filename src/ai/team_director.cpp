@@ -1,7 +1,7 @@
 #include "ai/team_director.h"
 
 #include "ai/bot_world.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "game/team_state.h"
 #include "units/unit.h"
 #include "world/gate.h"
@@ -17,7 +17,7 @@
 
 using plat::Vec3;
 
-TeamDirector::TeamDirector(Match* match, int team_id)
+TeamDirector::TeamDirector(Arena* match, int team_id)
     : m(match), team(team_id), _rng(0x5eed0000u + uint64_t(team_id)) {}
 
 int TeamDirector::_enemy() const {
@@ -85,7 +85,7 @@ void TeamDirector::tick() {
     if (n == 0) return;
 
     bool siege = m->is_siege();
-    bool siege_attacker = siege && m->config && team == m->config->siege_attacker;
+    bool siege_attacker = siege && team == m->siege_attacker();
     bool siege_defender = siege && !siege_attacker;
 
     _update_waves(siege_attacker);
@@ -303,14 +303,14 @@ Defs::Cls TeamDirector::desired_class(const Unit* u) {
 }
 
 bool TeamDirector::saving_for_rune() const {
-    if (wanted_rune == Rune::NONE || !m || team >= int(m->teams.size())) return false;
-    const TeamState& ts = *m->teams[size_t(team)];
-    auto cost = ts.rune_cost(wanted_rune, ts.runes_carved);
-    return !ts.can_afford(cost[0], cost[1]);
+    const TeamState* ts = m ? m->team_state(team) : nullptr;
+    if (wanted_rune == Rune::NONE || !ts) return false;
+    auto cost = ts->rune_cost(wanted_rune, ts->runes_carved);
+    return !ts->can_afford(cost[0], cost[1]);
 }
 
 void TeamDirector::_consider_rune() {
-    if (!m->mode_has_raids() || team >= int(m->teams.size())) return;
+    if (!m->mode_has_raids() || !m->team_state(team)) return;
     BotWorld::EggView egg = BotWorld::egg(*m, team);
     if (!egg.exists || egg.state != BotWorld::EggState::HOME) return;
     Rune choice = choose_rune();
@@ -322,7 +322,7 @@ void TeamDirector::_consider_rune() {
         wanted_rune = choice;
         return;
     }
-    const TeamState& ts = *m->teams[size_t(team)];
+    const TeamState& ts = *m->team_state(team);
     auto cost = ts.rune_cost(choice, ts.runes_carved);
     if (ts.can_afford(cost[0] + 2, cost[1] + 2)) wanted_rune = choice;
 }
@@ -348,8 +348,10 @@ Defs::Rune TeamDirector::choose_rune() {
     score[size_t(Rune::FROST)] = 1.0f - 0.45f * fire + 0.2f * steals;
     score[size_t(Rune::WIND)] = 0.75f;
     score[size_t(Rune::ILLUSION)] = 0.95f - 1.0f * shadow;
-    if (m && team < int(m->teams.size()) && enemy < int(m->teams.size())) {
-        int own = m->teams[size_t(team)]->score, theirs = m->teams[size_t(enemy)]->score;
+    const TeamState* own_state = m ? m->team_state(team) : nullptr;
+    const TeamState* enemy_state = m ? m->team_state(enemy) : nullptr;
+    if (own_state && enemy_state) {
+        int own = own_state->score, theirs = enemy_state->score;
         if (own < theirs) score[size_t(Rune::WIND)] += 0.5f;
         if (own > theirs) {
             score[size_t(Rune::STONE)] += 0.2f;

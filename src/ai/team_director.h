@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-class Match;
+class Arena;
 class Outpost;
 class Unit;
 
@@ -44,9 +44,9 @@ public:
     static constexpr float RUNE_EVERY = 15.0f;
     static constexpr float RALLY_OUT = 9.0f;
 
-    TeamDirector(Match* match, int team_id);
+    TeamDirector(Arena* match, int team_id);
 
-    Match* m = nullptr;
+    Arena* m = nullptr;
     int team = 0;
     std::vector<std::pair<const Unit*, Role>> roles; // rewritten on every tick
     int upgrade_target = -1;                         // a Cls value, -1 for none

@@ -14,6 +14,7 @@ class Barricade;
 class Ball;
 class Combatant;
 class Egg;
+struct Interaction;
 class Ladder;
 class Level;
 class MapData;
@@ -116,7 +117,8 @@ public:
     // Lets go of the egg the fighter carries: it falls at the point.
     virtual void drop_carried_egg(Unit* u, Vec3 at) = 0;
 
-    // What a fighter's buttons do.
+    // What a fighter's buttons do: the interact button does what find_interaction offers.
+    virtual Interaction find_interaction(Unit* u) const = 0;
     virtual void interact(Unit* u) = 0;
     virtual void drop_action(Unit* u) = 0;
     // Carves the rune on the team's egg for the team's wood and ore; false when refused.
