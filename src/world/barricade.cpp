@@ -15,9 +15,6 @@ using plat::Vec3;
 
 namespace {
 
-// A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
-constexpr float TIME_EPS = 1e-4f;
-
 const Color WOOD = Color::hex("9a6a3c");
 
 bool lan_client(const Arena* arena) {
@@ -70,8 +67,8 @@ void Barricade::on_tick(double delta) {
         if (_plank_mats[i])
             _plank_mats[i]->albedo = WOOD.darkened(0.08f * float(i) + (1.0f - hp_ratio()) * 0.45f);
     if (lan_client(arena)) return;
-    life -= dt;
-    if (life <= TIME_EPS) remove();
+    life.run(delta);
+    if (!life.running()) remove();
 }
 
 void Barricade::_build() {

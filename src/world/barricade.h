@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ticks.h"
 #include "platform/math/math.h"
 #include "platform/physics/static_body_3d.h"
 #include "platform/scene/standard_material.h"
@@ -29,7 +30,7 @@ public:
 
     int net_id = 0;
     int team = 0;
-    float life = LIFE;
+    Countdown life{LIFE};
     float hp = MAX_HP;
 
     void setup(int team_id, Vec3 pos, float yaw);

@@ -17,13 +17,6 @@
 using plat::Color;
 using plat::Vec3;
 
-namespace {
-
-// A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
-constexpr float TIME_EPS = 1e-4f;
-
-} // namespace
-
 void Catapult::setup(int team_id, int at_index, Vec3 pos, Vec3 facing) {
     team = std::clamp(team_id, 0, Defs::MAX_TEAMS - 1);
     index = at_index;
@@ -85,7 +78,7 @@ void Catapult::on_tick(double delta) {
     const float dt = float(delta);
     _anim_t += dt;
     Arena* m = arena;
-    if (m && !m->net_client) cooldown = cooldown - dt <= TIME_EPS ? 0.0f : cooldown - dt;
+    if (m && !m->net_client) cooldown.run(delta);
     _fire_t = std::max(0.0f, _fire_t - dt);
     float target = ARM_READY;
     if (_fire_t > 0.0f)

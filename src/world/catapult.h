@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ticks.h"
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 #include "platform/scene/standard_material.h"
@@ -36,11 +37,11 @@ public:
 
     int team = 0;
     int index = 0;
-    float cooldown = 0.0f;
+    Countdown cooldown;
 
     // Places it and turns its forward axis (+z) along the facing in the ground plane.
     void setup(int team_id, int at_index, Vec3 pos, Vec3 facing);
-    bool ready_to_fire() const { return cooldown <= 0.0f; }
+    bool ready_to_fire() const { return !cooldown.running(); }
     Vec3 shot_dir(Vec3 aim) const;
     Vec3 landing(Vec3 aim) const;
     // Flings the fighter toward the landing point; false (and nothing happens) while reloading or for a

@@ -15,13 +15,6 @@
 using plat::Color;
 using plat::Vec3;
 
-namespace {
-
-// A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
-constexpr float TIME_EPS = 1e-4f;
-
-} // namespace
-
 void Ladder::setup(int team_id, Vec3 outside, Vec3 inside) {
     team = std::clamp(team_id, 0, Defs::MAX_TEAMS - 1);
     out_pos = outside;
@@ -53,8 +46,8 @@ void Ladder::on_tick(double delta) {
     const float dt = float(delta);
     _anim_t += dt;
     if (arena && arena->net_client) return;
-    life -= dt;
-    if (life <= TIME_EPS) remove();
+    life.run(delta);
+    if (!life.running()) remove();
 }
 
 void Ladder::_build() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ticks.h"
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 
@@ -25,7 +26,7 @@ public:
 
     int net_id = 0;
     int team = 0;
-    float life = LIFE;
+    Countdown life{LIFE};
     Vec3 out_pos{0.0f};
     Vec3 in_pos{0.0f};
 

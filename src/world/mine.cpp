@@ -30,6 +30,7 @@ void Mine::remove() {
 void Mine::on_tick(double delta) {
     const float dt = float(delta);
     _anim_t += dt;
+    _arming.run(delta);
     if (_light_mat) {
         const float f = armed() ? 9.0f : 20.0f;
         const float b = 0.35f + 0.65f * (0.5f + 0.5f * std::sin(_anim_t * f));
@@ -38,8 +39,8 @@ void Mine::on_tick(double delta) {
     }
     Arena* m = arena;
     if (!m || m->net_client || m->state != Arena::State::PLAYING) return;
-    life -= dt;
-    if (life <= TIME_EPS) {
+    life.run(delta);
+    if (!life.running()) {
         remove();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ticks.h"
 #include "platform/core/weak.h"
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
@@ -33,11 +34,11 @@ public:
 
     int net_id = 0;
     int team = 0;
-    float life = LIFE;
+    Countdown life{LIFE};
     plat::Weak<Unit> owner_unit; // the tinker who laid it; credited while it exists
 
     void setup(int team_id, Vec3 pos);
-    bool armed() const { return _anim_t >= ARM_TIME - TIME_EPS; }
+    bool armed() const { return !_arming.running(); }
     // Ends it without a blast; a second call does nothing.
     void remove();
     bool removed() const { return is_queued_for_deletion(); }
@@ -47,11 +48,11 @@ public:
     void on_tick(double delta) override;
 
 private:
-    static constexpr float TIME_EPS = 1e-4f;
 
     void _explode(Unit* trigger);
     void _build();
 
     float _anim_t = 0.0f;
+    Countdown _arming{ARM_TIME};
     std::shared_ptr<plat::StandardMaterial> _light_mat;
 };

@@ -16,8 +16,7 @@ using plat::Vec3;
 namespace {
 
 using plat::PI;
-// A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
-constexpr float TIME_EPS = 1e-4f;
+constexpr float ARC_SLACK = 1e-4f;
 
 bool lan_client(const Arena* arena) {
     return arena && arena->net_client;
@@ -103,8 +102,8 @@ void Pickup::remove() {
 }
 
 void Pickup::on_tick(double delta) {
-    life -= float(delta);
-    if (life <= TIME_EPS && !lan_client(arena)) remove();
+    life.run(delta);
+    if (!life.running() && !lan_client(arena)) remove();
 }
 
 void Pickup::on_frame(double delta) {
@@ -114,7 +113,9 @@ void Pickup::on_frame(double delta) {
         Vec3 p(0.0f, 0.8f + 0.12f * std::sin(3.0f * _anim_t), 0.0f);
         float yaw = 1.8f * _anim_t;
         if (_throw_k >= 0.0f) {
-            _throw_k = _throw_k + dt / ARC_TIME >= 1.0f - TIME_EPS ? 1.0f : _throw_k + dt / ARC_TIME;
+            // Frame times add up with a float's error: an arc that has all but run is done.
+            const float k = _throw_k + dt / ARC_TIME;
+            _throw_k = k >= 1.0f - ARC_SLACK ? 1.0f : k;
             p.y += ARC_HEIGHT * std::sin(_throw_k * PI);
             p += _throw_offset * (1.0f - _throw_k);
             yaw = 14.0f * _anim_t * (1.0f - _throw_k);
@@ -125,6 +126,6 @@ void Pickup::on_frame(double delta) {
         }
         _visual->set_position(p);
         _visual->set_rotation(Vec3(0.0f, yaw, 0.0f));
-        _visual->set_visible(life > FLICKER_TIME || std::fmod(std::max(life, 0.0f), 0.4f) > 0.15f);
+        _visual->set_visible(life > FLICKER_TIME || std::fmod(life.seconds(), 0.4f) > 0.15f);
     }
 }

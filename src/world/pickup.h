@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/defs.h"
+#include "core/ticks.h"
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 
@@ -31,7 +32,7 @@ public:
     int cls = int(Defs::Cls::KNIGHT);
     // KIT: the dropping fighter's team; SOUL: the fallen fighter's team; SHARD: unused.
     int team = 0;
-    float life = 0.0f;
+    Countdown life;
     int net_id = 0;
 
     void setup_kit(Defs::Cls kit_cls, int kit_team, Vec3 pos);

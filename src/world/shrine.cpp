@@ -13,8 +13,6 @@ using plat::Vec3;
 namespace {
 
 using plat::PI;
-// A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
-constexpr float TIME_EPS = 1e-4f;
 const Color HALO{0.6f, 0.95f, 1.0f, 1.0f};
 
 bool lan_client(const Arena* arena) {
@@ -49,8 +47,8 @@ void Shrine::_show_shard(bool on) {
 
 void Shrine::on_tick(double delta) {
     if (charged || lan_client(arena)) return;
-    _timer -= float(delta);
-    if (_timer <= TIME_EPS) {
+    _timer.run(delta);
+    if (!_timer.running()) {
         charged = true;
         _show_shard(true);
         GameServices::get().fx_magic(global_position() + Vec3(0.0f, 1.6f, 0.0f), Color::hex("aef9ff"));

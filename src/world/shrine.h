@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ticks.h"
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 #include "platform/scene/standard_material.h"
@@ -43,7 +44,7 @@ private:
     void _build();
     void _show_shard(bool on);
 
-    float _timer = FIRST_SPAWN;
+    Countdown _timer{FIRST_SPAWN};
     float _anim_t = 0.0f;
     plat::Node3D* _shard = nullptr;
     plat::Node3D* _beam = nullptr;
