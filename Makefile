@@ -60,7 +60,8 @@ bench: build
 SOAK_MINUTES ?= 30
 soak-lan: build
 	@bash tests/lan/lan_netns.sh $(BUILD)/bin/lan_peer --peers 8 --delay 80 --jitter 20 --loss 5 \
-		--minutes $(SOAK_MINUTES) -- --modes brawl,raid,reaper,ball --team-size 3 --time-limit 45 --lobby-every 3
+		--minutes $(SOAK_MINUTES) --compare-results -- --modes brawl,raid,reaper,ball --team-size 3 \
+		--time-limit 45 --lobby-every 3 --expect-snapshots --max-gap-ms 1000 --max-error-m 8
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
