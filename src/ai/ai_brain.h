@@ -9,7 +9,6 @@
 #include "units/controller.h"
 
 #include <array>
-#include <string>
 #include <vector>
 
 class Ball;
@@ -30,6 +29,40 @@ public:
     using Vec3 = plat::Vec3;
     using Vec2i = plat::Vec2i;
     using Role = TeamDirector::Role;
+
+    // What a bot is out to do. Planning picks one; acting carries each kind out its own way.
+    enum class Goal : int {
+        NONE,
+        CAPTURE,      // carrying the enemy egg to the own altar
+        PILE,         // carrying wood or ore to the own stockpile
+        SOUL_HOME,    // carrying a soul to the own altar
+        NEST,         // carrying a shard to the own nest
+        RACK,         // taking a class at a rack
+        PICKUP,       // a class kit or a shard on the ground
+        INTERCEPT,    // an enemy carries the own egg
+        RECOVER,      // the own egg lies dropped
+        FOLLOW,       // behind the shouting team-mate
+        SOUL,         // a soul to gather
+        PUSH,         // toward the enemy where there is no egg to raid
+        ESCORT,       // behind a team-mate carrying the enemy egg
+        EGG_GROUND,   // the enemy egg dropped or flying
+        LADDER,       // the outside foot of a ladder
+        CATAPULT,     // the team's ready catapult
+        RALLY,        // waiting before the enemy gate
+        EGG,          // the enemy egg or one of its decoys
+        GUARD,        // an intruder near the nest, or the own ball goal
+        BALL_SUPPORT, // waiting ahead of the ball for a team-mate's push
+        BALL_BEHIND,  // going round behind the ball
+        BALL,         // running to the ball
+        BALL_KICK,    // pushing the ball on
+        HOLD,         // a stand point of an outpost to take
+        PATROL,       // the patrol point of a defender
+        SHRINE,       // a charged shrine
+        FORGE,        // the own rune forge
+        REPAIR,       // the own damaged gate
+        INVEST,       // a rack to pay an upgrade into
+        GATHER,       // a tree or an ore node
+    };
 
     struct Skill {
         float aim;    // degrees of aim error either way
@@ -63,7 +96,7 @@ public:
     Role role = Role::ATTACK;
     plat::Weak<Combatant> target;
     Vec3 goal{0.0f};
-    std::string goal_kind;
+    Goal goal_kind = Goal::NONE;
     plat::Weak<plat::Node3D> goal_obj;
     Defs::Cls desired_class = Defs::Cls::KNIGHT;
     float think_t = 0.0f;
@@ -99,7 +132,14 @@ public:
 
     // Planning (ai_brain_plan.cpp).
     void _think();
-    void _set_goal(Vec3 point, const char* kind, plat::Node3D* obj = nullptr);
+    // The goal of a fighter that carries something home; false when it carries nothing.
+    bool _plan_delivery();
+    // The target search radius for this role, after the goal planned last time.
+    float _aggression_radius(Goal prev) const;
+    // Chasing the own egg's carrier or fetching it back in the raid modes; false when it is safe.
+    bool _plan_own_egg();
+    void _plan_role();
+    void _set_goal(Vec3 point, Goal kind, plat::Node3D* obj = nullptr);
     Vec3 _jitter_offset() const;
     bool _goto_rack(Defs::Cls cls);
     void _plan_attack();
@@ -131,6 +171,13 @@ public:
     void _bomb(float delta, float distance);
     bool _priest_support(float delta);
     void _goal_behaviour(float delta);
+    // The goals of _goal_behaviour that ask more than walking there.
+    void _use_object(float delta);
+    void _raid_egg(float delta);
+    void _fire_catapult(float delta);
+    void _forge_rune(float delta);
+    void _strike_work(float delta);
+    void _gather_node(float delta);
     bool _at_enemy_gate() const;
     bool _breach(float delta);
     void _face(Vec3 point);

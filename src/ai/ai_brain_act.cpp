@@ -63,7 +63,7 @@ void AIBrain::_act(float delta) {
         target.reset();
         t = nullptr;
     }
-    if (t && goal_kind == "egg") {
+    if (t && goal_kind == Goal::EGG) {
         int enemy = Defs::other(u->team);
         bool inside = mm->map && mm->map->is_inside_castle(enemy, u->global_position());
         float focus = _at_enemy_gate() ? 4.0f : (inside || role == Role::THIEF) ? 2.5f : 1e9f;
@@ -216,11 +216,9 @@ bool AIBrain::_breach(float delta) {
 
 void AIBrain::_goal_behaviour(float delta) {
     Match* mm = m();
-    Vec3 pos = u->global_position();
-    float d = fdist(pos, goal);
     // A fighter that carries something cannot strike: it walks on and its stuck recovery takes it around
     // a barricade in the way.
-    if (goal_kind != "capture" && u->carry == Carry::NONE) {
+    if (goal_kind != Goal::CAPTURE && u->carry == Carry::NONE) {
         if (Barricade* b = mm->barricade_ahead(u)) {
             _face(b->global_position());
             u->aim_point = b->global_position();
@@ -228,84 +226,146 @@ void AIBrain::_goal_behaviour(float delta) {
             return;
         }
     }
-    plat::Node3D* obj = goal_obj.get();
-    const std::string& k = goal_kind;
-    if (k == "rack" || k == "pickup" || k == "shrine") {
-        if (u->carry != Carry::NONE && k != "rack") {
-            think_t = 0.0f;
-            return;
-        }
-        Vec3 op = obj ? obj->global_position() : goal;
-        if (fdist(pos, op) < 1.9f) {
-            u->interact_pressed = true;
-        } else if (d < 0.5f) {
-            _move_along(op, delta);
-        } else {
-            _move_along(goal, delta);
-        }
-    } else if (k == "egg") {
-        BotWorld::EggView egg = BotWorld::egg(*mm, Defs::other(u->team));
-        if (obj && d < 1.7f && u->carry == Carry::NONE) {
-            if (obj == egg.node && egg.shell_hp > 0.0f) {
-                _face(goal);
-                _attack(delta, 0.6f);
-            } else {
-                u->interact_pressed = true;
-            }
-        } else if (!_breach(delta)) {
-            _move_along(goal, delta);
-        }
-    } else if (k == "ladder") {
-        auto* l = dynamic_cast<Ladder*>(obj);
+    switch (goal_kind) {
+    case Goal::RACK:
+    case Goal::PICKUP:
+    case Goal::SHRINE:
+        _use_object(delta);
+        break;
+    case Goal::EGG:
+        _raid_egg(delta);
+        break;
+    case Goal::LADDER: {
+        auto* l = dynamic_cast<Ladder*>(goal_obj.get());
         if (l && l->uses(u))
             u->interact_pressed = true;
         else
             _move_along(goal, delta);
-    } else if (k == "ball_kick") {
+        break;
+    }
+    case Goal::BALL_KICK:
         _ball_kick(delta);
-    } else if (k == "catapult") {
-        auto* cat = dynamic_cast<Catapult*>(obj);
-        if (cat && cat->ready_to_fire() && fdist(pos, cat->global_position()) < Catapult::USE_RADIUS - 0.3f) {
-            Vec3 enemy_spawn = mm->level->spawn_point(Defs::other(u->team));
-            u->aim_dir = plat::safe_normalized(plat::flat(enemy_spawn - cat->global_position()));
-            u->interact_pressed = true;
-        } else {
-            _move_along(goal, delta);
-        }
-    } else if (k == "forge") {
-        if (d < 2.4f) {
-            TeamDirector* dir = _director();
-            if (dir && dir->wanted_rune != Defs::Rune::NONE &&
-                (mm->inscribe_rune(u->team, dir->wanted_rune, u) ||
-                 BotWorld::egg(*mm, u->team).rune == dir->wanted_rune))
-                dir->wanted_rune = Defs::Rune::NONE;
-        } else {
-            _move_along(goal, delta);
-        }
-    } else if (k == "invest" || k == "repair") {
-        if (d < 2.2f) {
-            Vec3 at = obj ? obj->global_position() : goal;
-            if (k == "repair" && obj)
-                if (auto* g = dynamic_cast<Gate*>(obj)) at = g->center;
-            _face(at);
-            _attack(delta, 0.0f);
-        } else {
-            _move_along(goal, delta);
-        }
-    } else if (k == "gather") {
-        const ResourceField::Node_* node =
-            has_node && mm->level->resources ? mm->level->resources->at_cell(node_cell) : nullptr;
-        if (node && fdist(pos, node->pos) < 2.5f) {
-            _face(node->pos);
-            _attack(delta, 0.3f);
-        } else {
-            _move_along(goal, delta);
-        }
-    } else if (k == "escort" || k == "follow" || k == "patrol" || k == "rally" || k == "hold") {
-        if (d >= 1.5f) _move_along(goal, delta);
-    } else if (k == "push") {
+        break;
+    case Goal::CATAPULT:
+        _fire_catapult(delta);
+        break;
+    case Goal::FORGE:
+        _forge_rune(delta);
+        break;
+    case Goal::INVEST:
+    case Goal::REPAIR:
+        _strike_work(delta);
+        break;
+    case Goal::GATHER:
+        _gather_node(delta);
+        break;
+    case Goal::ESCORT:
+    case Goal::FOLLOW:
+    case Goal::PATROL:
+    case Goal::RALLY:
+    case Goal::HOLD:
+        if (fdist(u->global_position(), goal) >= 1.5f) _move_along(goal, delta);
+        break;
+    case Goal::PUSH:
         if (!_breach(delta)) _move_along(goal, delta);
-    } else if (!k.empty()) {
+        break;
+    case Goal::CAPTURE:
+    case Goal::PILE:
+    case Goal::SOUL_HOME:
+    case Goal::NEST:
+    case Goal::INTERCEPT:
+    case Goal::RECOVER:
+    case Goal::SOUL:
+    case Goal::EGG_GROUND:
+    case Goal::GUARD:
+    case Goal::BALL_SUPPORT:
+    case Goal::BALL_BEHIND:
+    case Goal::BALL:
+        _move_along(goal, delta);
+        break;
+    case Goal::NONE:
+        break;
+    }
+}
+
+void AIBrain::_use_object(float delta) {
+    if (u->carry != Carry::NONE && goal_kind != Goal::RACK) {
+        think_t = 0.0f;
+        return;
+    }
+    Vec3 pos = u->global_position();
+    plat::Node3D* obj = goal_obj.get();
+    Vec3 op = obj ? obj->global_position() : goal;
+    if (fdist(pos, op) < 1.9f) {
+        u->interact_pressed = true;
+    } else if (fdist(pos, goal) < 0.5f) {
+        _move_along(op, delta);
+    } else {
+        _move_along(goal, delta);
+    }
+}
+
+void AIBrain::_raid_egg(float delta) {
+    BotWorld::EggView egg = BotWorld::egg(*m(), Defs::other(u->team));
+    plat::Node3D* obj = goal_obj.get();
+    if (obj && fdist(u->global_position(), goal) < 1.7f && u->carry == Carry::NONE) {
+        if (obj == egg.node && egg.shell_hp > 0.0f) {
+            _face(goal);
+            _attack(delta, 0.6f);
+        } else {
+            u->interact_pressed = true;
+        }
+    } else if (!_breach(delta)) {
+        _move_along(goal, delta);
+    }
+}
+
+void AIBrain::_fire_catapult(float delta) {
+    Match* mm = m();
+    auto* cat = dynamic_cast<Catapult*>(goal_obj.get());
+    if (cat && cat->ready_to_fire() &&
+        fdist(u->global_position(), cat->global_position()) < Catapult::USE_RADIUS - 0.3f) {
+        Vec3 enemy_spawn = mm->level->spawn_point(Defs::other(u->team));
+        u->aim_dir = plat::safe_normalized(plat::flat(enemy_spawn - cat->global_position()));
+        u->interact_pressed = true;
+    } else {
+        _move_along(goal, delta);
+    }
+}
+
+void AIBrain::_forge_rune(float delta) {
+    Match* mm = m();
+    if (fdist(u->global_position(), goal) >= 2.4f) {
+        _move_along(goal, delta);
+        return;
+    }
+    TeamDirector* dir = _director();
+    if (dir && dir->wanted_rune != Defs::Rune::NONE &&
+        (mm->inscribe_rune(u->team, dir->wanted_rune, u) || BotWorld::egg(*mm, u->team).rune == dir->wanted_rune))
+        dir->wanted_rune = Defs::Rune::NONE;
+}
+
+void AIBrain::_strike_work(float delta) {
+    if (fdist(u->global_position(), goal) >= 2.2f) {
+        _move_along(goal, delta);
+        return;
+    }
+    plat::Node3D* obj = goal_obj.get();
+    Vec3 at = obj ? obj->global_position() : goal;
+    if (goal_kind == Goal::REPAIR && obj)
+        if (auto* g = dynamic_cast<Gate*>(obj)) at = g->center;
+    _face(at);
+    _attack(delta, 0.0f);
+}
+
+void AIBrain::_gather_node(float delta) {
+    Match* mm = m();
+    const ResourceField::Node_* node =
+        has_node && mm->level->resources ? mm->level->resources->at_cell(node_cell) : nullptr;
+    if (node && fdist(u->global_position(), node->pos) < 2.5f) {
+        _face(node->pos);
+        _attack(delta, 0.3f);
+    } else {
         _move_along(goal, delta);
     }
 }
@@ -325,7 +385,7 @@ void AIBrain::_move_along(Vec3 destination, float delta) {
         path_dest = destination;
         has_path_dest = true;
         repath_t = used_up && path.empty() ? 0.4f : REPATH_TIME;
-        if (goal_kind == "gather" && has_node && !path.empty() && fdist(path.back(), destination) > 3.2f) {
+        if (goal_kind == Goal::GATHER && has_node && !path.empty() && fdist(path.back(), destination) > 3.2f) {
             bad_cells.push_back(node_cell);
             has_node = false;
             think_t = 0.0f;

@@ -75,7 +75,7 @@ void AIBrain::on_damaged(Combatant* src) {
     reaction_t = skill.react * 0.5f;
 }
 
-void AIBrain::_set_goal(Vec3 point, const char* kind, plat::Node3D* obj) {
+void AIBrain::_set_goal(Vec3 point, Goal kind, plat::Node3D* obj) {
     goal = Vec3(point.x, 0.0f, point.z);
     goal_kind = kind;
     goal_obj = obj;
@@ -103,16 +103,29 @@ void AIBrain::_think() {
     Match* mm = m();
     TeamDirector* dir = _director();
     if (!mm || !mm->level) return;
+    role = dir ? dir->role_of(u) : Role::ATTACK;
+    if (u->cls == Cls::SQUIRE && goal_kind != Goal::RACK && goal_kind != Goal::PICKUP && dir)
+        desired_class = dir->desired_class(u);
+    const Goal prev = goal_kind;
+    goal_obj.reset();
+    if (_plan_delivery()) return;
+
+    // Taking a class.
+    bool gather_needs_tinker = role == Role::GATHER && u->cls != Cls::TINKER && _near_own_castle();
+    if (u->cls == Cls::SQUIRE || gather_needs_tinker) {
+        _pick_target(3.0f);
+        if (_goto_rack(role == Role::GATHER ? Cls::TINKER : desired_class)) return;
+    }
+
+    _pick_target(_aggression_radius(prev));
+    if (_plan_own_egg()) return;
+    _plan_role();
+}
+
+bool AIBrain::_plan_delivery() {
+    Match* mm = m();
     Level& lv = *mm->level;
     int team = u->team;
-    int enemy = Defs::other(team);
-    Vec3 pos = u->global_position();
-    role = dir ? dir->role_of(u) : Role::ATTACK;
-    if (u->cls == Cls::SQUIRE && goal_kind != "rack" && goal_kind != "pickup" && dir)
-        desired_class = dir->desired_class(u);
-    std::string prev = goal_kind; // short kinds stay in the small-string buffer
-    goal_obj.reset();
-
     auto at = [&](const auto& list) -> Vec3 {
         if (team < int(list.size()) && list[size_t(team)]) return list[size_t(team)]->global_position();
         return lv.spawn_point(team);
@@ -120,31 +133,29 @@ void AIBrain::_think() {
     switch (u->carry) {
     case Carry::EGG:
         target.reset();
-        _set_goal(at(lv.altars), "capture");
+        _set_goal(at(lv.altars), Goal::CAPTURE);
         _consider_pass();
-        return;
+        return true;
     case Carry::LOG:
     case Carry::ORE:
         _pick_target(4.0f);
-        _set_goal(at(lv.stockpiles), "pile");
-        return;
+        _set_goal(at(lv.stockpiles), Goal::PILE);
+        return true;
     case Carry::SHARD:
         _pick_target(3.0f);
         if (mm->is_reaper())
-            _set_goal(at(lv.altars), "soul_home");
+            _set_goal(at(lv.altars), Goal::SOUL_HOME);
         else
-            _set_goal(at(lv.nests), "nest");
-        return;
+            _set_goal(at(lv.nests), Goal::NEST);
+        return true;
     case Carry::NONE:
         break;
     }
+    return false;
+}
 
-    bool gather_needs_tinker = role == Role::GATHER && u->cls != Cls::TINKER && _near_own_castle();
-    if (u->cls == Cls::SQUIRE || gather_needs_tinker) {
-        _pick_target(3.0f);
-        if (_goto_rack(role == Role::GATHER ? Cls::TINKER : desired_class)) return;
-    }
-
+float AIBrain::_aggression_radius(Goal prev) const {
+    Match* mm = m();
     float radius = 12.0f;
     switch (role) {
     case Role::GATHER:
@@ -165,32 +176,40 @@ void AIBrain::_think() {
     case Role::FOLLOW:
         radius = 12.0f;
         break;
-    case Role::ATTACK:
-        radius = (prev == "egg" || prev == "rally") && !(mm->map && mm->map->is_inside_castle(enemy, pos))
-                     ? 7.0f
-                     : 12.0f;
+    case Role::ATTACK: {
+        bool outside = !(mm->map && mm->map->is_inside_castle(Defs::other(u->team), u->global_position()));
+        radius = (prev == Goal::EGG || prev == Goal::RALLY) && outside ? 7.0f : 12.0f;
         break;
     }
-    if (prev == "ball" || prev == "ball_behind" || prev == "ball_kick" || prev == "ball_support") radius = std::min(radius, 2.0f);
-    _pick_target(radius);
+    }
+    // Near the ball a bot keeps to the ball rather than chase fighters.
+    if (prev == Goal::BALL || prev == Goal::BALL_BEHIND || prev == Goal::BALL_KICK || prev == Goal::BALL_SUPPORT)
+        radius = std::min(radius, 2.0f);
+    return radius;
+}
 
-    if (mm->mode_has_raids() && role != Role::GATHER) {
-        BotWorld::EggView own = BotWorld::egg(*mm, team);
-        if (own.exists && own.state == EggState::CARRIED && own.carrier && own.carrier->team != team) {
-            Vec3 cp = own.carrier->global_position();
-            if (role == Role::DEFEND || fdist(cp, pos) < 26.0f) {
-                target = static_cast<Combatant*>(own.carrier);
-                _set_goal(cp, "intercept");
-                return;
-            }
-        }
-        if (own.exists && own.state == EggState::DROPPED &&
-            (role == Role::DEFEND || fdist(own.pos, pos) < 22.0f)) {
-            _set_goal(own.pos, "recover");
-            return;
+bool AIBrain::_plan_own_egg() {
+    Match* mm = m();
+    if (!mm->mode_has_raids() || role == Role::GATHER) return false;
+    int team = u->team;
+    Vec3 pos = u->global_position();
+    BotWorld::EggView own = BotWorld::egg(*mm, team);
+    if (own.exists && own.state == EggState::CARRIED && own.carrier && own.carrier->team != team) {
+        Vec3 cp = own.carrier->global_position();
+        if (role == Role::DEFEND || fdist(cp, pos) < 26.0f) {
+            target = static_cast<Combatant*>(own.carrier);
+            _set_goal(cp, Goal::INTERCEPT);
+            return true;
         }
     }
+    if (own.exists && own.state == EggState::DROPPED && (role == Role::DEFEND || fdist(own.pos, pos) < 22.0f)) {
+        _set_goal(own.pos, Goal::RECOVER);
+        return true;
+    }
+    return false;
+}
 
+void AIBrain::_plan_role() {
     switch (role) {
     case Role::GATHER:
         _plan_gather();
@@ -208,11 +227,12 @@ void AIBrain::_think() {
         _plan_capture();
         break;
     case Role::FOLLOW: {
+        TeamDirector* dir = _director();
         Unit* leader = dir ? dir->command_unit.get() : nullptr;
         if (leader && leader->alive)
             _set_goal(leader->global_position() - plat::safe_normalized(plat::flat(leader->facing)) * 2.0f +
                           _jitter_offset(),
-                      "follow");
+                      Goal::FOLLOW);
         else
             _plan_attack();
         break;
@@ -229,7 +249,7 @@ bool AIBrain::_goto_rack(Cls cls) {
     Vec3 pos = u->global_position();
     for (Pickup* p : mm->pickups)
         if (p->kind == Pickup::Kind::KIT && p->cls == int(cls) && fdist(p->global_position(), pos) < 8.0f) {
-            _set_goal(p->global_position(), "pickup", p);
+            _set_goal(p->global_position(), Goal::PICKUP, p);
             return true;
         }
     WeaponRack* rack = mm->team_rack(team, cls);
@@ -249,7 +269,7 @@ bool AIBrain::_goto_rack(Cls cls) {
     if (!rack) return false;
     Vec3 rp = rack->global_position();
     float side = rp.z < mm->level->spawn_point(team).z ? 1.4f : -1.4f;
-    _set_goal(rp + Vec3(0.0f, 0.0f, side), "rack", rack);
+    _set_goal(rp + Vec3(0.0f, 0.0f, side), Goal::RACK, rack);
     return true;
 }
 
@@ -275,14 +295,14 @@ void AIBrain::_plan_attack() {
             }
         }
         if (best) {
-            _set_goal(best->global_position(), "soul", best);
+            _set_goal(best->global_position(), Goal::SOUL, best);
             return;
         }
     }
     if (!mm->mode_has_raids()) {
         Combatant* t = target.get();
         if (!t) t = mm->nearest_enemy_of(team, pos, 80.0f);
-        _set_goal(t ? t->global_position() : lv.spawn_point(enemy), "push");
+        _set_goal(t ? t->global_position() : lv.spawn_point(enemy), Goal::PUSH);
         return;
     }
     BotWorld::EggView egg = BotWorld::egg(*mm, enemy);
@@ -290,36 +310,36 @@ void AIBrain::_plan_attack() {
         Unit* c = egg.carrier;
         _set_goal(c->global_position() + _jitter_offset() * 0.9f -
                       plat::safe_normalized(plat::flat(c->facing)) * 1.1f,
-                  "escort");
+                  Goal::ESCORT);
         return;
     }
     if (egg.exists && (egg.state == EggState::DROPPED || egg.state == EggState::FLYING)) {
-        _set_goal(egg.pos, "egg_ground", egg.node);
+        _set_goal(egg.pos, Goal::EGG_GROUND, egg.node);
         return;
     }
     Gate* eg = _gate(enemy);
     bool outside = !(mm->map && mm->map->is_inside_castle(enemy, pos));
     if (eg && eg->is_blocking() && outside) {
         if (Ladder* l = mm->nearest_ladder(team, pos, 60.0f)) {
-            _set_goal(l->out_pos, "ladder", l);
+            _set_goal(l->out_pos, Goal::LADDER, l);
             return;
         }
     }
     if (u->seed_value % 3u == 0u && role != Role::THIEF) {
         Catapult* cat = BotWorld::catapult(*mm, team);
         if (cat && cat->ready_to_fire() && fdist(cat->global_position(), pos) < 16.0f) {
-            _set_goal(cat->global_position(), "catapult", cat);
+            _set_goal(cat->global_position(), Goal::CATAPULT, cat);
             return;
         }
     }
     TeamDirector* dir = _director();
     if (dir && !dir->assault && outside) {
-        _set_goal(dir->rally_point + _jitter_offset() * 2.0f, "rally");
+        _set_goal(dir->rally_point + _jitter_offset() * 2.0f, Goal::RALLY);
         return;
     }
     if (!egg.exists) {
         // Without an egg in play the bots storm the enemy castle.
-        _set_goal(mm->level->spawn_point(enemy), "push");
+        _set_goal(mm->level->spawn_point(enemy), Goal::PUSH);
         return;
     }
     _decoys.clear();
@@ -333,7 +353,7 @@ void AIBrain::_plan_attack() {
             decoy_pick = _decoys[size_t(_rng.randi_range(0, int(_decoys.size()) - 1))];
     }
     plat::Node3D* pick = decoy_pick ? decoy_pick.get() : egg.node;
-    _set_goal(pick ? pick->global_position() : egg.pos, "egg", pick);
+    _set_goal(pick ? pick->global_position() : egg.pos, Goal::EGG, pick);
 }
 
 void AIBrain::_plan_ball() {
@@ -343,7 +363,7 @@ void AIBrain::_plan_ball() {
     Gate* eg = _gate(Defs::other(team));
     Gate* og = _gate(team);
     if (!BotWorld::ball(*mm, ball) || !eg || !og) {
-        _set_goal(mm->level->spawn_point(Defs::other(team)), "push");
+        _set_goal(mm->level->spawn_point(Defs::other(team)), Goal::PUSH);
         return;
     }
     Vec3 pos = u->global_position();
@@ -357,30 +377,30 @@ void AIBrain::_plan_ball() {
     if (u->seed_value % 3u == 0u && dist > 24.0f) {
         Catapult* cat = BotWorld::catapult(*mm, team);
         if (cat && cat->ready_to_fire() && fdist(cat->global_position(), pos) < 14.0f) {
-            _set_goal(cat->global_position(), "catapult", cat);
+            _set_goal(cat->global_position(), Goal::CATAPULT, cat);
             return;
         }
     }
     if (_is_keeper(u) && fdist(ball, own_goal) > 20.0f) {
         Vec3 toward = plat::safe_normalized(plat::flat(ball - own_goal));
-        _set_goal(_walkable(own_goal + toward * 8.0f), "guard");
+        _set_goal(_walkable(own_goal + toward * 8.0f), Goal::GUARD);
         return;
     }
     // One fighter of the team plays the ball; the others wait ahead of it, spread across the way to
     // the goal, to take it on when it comes. Several at the ball only push it against each other.
     if (dist > 4.0f && _team_mate_nearer(ball, dist)) {
         const float lane = float(int(u->seed_value % 3u) - 1) * SUPPORT_SPREAD;
-        _set_goal(_walkable(ball + g * SUPPORT_AHEAD + Vec3(-g.z, 0.0f, g.x) * lane), "ball_support");
+        _set_goal(_walkable(ball + g * SUPPORT_AHEAD + Vec3(-g.z, 0.0f, g.x) * lane), Goal::BALL_SUPPORT);
         return;
     }
     float need = fdist(ball, enemy_goal) < 16.0f ? 1.6f : 0.5f;
     if (has_behind && lead > need && dist > 3.0f)
         _set_goal(_round_ball(*mm->ball, _ball_behind(*mm->ball, g) + _jitter_offset() * 0.6f),
-                  "ball_behind");
+                  Goal::BALL_BEHIND);
     else if (dist > 2.4f)
-        _set_goal(_walkable(ball), "ball");
+        _set_goal(_walkable(ball), Goal::BALL);
     else
-        _set_goal(ball + g * 3.0f, "ball_kick", BotWorld::ball_node(*mm));
+        _set_goal(ball + g * 3.0f, Goal::BALL_KICK, BotWorld::ball_node(*mm));
 }
 
 bool AIBrain::_is_keeper(const Unit* who) const {
@@ -417,7 +437,7 @@ void AIBrain::_plan_thief() {
     TeamDirector* dir = _director();
     if (egg.exists && egg.state == EggState::HOME && eg && eg->is_blocking() && outside && dir) {
         float side = u->seed_value % 2u == 0u ? 6.0f : -6.0f;
-        _set_goal(dir->rally_point + _jitter_offset() * 2.0f + Vec3(0.0f, 0.0f, side), "rally");
+        _set_goal(dir->rally_point + _jitter_offset() * 2.0f + Vec3(0.0f, 0.0f, side), Goal::RALLY);
         return;
     }
     _plan_attack();
@@ -431,7 +451,7 @@ void AIBrain::_plan_capture() {
         return;
     }
     size_t i = size_t(u->seed_value % uint32_t(o->stand_points.size()));
-    _set_goal(o->stand_points[i], "hold", o);
+    _set_goal(o->stand_points[i], Goal::HOLD, o);
 }
 
 void AIBrain::_plan_defend() {
@@ -444,7 +464,7 @@ void AIBrain::_plan_defend() {
     Combatant* near = mm->nearest_enemy_of(team, nest, 16.0f);
     if (near) {
         target = near;
-        _set_goal(near->global_position(), "guard");
+        _set_goal(near->global_position(), Goal::GUARD);
         return;
     }
     patrol_t -= skill.think;
@@ -458,7 +478,7 @@ void AIBrain::_plan_defend() {
         Vec3 base = mm->map ? MapData::to_world(mm->map->nearest_walkable(MapData::to_cell(anchor))) : anchor;
         patrol_point = base + Vec3(_rng.randf_range(-3.0f, 3.0f), 0.0f, _rng.randf_range(-3.0f, 3.0f));
     }
-    _set_goal(patrol_point, "patrol");
+    _set_goal(patrol_point, Goal::PATROL);
 }
 
 bool AIBrain::_plan_shard() {
@@ -486,7 +506,7 @@ bool AIBrain::_plan_shard() {
         }
     }
     if (!best) return false;
-    _set_goal(best->global_position(), shrine ? "shrine" : "pickup", best);
+    _set_goal(best->global_position(), shrine ? Goal::SHRINE : Goal::PICKUP, best);
     return true;
 }
 
@@ -504,14 +524,14 @@ void AIBrain::_plan_gather() {
     BotWorld::EggView own = BotWorld::egg(*mm, team);
     if (dir && dir->wanted_rune != Defs::Rune::NONE && own.exists && own.state == EggState::HOME && !saving &&
         team < int(lv.forges.size()) && lv.forges[size_t(team)]) {
-        _set_goal(lv.forges[size_t(team)]->global_position(), "forge");
+        _set_goal(lv.forges[size_t(team)]->global_position(), Goal::FORGE);
         return;
     }
     Gate* g = _gate(team);
     // A gate opened for good (ball mode, open maps) is never repaired: the tinker would strike it forever.
     if (g && !g->permanent_open && g->hp < 0.7f * Gate::MAX_HP && ts.wood > 0 && g->can_rebuild() &&
         !g->under_siege()) {
-        _set_goal(g->center + _gate_inward(team) * 1.6f, "repair", g);
+        _set_goal(g->center + _gate_inward(team) * 1.6f, Goal::REPAIR, g);
         return;
     }
     if (dir && dir->upgrade_target >= 0 && !saving) {
@@ -520,7 +540,7 @@ void AIBrain::_plan_gather() {
             auto cost = r->cost();
             int wood = cost[0] - r->invested[0], ore = cost[1] - r->invested[1];
             if ((wood > 0 && ts.wood >= std::min(wood, 3)) || (ore > 0 && ts.ore >= std::min(ore, 3))) {
-                _set_goal(r->global_position(), "invest", r);
+                _set_goal(r->global_position(), Goal::INVEST, r);
                 return;
             }
         }
@@ -529,7 +549,7 @@ void AIBrain::_plan_gather() {
     Vec3 at;
     Vec2i cell;
     if (_nearest_resource(trees, at, cell) || _nearest_resource(!trees, at, cell)) {
-        _set_goal(at, "gather");
+        _set_goal(at, Goal::GATHER);
         has_node = true;
         node_cell = cell;
         return;

@@ -59,7 +59,14 @@ void TeamDirector::_set_role(const Unit* u, Role r) {
     roles.emplace_back(u, r);
 }
 
-void TeamDirector::give_command(const std::string& kind, Unit* by) {
+TeamDirector::Command TeamDirector::command_of_shout(std::string_view shout) {
+    if (shout == "follow") return Command::FOLLOW;
+    if (shout == "attack") return Command::ATTACK;
+    if (shout == "defend") return Command::DEFEND;
+    return Command::NONE;
+}
+
+void TeamDirector::give_command(Command kind, Unit* by) {
     command = kind;
     command_t = COMMAND_TIME;
     command_unit = by ? by : (m ? m->player : nullptr);
@@ -67,7 +74,7 @@ void TeamDirector::give_command(const std::string& kind, Unit* by) {
 
 void TeamDirector::tick() {
     command_t = std::max(0.0f, command_t - 1.0f);
-    if (command_t <= 0.0f) command = "";
+    if (command_t <= 0.0f) command = Command::NONE;
     if (!m) return;
     roles.clear();
     capture_target.clear();
@@ -77,99 +84,15 @@ void TeamDirector::tick() {
     int n = int(_order.size());
     if (n == 0) return;
 
-    bool raids = m->mode_has_raids();
     bool siege = m->is_siege();
     bool siege_attacker = siege && m->config && team == m->config->siege_attacker;
     bool siege_defender = siege && !siege_attacker;
 
-    // Waves.
-    if (siege_attacker) {
-        wave_active = true;
-    } else {
-        wave_t -= 1.0f;
-        if (wave_t <= 0.0f) {
-            wave_active = !wave_active;
-            wave_t = wave_active ? WAVE_LENGTH : _rng.randf_range(40.0f, 55.0f);
-            if (wave_active && !m->demo)
-                m->announce(Defs::t("Unsere Truppen stürmen los!"),
-                            plat::Color::hex(Defs::TEAM_COLOR[size_t(team)]), false, team);
-        }
-    }
-
-    // Slot counts.
-    int gather = n <= 5 ? 1 : 2;
-    // A ball match is won on the ball alone: a small team sends no one to gather.
-    if (m->ball) gather = n <= 5 ? 0 : 1;
-    int defend = 0;
-    if (raids) defend = n <= 4 ? 1 : int(std::lround(double(n) * 0.25));
-    if (siege_attacker) {
-        defend = 0;
-    } else if (siege_defender) {
-        defend = std::max(1, n - gather - (n >= 3 ? 1 : 0));
-    } else if (wave_active) {
-        defend = 0;
-    } else if (command == "attack") {
-        defend = std::min(defend, 1);
-    } else if (command == "defend") {
-        defend += 2;
-    }
-    int shard = n >= 6 && _shard_available() ? 1 : 0;
-    // Without a human beside them (none to shout orders either), gatherers and defenders leave at least
-    // one bot to play the objective: a team whose only bot gathered would never fight or score. A siege's
-    // defenders only have to hold.
-    if (!siege_defender && command.empty() && !_has_human()) {
-        const int spare = n - 1;
-        gather = std::min(gather, spare);
-        defend = std::min(defend, spare - gather);
-    }
-
-    std::stable_sort(_order.begin(), _order.end(), [](const Unit* a, const Unit* b) {
-        bool ta = a->cls == Cls::TINKER, tb = b->cls == Cls::TINKER;
-        if (ta != tb) return ta;
-        return a->seed_value < b->seed_value;
-    });
-    for (int i = 0; i < n; ++i) {
-        Role r = Role::ATTACK;
-        if (i < gather)
-            r = Role::GATHER;
-        else if (i < gather + defend)
-            r = Role::DEFEND;
-        else if (i < gather + defend + shard)
-            r = Role::SHARD;
-        roles.emplace_back(_order[size_t(i)], r);
-    }
-
-    // Thief: the first scout (else the lowest seed) of at least two attackers.
-    if (raids && n >= 4 && !siege_defender) {
-        const Unit* thief = nullptr;
-        int attackers = 0;
-        for (const auto& [u, r] : roles) {
-            if (r != Role::ATTACK) continue;
-            ++attackers;
-            if (!thief) {
-                thief = u;
-                continue;
-            }
-            bool su = u->cls == Cls::SCOUT, st = thief->cls == Cls::SCOUT;
-            if (su != st ? su : u->seed_value < thief->seed_value) thief = u;
-        }
-        if (attackers >= 2) _set_role(thief, Role::THIEF);
-    }
-
+    _update_waves(siege_attacker);
+    _hand_out_roles(_slots(n, siege_attacker, siege_defender));
+    if (m->mode_has_raids() && n >= 4 && !siege_defender) _pick_thief();
     _assign_capture();
-
-    // Follow: the three attackers or shard bots nearest the shouter.
-    Unit* leader = command_unit.get();
-    if (command == "follow" && leader && leader->team == team) {
-        std::vector<std::pair<float, const Unit*>> near;
-        for (const auto& [u, r] : roles)
-            if (r == Role::ATTACK || r == Role::SHARD)
-                near.emplace_back(glm::distance(u->global_position(), leader->global_position()), u);
-        std::stable_sort(near.begin(), near.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < near.size() && i < 3; ++i) _set_role(near[i].second, Role::FOLLOW);
-    }
-
+    _assign_followers();
     _update_assault();
     _pick_upgrade();
 
@@ -178,6 +101,96 @@ void TeamDirector::tick() {
         rune_t = RUNE_EVERY;
         _consider_rune();
     }
+}
+
+void TeamDirector::_update_waves(bool siege_attacker) {
+    if (siege_attacker) {
+        wave_active = true;
+        return;
+    }
+    wave_t -= 1.0f;
+    if (wave_t > 0.0f) return;
+    wave_active = !wave_active;
+    wave_t = wave_active ? WAVE_LENGTH : _rng.randf_range(40.0f, 55.0f);
+    if (wave_active && !m->demo)
+        m->announce(Defs::t("Unsere Truppen stürmen los!"), plat::Color::hex(Defs::TEAM_COLOR[size_t(team)]), false,
+                    team);
+}
+
+TeamDirector::Slots TeamDirector::_slots(int n, bool siege_attacker, bool siege_defender) const {
+    Slots s;
+    s.gather = n <= 5 ? 1 : 2;
+    // A ball match is won on the ball alone: a small team sends no one to gather.
+    if (m->ball) s.gather = n <= 5 ? 0 : 1;
+    if (m->mode_has_raids()) s.defend = n <= 4 ? 1 : int(std::lround(double(n) * 0.25));
+    if (siege_attacker) {
+        s.defend = 0;
+    } else if (siege_defender) {
+        s.defend = std::max(1, n - s.gather - (n >= 3 ? 1 : 0));
+    } else if (wave_active) {
+        s.defend = 0;
+    } else if (command == Command::ATTACK) {
+        s.defend = std::min(s.defend, 1);
+    } else if (command == Command::DEFEND) {
+        s.defend += 2;
+    }
+    s.shard = n >= 6 && _shard_available() ? 1 : 0;
+    // Without a human beside them (none to shout orders either), gatherers and defenders leave at least
+    // one bot to play the objective: a team whose only bot gathered would never fight or score. A siege's
+    // defenders only have to hold.
+    if (!siege_defender && command == Command::NONE && !_has_human()) {
+        const int spare = n - 1;
+        s.gather = std::min(s.gather, spare);
+        s.defend = std::min(s.defend, spare - s.gather);
+    }
+    return s;
+}
+
+void TeamDirector::_hand_out_roles(const Slots& slots) {
+    std::stable_sort(_order.begin(), _order.end(), [](const Unit* a, const Unit* b) {
+        bool ta = a->cls == Cls::TINKER, tb = b->cls == Cls::TINKER;
+        if (ta != tb) return ta;
+        return a->seed_value < b->seed_value;
+    });
+    for (int i = 0; i < int(_order.size()); ++i) {
+        Role r = Role::ATTACK;
+        if (i < slots.gather)
+            r = Role::GATHER;
+        else if (i < slots.gather + slots.defend)
+            r = Role::DEFEND;
+        else if (i < slots.gather + slots.defend + slots.shard)
+            r = Role::SHARD;
+        roles.emplace_back(_order[size_t(i)], r);
+    }
+}
+
+void TeamDirector::_pick_thief() {
+    // The first scout (else the lowest seed) of at least two attackers.
+    const Unit* thief = nullptr;
+    int attackers = 0;
+    for (const auto& [u, r] : roles) {
+        if (r != Role::ATTACK) continue;
+        ++attackers;
+        if (!thief) {
+            thief = u;
+            continue;
+        }
+        bool su = u->cls == Cls::SCOUT, st = thief->cls == Cls::SCOUT;
+        if (su != st ? su : u->seed_value < thief->seed_value) thief = u;
+    }
+    if (attackers >= 2) _set_role(thief, Role::THIEF);
+}
+
+void TeamDirector::_assign_followers() {
+    // The three attackers or shard bots nearest the shouter.
+    Unit* leader = command_unit.get();
+    if (command != Command::FOLLOW || !leader || leader->team != team) return;
+    std::vector<std::pair<float, const Unit*>> near;
+    for (const auto& [u, r] : roles)
+        if (r == Role::ATTACK || r == Role::SHARD)
+            near.emplace_back(glm::distance(u->global_position(), leader->global_position()), u);
+    std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < near.size() && i < 3; ++i) _set_role(near[i].second, Role::FOLLOW);
 }
 
 void TeamDirector::_assign_capture() {
@@ -192,7 +205,7 @@ void TeamDirector::_assign_capture() {
     if (cands.empty()) return;
     std::stable_sort(cands.begin(), cands.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    int squad = roles.size() < 6 || wave_active || command == "attack" ? 1 : 2;
+    int squad = roles.size() < 6 || wave_active || command == Command::ATTACK ? 1 : 2;
     std::vector<const Unit*> pool;
     for (const auto& [u, r] : roles)
         if (r == Role::ATTACK && u->alive) pool.push_back(u);
@@ -226,7 +239,7 @@ void TeamDirector::_update_assault() {
         Vec3 p = u->global_position();
         if (plat::flat_dist(p, rally_point) < RALLY_OUT || m->map->is_inside_castle(enemy, p)) ++near;
     }
-    if (!g->is_blocking() || g->hp_ratio() < 0.85f || BotWorld::egg(*m, team).dragon || command == "attack" ||
+    if (!g->is_blocking() || g->hp_ratio() < 0.85f || BotWorld::egg(*m, team).dragon || command == Command::ATTACK ||
         wave_active || attackers < 2) {
         assault = true;
     } else if (near >= 2) {

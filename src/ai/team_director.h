@@ -6,7 +6,7 @@
 #include "platform/math/math.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +25,8 @@ public:
     using Rune = Defs::Rune;
 
     enum class Role : int { ATTACK, DEFEND, GATHER, SHARD, FOLLOW, THIEF, CAPTURE };
+    // What a human of the team shouted last; it holds for COMMAND_TIME ticks.
+    enum class Command : int { NONE, FOLLOW, ATTACK, DEFEND };
 
     static constexpr std::array<Cls, 6> UPGRADE_ORDER = {Cls::KNIGHT, Cls::SCOUT,  Cls::MAGE,
                                                          Cls::ROGUE,  Cls::PRIEST, Cls::TINKER};
@@ -49,7 +51,7 @@ public:
     std::vector<std::pair<const Unit*, Role>> roles; // rewritten on every tick
     int upgrade_target = -1;                         // a Cls value, -1 for none
     Rune wanted_rune = Rune::NONE;
-    std::string command;
+    Command command = Command::NONE;
     float command_t = 0.0f;
     plat::Weak<Unit> command_unit;
     bool assault = true;
@@ -64,8 +66,11 @@ public:
     Role role_of(const Unit* u) const;
     // The outpost of a CAPTURE bot, or null.
     Outpost* capture_of(const Unit* u) const;
+    // The command a shout sent or received by name ("follow", "attack", "defend") gives; NONE for
+    // any other name.
+    static Command command_of_shout(std::string_view shout);
     // A shout; by null means the local player.
-    void give_command(const std::string& kind, Unit* by = nullptr);
+    void give_command(Command kind, Unit* by = nullptr);
     // One planning step, once a second while the match plays.
     void tick();
     // Where a bot respawns: an outpost nearer the enemy gate than home, or null for home.
@@ -77,6 +82,18 @@ public:
     void set_seed(uint64_t seed) { _rng.set_seed(seed); }
 
 private:
+    // How many bots of n take each role before the thief, the squads and the followers are chosen.
+    struct Slots {
+        int gather = 0;
+        int defend = 0;
+        int shard = 0;
+    };
+
+    void _update_waves(bool siege_attacker);
+    Slots _slots(int n, bool siege_attacker, bool siege_defender) const;
+    void _hand_out_roles(const Slots& slots);
+    void _pick_thief();
+    void _assign_followers();
     void _set_role(const Unit* u, Role r);
     void _assign_capture();
     void _update_assault();

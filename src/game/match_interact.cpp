@@ -453,7 +453,7 @@ void Match::remote_action(int peer, const std::string& kind, const plat::Value& 
         const auto& shouts = PlayerController::SHOUTS;
         if (!ok || std::find(shouts.begin(), shouts.end(), text) == shouts.end()) return;
         if (u->team >= 0 && u->team < int(teams.size()) && teams[size_t(u->team)]->director)
-            teams[size_t(u->team)]->director->give_command(text, u);
+            teams[size_t(u->team)]->director->give_command(TeamDirector::command_of_shout(text), u);
         team_shout(u, text);
     } else if (kind == "spawn") {
         bool ok = false;

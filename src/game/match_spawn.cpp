@@ -100,7 +100,7 @@ void Match::_give_controller(Unit* u, int peer) {
             pc->shouted.connect(
                 [this](Unit& who, const std::string& kind) {
                     if (who.team >= 0 && who.team < int(teams.size()) && teams[size_t(who.team)]->director)
-                        teams[size_t(who.team)]->director->give_command(kind, &who);
+                        teams[size_t(who.team)]->director->give_command(TeamDirector::command_of_shout(kind), &who);
                     if (net_host) team_shout(&who, kind);
                 },
                 this);

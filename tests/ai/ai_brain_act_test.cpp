@@ -133,7 +133,7 @@ TEST(AIBrainAct, CarrierNeverFreezesAtAnEnemyBarricadeWhileOthersStrikeIt) {
         bar->setup(1, at + Vec3(1.5f, 0.0f, 0.0f), 0.0f);
         bw.m->barricades.emplace_back(bw.m->add_actor(std::move(bar)));
         u->carry = r.carry;
-        b->_set_goal(at + Vec3(20.0f, 0.0f, 0.0f), r.carry == Carry::NONE ? "patrol" : "pile");
+        b->_set_goal(at + Vec3(20.0f, 0.0f, 0.0f), r.carry == Carry::NONE ? AIBrain::Goal::PATROL : AIBrain::Goal::PILE);
         bool moved = false, struck = false;
         for (int i = 0; i < 30; ++i) {
             u->move_input = plat::Vec2(0.0f);
@@ -196,7 +196,7 @@ TEST(AIBrainAct, AKickerBesideTheBallStepsBehindItAndARangedOneRunsIntoIt) {
         Vec3 at = MatchWorld::open_spot(*bw.m->map) + Vec3(2.0f, 0.0f, 2.0f);
         bw.m->ball->set_global_position(MapData::on_ground(at) + Vec3(0.0f, 0.75f, 0.0f));
         MatchWorld::place(u, at + r.from);
-        b->_set_goal(at + Vec3(3.0f, 0.0f, 0.0f), "ball_kick", bw.m->ball);
+        b->_set_goal(at + Vec3(3.0f, 0.0f, 0.0f), AIBrain::Goal::BALL_KICK, bw.m->ball);
         bool swung = false;
         Vec3 moved(0.0f);
         for (int i = 0; i < 10; ++i) {
@@ -270,7 +270,7 @@ TEST(AIBrainAct, AttackerBreachesTheClosedEnemyGateFromItsLane) {
     AIBrain* b = bw.brain(u, Role::ATTACK);
     Vec3 out = Vec3(float(bw.m->map->gate_dir[1]), 0.0f, 0.0f);
     MatchWorld::place(u, g->center + out * 8.0f);
-    b->_set_goal(bw.spawn(1), "push");
+    b->_set_goal(bw.spawn(1), AIBrain::Goal::PUSH);
     b->think_t = 1e6f; // keep the goal
     for (int i = 0; i < 60 * 10 && g->hp >= Gate::MAX_HP; ++i) bw.w.step();
     EXPECT_LT(g->hp, Gate::MAX_HP) << "the bot strikes the gate";

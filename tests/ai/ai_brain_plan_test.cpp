@@ -17,6 +17,7 @@ using plat::Vec3;
 using Role = TeamDirector::Role;
 using Cls = Defs::Cls;
 using Carry = Defs::Carry;
+using Goal = AIBrain::Goal;
 
 TEST(AIBrainPlan, GoalFollowsRoleClassAndLoad) {
     struct Row {
@@ -25,20 +26,20 @@ TEST(AIBrainPlan, GoalFollowsRoleClassAndLoad) {
         Role role;
         Cls cls;
         Carry carry;
-        const char* kind;
+        Goal kind;
     };
     const Row rows[] = {
-        {"log home", Defs::Mode::RAID, Role::ATTACK, Cls::KNIGHT, Carry::LOG, "pile"},
-        {"ore home", Defs::Mode::RAID, Role::GATHER, Cls::TINKER, Carry::ORE, "pile"},
-        {"shard to nest", Defs::Mode::RAID, Role::SHARD, Cls::SCOUT, Carry::SHARD, "nest"},
-        {"soul to altar", Defs::Mode::REAPER, Role::ATTACK, Cls::MAGE, Carry::SHARD, "soul_home"},
-        {"squire takes a class", Defs::Mode::RAID, Role::ATTACK, Cls::SQUIRE, Carry::NONE, "rack"},
-        {"gatherer fetches its kit", Defs::Mode::RAID, Role::GATHER, Cls::KNIGHT, Carry::NONE, "rack"},
-        {"tinker gathers", Defs::Mode::RAID, Role::GATHER, Cls::TINKER, Carry::NONE, "gather"},
-        {"defender patrols", Defs::Mode::RAID, Role::DEFEND, Cls::KNIGHT, Carry::NONE, "patrol"},
-        {"attacker waits", Defs::Mode::RAID, Role::ATTACK, Cls::KNIGHT, Carry::NONE, "rally"},
-        {"brawler pushes", Defs::Mode::BRAWL, Role::ATTACK, Cls::KNIGHT, Carry::NONE, "push"},
-        {"shard bot to shrine", Defs::Mode::RAID, Role::SHARD, Cls::SCOUT, Carry::NONE, "shrine"},
+        {"log home", Defs::Mode::RAID, Role::ATTACK, Cls::KNIGHT, Carry::LOG, Goal::PILE},
+        {"ore home", Defs::Mode::RAID, Role::GATHER, Cls::TINKER, Carry::ORE, Goal::PILE},
+        {"shard to nest", Defs::Mode::RAID, Role::SHARD, Cls::SCOUT, Carry::SHARD, Goal::NEST},
+        {"soul to altar", Defs::Mode::REAPER, Role::ATTACK, Cls::MAGE, Carry::SHARD, Goal::SOUL_HOME},
+        {"squire takes a class", Defs::Mode::RAID, Role::ATTACK, Cls::SQUIRE, Carry::NONE, Goal::RACK},
+        {"gatherer fetches its kit", Defs::Mode::RAID, Role::GATHER, Cls::KNIGHT, Carry::NONE, Goal::RACK},
+        {"tinker gathers", Defs::Mode::RAID, Role::GATHER, Cls::TINKER, Carry::NONE, Goal::GATHER},
+        {"defender patrols", Defs::Mode::RAID, Role::DEFEND, Cls::KNIGHT, Carry::NONE, Goal::PATROL},
+        {"attacker waits", Defs::Mode::RAID, Role::ATTACK, Cls::KNIGHT, Carry::NONE, Goal::RALLY},
+        {"brawler pushes", Defs::Mode::BRAWL, Role::ATTACK, Cls::KNIGHT, Carry::NONE, Goal::PUSH},
+        {"shard bot to shrine", Defs::Mode::RAID, Role::SHARD, Cls::SCOUT, Carry::NONE, Goal::SHRINE},
     };
     for (const Row& r : rows) {
         BrainWorld bw("meadow", 3, r.mode);
@@ -53,7 +54,7 @@ TEST(AIBrainPlan, GoalFollowsRoleClassAndLoad) {
         bw.dir(0).assault = false;
         bw.dir(0).rally_point =
             bw.m->level->gates[1]->center + Vec3(9.0f * float(bw.m->map->gate_dir[1]), 0, 0);
-        for (Shrine* s : bw.m->level->shrines) s->charged = r.kind == std::string("shrine");
+        for (Shrine* s : bw.m->level->shrines) s->charged = r.kind == Goal::SHRINE;
         AIBrain* b = bw.brain(u, r.role);
         bw.think(b);
         EXPECT_EQ(b->goal_kind, r.kind) << r.name;
@@ -64,9 +65,9 @@ TEST(AIBrainPlan, GoalFollowsRoleClassAndLoad) {
 TEST(AIBrainPlan, AGatheringTinkerRepairsItsBrokenGateButNeverOneOpenedForGood) {
     struct Row {
         Defs::Mode mode;
-        const char* kind;
+        Goal kind;
     };
-    for (Row r : {Row{Defs::Mode::RAID, "repair"}, Row{Defs::Mode::BALL, "gather"}}) {
+    for (Row r : {Row{Defs::Mode::RAID, Goal::REPAIR}, Row{Defs::Mode::BALL, Goal::GATHER}}) {
         BrainWorld bw("meadow", 3, r.mode);
         Unit* u = bw.bot(0);
         u->set_class(Cls::TINKER, false);
@@ -106,9 +107,9 @@ TEST(AIBrainPlan, SquireFallsBackToAnotherRackButNeverToTheTinkersAndAClassedGat
     bw.dir(0).roles.clear();
     bw.set_role(u, Role::ATTACK);
     // desired_class is asked of the director only while the goal is not a rack: pin it for the check.
-    b->goal_kind = "rack";
+    b->goal_kind = Goal::RACK;
     bw.think(b);
-    ASSERT_EQ(b->goal_kind, "rack");
+    ASSERT_EQ(b->goal_kind, Goal::RACK);
     auto* rack = dynamic_cast<WeaponRack*>(b->goal_obj.get());
     ASSERT_NE(rack, nullptr);
     EXPECT_NE(rack->cls, Cls::KNIGHT);
@@ -120,10 +121,10 @@ TEST(AIBrainPlan, SquireFallsBackToAnotherRackButNeverToTheTinkersAndAClassedGat
     u->set_class(Cls::SCOUT, false);
     bw.set_role(u, Role::GATHER);
     bw.think(b);
-    EXPECT_NE(b->goal_kind, "rack");
+    EXPECT_NE(b->goal_kind, Goal::RACK);
     bw.m->team_rack(0, Cls::TINKER)->stock = 1;
     bw.think(b);
-    EXPECT_EQ(b->goal_kind, "rack");
+    EXPECT_EQ(b->goal_kind, Goal::RACK);
     EXPECT_EQ(dynamic_cast<WeaponRack*>(b->goal_obj.get())->cls, Cls::TINKER);
 }
 
@@ -141,7 +142,7 @@ TEST(AIBrainPlan, DefenderHuntsOnlyIntrudersAndCaptureBotsHoldTheirStandPoint) {
     EXPECT_FALSE(b->target);
     MatchWorld::place(enemy, nest + Vec3(1.5f, 0.0f, 0.0f));
     bw.think(b);
-    EXPECT_EQ(b->goal_kind, "guard");
+    EXPECT_EQ(b->goal_kind, Goal::GUARD);
     EXPECT_EQ(b->target.get(), enemy);
 
     Unit* cap = bw.bot(0, 1);
@@ -150,7 +151,7 @@ TEST(AIBrainPlan, DefenderHuntsOnlyIntrudersAndCaptureBotsHoldTheirStandPoint) {
     Outpost* o = bw.m->level->outposts[0];
     bw.dir(0).capture_target = {{cap, plat::Weak<Outpost>(o)}};
     bw.think(cb);
-    ASSERT_EQ(cb->goal_kind, "hold");
+    ASSERT_EQ(cb->goal_kind, Goal::HOLD);
     EXPECT_EQ(cb->goal_obj.get(), o);
     size_t i = size_t(cap->seed_value % uint32_t(o->stand_points.size()));
     EXPECT_LT(plat::flat_dist(cb->goal, o->stand_points[i]), 0.01f);
@@ -230,21 +231,21 @@ TEST(AIBrainPlan, OneFighterPlaysTheBallTheOthersWaitAheadAndBigTeamsKeepOneGoal
             brains.push_back(bw.brain(u, Role::ATTACK));
         }
         for (int t = 1; t < team_size; ++t) MatchWorld::place(bw.bot(1, t), bw.spawn(1));
-        std::map<std::string, int> kinds;
+        std::map<Goal, int> kinds;
         std::vector<float> lanes;
         for (AIBrain* b : brains) {
             bw.think(b);
             ++kinds[b->goal_kind];
-            if (b->goal_kind == "ball_support") {
+            if (b->goal_kind == Goal::BALL_SUPPORT) {
                 Vec3 g = plat::safe_normalized(plat::flat(enemy_goal - ball));
                 EXPECT_GT(glm::dot(plat::flat(b->goal - ball), g), 5.0f) << "ahead of the ball";
                 lanes.push_back(glm::cross(g, plat::flat(b->goal - ball)).y);
             }
         }
         const int keepers = team_size >= AIBrain::KEEPER_TEAM ? 1 : 0;
-        EXPECT_EQ(kinds["guard"], keepers);
-        EXPECT_EQ(kinds["ball"] + kinds["ball_behind"] + kinds["ball_kick"], 1) << "one plays the ball";
-        EXPECT_EQ(kinds["ball_support"], team_size - 1 - keepers);
+        EXPECT_EQ(kinds[Goal::GUARD], keepers);
+        EXPECT_EQ(kinds[Goal::BALL] + kinds[Goal::BALL_BEHIND] + kinds[Goal::BALL_KICK], 1) << "one plays the ball";
+        EXPECT_EQ(kinds[Goal::BALL_SUPPORT], team_size - 1 - keepers);
         std::sort(lanes.begin(), lanes.end());
         if (lanes.size() >= 2) EXPECT_GT(lanes.back() - lanes.front(), 4.0f) << "spread across the way";
     }

@@ -1,5 +1,6 @@
 #include "ai/team_director.h"
 #include "game/match_world.h"
+#include "game/player_controller.h"
 #include "world/gate.h"
 #include "world/outpost.h"
 #include "world/shrine.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 using plat::Vec3;
 using Role = TeamDirector::Role;
@@ -77,7 +79,7 @@ TEST(TeamDirector, SlotCountsFollowTeamSizeModeWavesAndShouts) {
     for (const Row& r : rows) {
         DirectorWorld dw(r.mode, r.n);
         dw.d.wave_active = r.wave;
-        if (*r.command) dw.d.give_command(r.command, dw.d.bots()[0]);
+        if (*r.command) dw.d.give_command(TeamDirector::command_of_shout(r.command), dw.d.bots()[0]);
         if (r.shrine) dw.w.match->level->shrines[0]->charged = true;
         dw.d.tick();
         auto c = dw.counts();
@@ -185,7 +187,7 @@ TEST(TeamDirector, FollowShoutTakesTheThreeNearestAttackersOnly) {
     DirectorWorld dw(Defs::Mode::BRAWL, 7, 1, "arena");
     auto bots = dw.d.bots();
     Unit* leader = bots[0];
-    dw.d.give_command("follow", leader);
+    dw.d.give_command(TeamDirector::Command::FOLLOW, leader);
     dw.d.tick();
     int follow = dw.counts()[Role::FOLLOW];
     EXPECT_EQ(follow, 3);
@@ -193,7 +195,7 @@ TEST(TeamDirector, FollowShoutTakesTheThreeNearestAttackersOnly) {
         if (dw.d.role_of(u) == Role::FOLLOW) EXPECT_NE(u, leader) << "the leader gathers, being lowest seed";
     // The shout runs out after thirty ticks.
     for (int i = 0; i < 30; ++i) dw.d.tick();
-    EXPECT_EQ(dw.d.command, "");
+    EXPECT_EQ(dw.d.command, TeamDirector::Command::NONE);
     EXPECT_EQ(dw.counts()[Role::FOLLOW], 0);
 }
 
@@ -329,4 +331,16 @@ TEST(TeamDirector, RespawnOutpostMustBeatHomeBySixMetresExceptTheSquadsOwn) {
         if (got == o) EXPECT_LT(d, bar);
         if (d < bar - 1.0f && o->can_spawn(1)) EXPECT_NE(got, nullptr);
     }
+}
+
+TEST(TeamDirector, EveryShoutNamesItsOwnCommandAndAnyOtherNameNone) {
+    std::set<TeamDirector::Command> seen;
+    for (const char* shout : PlayerController::SHOUTS) {
+        TeamDirector::Command c = TeamDirector::command_of_shout(shout);
+        EXPECT_NE(c, TeamDirector::Command::NONE) << shout;
+        seen.insert(c);
+    }
+    EXPECT_EQ(seen.size(), PlayerController::SHOUTS.size());
+    for (const char* other : {"", "hello", "Attack", "attack "})
+        EXPECT_EQ(TeamDirector::command_of_shout(other), TeamDirector::Command::NONE) << "'" << other << "'";
 }

@@ -790,11 +790,11 @@ TEST(MatchInteract, AClientsActionsReachOnlyItsOwnLivingFighter) {
     ASSERT_EQ(w.said.size(), said + 1);
     EXPECT_EQ(w.said.back().text, "Cara: Attack!");
     EXPECT_EQ(w.said.back().for_team, 1);
-    EXPECT_EQ(m->teams[1]->director->command, "attack");
+    EXPECT_EQ(m->teams[1]->director->command, TeamDirector::Command::ATTACK);
     for (const plat::Value& bad : {plat::Value("hello"), plat::Value(int64_t(1)), plat::Value()})
         m->remote_action(3, "shout", bad);
     EXPECT_EQ(w.said.size(), said + 1);
-    EXPECT_EQ(m->teams[1]->director->command, "attack");
+    EXPECT_EQ(m->teams[1]->director->command, TeamDirector::Command::ATTACK);
 
     // Unknown kinds and emotes out of range do nothing.
     w.services.clear();

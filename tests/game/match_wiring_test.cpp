@@ -100,19 +100,19 @@ TEST(MatchWiring, ThePlayerControllerReadsTheInputAndShoutsReachTheDirector) {
     w.key(Key::DIGIT_2, false);
     const auto& director = w.match->teams[size_t(me->team)]->director;
     ASSERT_NE(director, nullptr);
-    EXPECT_EQ(director->command, "attack");
+    EXPECT_EQ(director->command, TeamDirector::Command::ATTACK);
     EXPECT_EQ(director->command_unit.get(), me);
     EXPECT_TRUE(w.wired.sent.empty());
 
     // On a LAN client (whose fighters the host moves, so the controller is driven here) the shout and an
     // emote go to the host instead.
-    director->command.clear();
+    director->command = TeamDirector::Command::NONE;
     w.match->net_client = true;
     w.key(Key::DIGIT_1, true);
     w.key(Key::DIGIT_4, true);
     w.input.begin_tick();
     me->controller->drive(*me, DT);
-    EXPECT_TRUE(director->command.empty());
+    EXPECT_EQ(director->command, TeamDirector::Command::NONE);
     ASSERT_EQ(w.wired.sent.size(), 2u);
     EXPECT_EQ(w.wired.sent[0].first, "shout");
     EXPECT_EQ(w.wired.sent[0].second, plat::Value("follow"));

@@ -228,8 +228,40 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
     return frame.stats;
 }
 
+// What the gathering of one world learns before it lists the entries: each mesh's box and joints, what
+// the view holds, and the light's view once the shadow is fitted.
+struct Renderer::Scan {
+    explicit Scan(const Frame& frame) : view(frame.projection * frame.view) {}
+
+    // Whether a box throws its shadow into the map and onto something in view: the box swept along the
+    // light down to the lowest receiver must reach into the view.
+    bool shadow_in_view(const AABB& box) const {
+        if (!light->intersects(box)) return false;
+        const float drop = box.end().y - floor_y;
+        if (drop <= 0.0f || light_dir.y >= -0.05f) return view.intersects(box);
+        const Vec3 reach = light_dir * (drop / -light_dir.y);
+        return view.intersects(box.merged(AABB{box.position + reach, box.size}));
+    }
+
+    const Frustum view;
+    std::optional<Frustum> light;
+    Vec3 light_dir{0.0f, -1.0f, 0.0f};
+    float floor_y = 0.0f;
+    std::vector<AABB> boxes;     // per mesh, posed for skinned ones
+    std::vector<int> joint_sets; // per mesh, the frame's joint rows or -1
+    std::optional<AABB> receivers;
+    Signature signature; // what the kept shadow map holds: every fixed caster as it stands
+};
+
+namespace {
+
+float depth_in(const glm::mat4& view, const AABB& box) {
+    return -(view * Vec4(box.center(), 1.0f)).z;
+}
+
+} // namespace
+
 void Renderer::_gather(World3D& world, Frame& frame) {
-    const Frustum view_frustum(frame.projection * frame.view);
     const DirectionalLight3D* light = world.lights.empty() ? nullptr : world.lights.front();
     if (light) {
         frame.light_dir = glm::mat3(frame.view) * -light->direction();
@@ -238,16 +270,36 @@ void Renderer::_gather(World3D& world, Frame& frame) {
 
     _instances.clear();
     // First the boxes of everything, and which are in view: the shadow is fitted around what it can fall on.
-    std::vector<AABB> boxes(world.meshes.size());
-    std::vector<int> joint_sets(world.meshes.size(), -1);
+    Scan scan(frame);
+    _measure(world, frame, scan);
+    // The light's view is a margin larger than needed: its map is as much larger, so shadows keep their
+    // sharpness.
+    const int kept_map_size =
+        int(std::ceil(float(std::max(_settings.shadow_map_size, 16)) * KeptShadow::MARGIN / 16.0f)) * 16;
+    if (light && light->shadow_enabled() && scan.receivers && _shadow_map.ensure(kept_map_size) &&
+        frame.kept->ensure(kept_map_size)) {
+        scan.light = _fit_shadow(*world.camera, *light, *scan.receivers, frame);
+    }
+    frame.fixed_signature = scan.signature.value();
+    frame.redraw_fixed = scan.light && !frame.kept->holds(frame.fixed_signature);
+    if (light) scan.light_dir = light->direction();
+    if (scan.receivers) scan.floor_y = scan.receivers->position.y;
+
+    _list_meshes(world, frame, scan);
+    _list_multi_meshes(world, frame, scan);
+    _batch_entries(frame, scan.light.has_value());
+    _upload_instances();
+}
+
+void Renderer::_measure(World3D& world, Frame& frame, Scan& scan) {
+    scan.boxes.assign(world.meshes.size(), AABB{});
+    scan.joint_sets.assign(world.meshes.size(), -1);
     std::vector<Transform3D> joints;
-    std::optional<AABB> receivers;
-    // What the kept shadow map holds: every fixed caster as it stands.
-    Signature signature;
-    auto receive = [&](const AABB& box) { receivers = receivers ? receivers->merged(box) : box; };
+    auto receive = [&](const AABB& box) { scan.receivers = scan.receivers ? scan.receivers->merged(box) : box; };
     for (size_t n = 0; n < world.meshes.size(); ++n) {
         MeshInstance3D* node = world.meshes[n];
-        boxes[n] = node->global_aabb();
+        AABB& box = scan.boxes[n];
+        box = node->global_aabb();
         if (auto* skinned = dynamic_cast<SkinnedMeshInstance3D*>(node)) {
             skinned->compute_joint_transforms(joints);
             joints.resize(std::min<size_t>(joints.size(), ShaderLibrary::MAX_JOINTS));
@@ -261,31 +313,31 @@ void Renderer::_gather(World3D& world, Frame& frame) {
                     const glm::mat4 m = j.to_mat4();
                     for (int r = 0; r < 3; ++r) rows.push_back(Vec4(m[0][r], m[1][r], m[2][r], m[3][r]));
                 }
-                boxes[n] = node->global_transform().xform(posed);
-                joint_sets[n] = int(frame.joint_rows.size());
+                box = node->global_transform().xform(posed);
+                scan.joint_sets[n] = int(frame.joint_rows.size());
                 frame.joint_rows.push_back(std::move(rows));
             }
         }
-        if (view_frustum.intersects(boxes[n])) receive(boxes[n]);
+        if (scan.view.intersects(box)) receive(box);
         if (node->fixed() && node->cast_shadow()) {
-            signature.add(node);
-            signature.add(node->mesh().get());
-            signature.add(node->shadow_mesh().get());
-            signature.add(node->transparency());
-            signature.add(node->global_transform());
+            scan.signature.add(node);
+            scan.signature.add(node->mesh().get());
+            scan.signature.add(node->shadow_mesh().get());
+            scan.signature.add(node->transparency());
+            scan.signature.add(node->global_transform());
         }
     }
     for (MultiMeshInstance3D* node : world.multi_meshes) {
         if (node->fixed() && node->cast_shadow()) {
-            signature.add(node);
-            signature.add(node->mesh().get());
-            signature.add(node->global_transform());
+            scan.signature.add(node);
+            scan.signature.add(node->mesh().get());
+            scan.signature.add(node->global_transform());
             for (int i = 0; i < node->visible_instance_count(); ++i)
-                signature.add(node->instance_transform(i));
+                scan.signature.add(node->instance_transform(i));
         }
         const AABB box = node->global_transform().xform(node->instances_aabb());
-        if (node->visible_instance_count() <= 0 || !view_frustum.intersects(box)) continue;
-        if (view_frustum.contains(box)) {
+        if (node->visible_instance_count() <= 0 || !scan.view.intersects(box)) continue;
+        if (scan.view.contains(box)) {
             receive(box);
             continue;
         }
@@ -294,64 +346,44 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         const Transform3D& global = node->global_transform();
         for (int i = 0; i < node->visible_instance_count(); ++i) {
             const AABB b = (global * node->instance_transform(i)).xform(mesh_box);
-            if (view_frustum.intersects(b)) receive(b);
+            if (scan.view.intersects(b)) receive(b);
         }
     }
-    std::optional<Frustum> light_frustum;
-    // The light's view is a margin larger than needed: its map is as much larger, so shadows keep their
-    // sharpness.
-    const int kept_map_size =
-        int(std::ceil(float(std::max(_settings.shadow_map_size, 16)) * KeptShadow::MARGIN / 16.0f)) * 16;
-    if (light && light->shadow_enabled() && receivers && _shadow_map.ensure(kept_map_size) &&
-        frame.kept->ensure(kept_map_size)) {
-        light_frustum = _fit_shadow(*world.camera, *light, *receivers, frame);
+}
+
+template <typename MaterialOf, typename Fill>
+void Renderer::_add_entries(Frame& frame, const GpuMesh& gpu, float depth, bool in_view, bool in_light,
+                            MaterialOf&& material_of, Fill&& fill) {
+    for (size_t s = 0; s < gpu.surfaces().size(); ++s) {
+        if (gpu.surfaces()[s].element_count == 0) continue;
+        Entry entry;
+        entry.surface = &gpu.surfaces()[s];
+        entry.material = material_of(int(s));
+        if (!entry.material) entry.material = &default_material();
+        entry.in_view = in_view;
+        entry.depth = depth;
+        fill(entry);
+        entry.casts_shadow = entry.casts_shadow && in_light &&
+                             effective_transparency(*entry.material, entry.node_transparent) ==
+                                 Material::Transparency::NONE;
+        frame.entries.push_back(entry);
     }
-    frame.fixed_signature = signature.value();
-    frame.redraw_fixed = light_frustum && !frame.kept->holds(frame.fixed_signature);
-    // Whether a box throws its shadow into the map and onto something in view: the box swept along the
-    // light down to the lowest receiver must reach into the view.
-    const Vec3 light_dir = light ? light->direction() : Vec3(0.0f, -1.0f, 0.0f);
-    const float floor_y = receivers ? receivers->position.y : 0.0f;
-    auto shadow_in_view = [&](const AABB& box) {
-        if (!light_frustum->intersects(box)) return false;
-        const float drop = box.end().y - floor_y;
-        if (drop <= 0.0f || light_dir.y >= -0.05f) return view_frustum.intersects(box);
-        const Vec3 reach = light_dir * (drop / -light_dir.y);
-        return view_frustum.intersects(box.merged(AABB{box.position + reach, box.size}));
-    };
+}
 
-    auto add_entries = [&](const GpuMesh& gpu, float depth, bool in_view, bool in_light, auto&& material_of,
-                           auto&& fill) {
-        for (size_t s = 0; s < gpu.surfaces().size(); ++s) {
-            if (gpu.surfaces()[s].element_count == 0) continue;
-            Entry entry;
-            entry.surface = &gpu.surfaces()[s];
-            entry.material = material_of(int(s));
-            if (!entry.material) entry.material = &default_material();
-            entry.in_view = in_view;
-            entry.depth = depth;
-            fill(entry);
-            entry.casts_shadow = entry.casts_shadow && in_light &&
-                                 effective_transparency(*entry.material, entry.node_transparent) ==
-                                     Material::Transparency::NONE;
-            frame.entries.push_back(entry);
-        }
-    };
-    auto depth_of = [&](const AABB& box) { return -(frame.view * Vec4(box.center(), 1.0f)).z; };
-
+void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
     for (size_t n = 0; n < world.meshes.size(); ++n) {
         MeshInstance3D* node = world.meshes[n];
         const float opacity = 1.0f - std::clamp(node->transparency(), 0.0f, 1.0f);
         if (opacity <= 0.0f) continue;
-        const AABB& box = boxes[n];
-        const bool in_view = view_frustum.intersects(box);
+        const AABB& box = scan.boxes[n];
+        const bool in_view = scan.view.intersects(box);
         // A fixed caster goes into the kept map, which covers the whole light view, when it is drawn again.
         const bool in_light =
-            light_frustum && node->cast_shadow() &&
-            (node->fixed() ? frame.redraw_fixed && light_frustum->intersects(box) : shadow_in_view(box));
+            scan.light && node->cast_shadow() &&
+            (node->fixed() ? frame.redraw_fixed && scan.light->intersects(box) : scan.shadow_in_view(box));
         if (!in_view && !in_light) continue;
         const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
-        const int joint_set = joint_sets[n];
+        const int joint_set = scan.joint_sets[n];
         const Mesh* stand_in = node->shadow_mesh().get();
         auto material_of = [&](int s) { return node->active_material(s); };
         auto fill = [&](Entry& entry) {
@@ -363,12 +395,14 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             if (!node->instance_uniforms().empty()) entry.uniforms = &node->instance_uniforms();
             if (joint_set >= 0 && entry.surface->skinned) entry.joints = joint_set;
         };
-        if (in_view || !stand_in)
-            add_entries(*gpu, depth_of(box), in_view, in_light && !stand_in, material_of, fill);
-        if (stand_in && in_light)
-            add_entries(*GpuMesh::fetch(*stand_in), depth_of(box), false, true, material_of, fill);
+        const float depth = depth_in(frame.view, box);
+        if (in_view || !stand_in) _add_entries(frame, *gpu, depth, in_view, in_light && !stand_in, material_of, fill);
+        if (stand_in && in_light) _add_entries(frame, *GpuMesh::fetch(*stand_in), depth, false, true, material_of, fill);
         if (in_view) ++frame.stats.objects;
     }
+}
+
+void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan) {
     std::vector<int> shadow_instances;
     for (MultiMeshInstance3D* node : world.multi_meshes) {
         const int count = node->visible_instance_count();
@@ -378,11 +412,11 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         const Transform3D& global = node->global_transform();
         const AABB box = global.xform(node->instances_aabb());
         const bool fixed = node->fixed();
-        const bool casts = node->cast_shadow() && light_frustum.has_value() && (!fixed || frame.redraw_fixed);
+        const bool casts = node->cast_shadow() && scan.light.has_value() && (!fixed || frame.redraw_fixed);
         auto material_of = [&](int s) { return node->active_material(s); };
-        if (view_frustum.contains(box) && (!casts || light_frustum->contains(box))) {
+        if (scan.view.contains(box) && (!casts || scan.light->contains(box))) {
             // Wholly in view: drawn from its own buffer, which changes only where instances changed.
-            add_entries(*gpu, depth_of(box), true, casts, material_of, [&](Entry& entry) {
+            _add_entries(frame, *gpu, depth_in(frame.view, box), true, casts, material_of, [&](Entry& entry) {
                 entry.model = global.to_mat4();
                 entry.instance_buffer = instances->buffer();
                 entry.instance_count = count;
@@ -400,11 +434,11 @@ void Renderer::_gather(World3D& world, Frame& frame) {
         for (int i = 0; i < count; ++i) {
             const Transform3D t = global * node->instance_transform(i);
             const AABB b = t.xform(mesh_box);
-            if (view_frustum.intersects(b)) {
+            if (scan.view.intersects(b)) {
                 const Color c = node->instance_color(i);
                 _instances.push_back(InstanceData{t.to_mat4(), Vec4(c.r, c.g, c.b, c.a)});
             }
-            if (casts && (fixed ? light_frustum->intersects(b) : shadow_in_view(b)))
+            if (casts && (fixed ? scan.light->intersects(b) : scan.shadow_in_view(b)))
                 shadow_instances.push_back(i);
         }
         const int view_count = int(_instances.size() - view_first);
@@ -419,7 +453,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
                                        : instance_depth(a) < instance_depth(b);
                   });
         const float view_depth =
-            view_count > 0 && !far_first ? instance_depth(_instances[view_first]) : depth_of(box);
+            view_count > 0 && !far_first ? instance_depth(_instances[view_first]) : depth_in(frame.view, box);
         const size_t shadow_first = _instances.size();
         for (int i : shadow_instances) {
             const Color c = node->instance_color(i);
@@ -436,15 +470,17 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             };
         };
         if (view_count > 0) {
-            add_entries(*gpu, view_depth, true, false, material_of, range(view_first, view_count, false));
+            _add_entries(frame, *gpu, view_depth, true, false, material_of, range(view_first, view_count, false));
             ++frame.stats.objects;
         }
         if (!shadow_instances.empty()) {
-            add_entries(*gpu, depth_of(box), false, true, material_of,
+            _add_entries(frame, *gpu, depth_in(frame.view, box), false, true, material_of,
                         range(shadow_first, int(shadow_instances.size()), true));
         }
     }
+}
 
+void Renderer::_batch_entries(Frame& frame, bool shadows) {
     // Opaque objects are grouped by program, material and surface; each group becomes instanced draws,
     // and the groups go nearest first.
     std::vector<Entry*> opaque;
@@ -494,7 +530,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     batch_up(opaque, true, frame.opaque);
     std::stable_sort(frame.opaque.begin(), frame.opaque.end(),
                      [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
-    if (light_frustum) {
+    if (shadows) {
         batch_up(casters, false, frame.casters);
         batch_up(fixed_casters, false, frame.fixed_casters);
     }
@@ -512,7 +548,9 @@ void Renderer::_gather(World3D& world, Frame& frame) {
             _instances.push_back(e->instance);
         }
     }
+}
 
+void Renderer::_upload_instances() {
     if (!_stream.is_valid()) {
         _stream = GlHandle(GlHandle::Kind::BUFFER);
         _stream_capacity = 0;

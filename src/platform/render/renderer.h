@@ -24,6 +24,7 @@ namespace plat {
 
 class Camera3D;
 class DirectionalLight3D;
+class GpuMesh;
 class Environment;
 class Material;
 class Node;
@@ -84,11 +85,23 @@ private:
     struct Entry;
     struct Batch;
     struct Frame;
+    struct Scan;
 
     // Into `out`, or into the default framebuffer of `window_size` when it is null.
     RenderStats _draw_world(World3D& world, Vec2i size, RenderTarget& hdr, RenderTarget* out,
                             Vec2i window_size, bool transparent, KeptShadow& kept);
+    // Lists what the world draws this frame into the frame's entries and batches, and uploads the
+    // frame's instances.
     void _gather(World3D& world, Frame& frame);
+    void _measure(World3D& world, Frame& frame, Scan& scan);
+    void _list_meshes(World3D& world, Frame& frame, const Scan& scan);
+    void _list_multi_meshes(World3D& world, Frame& frame, const Scan& scan);
+    // One entry per drawn surface of a mesh.
+    template <typename MaterialOf, typename Fill>
+    static void _add_entries(Frame& frame, const GpuMesh& gpu, float depth, bool in_view, bool in_light,
+                             MaterialOf&& material_of, Fill&& fill);
+    void _batch_entries(Frame& frame, bool shadows);
+    void _upload_instances();
     std::optional<Frustum> _fit_shadow(const Camera3D& camera, const DirectionalLight3D& light,
                                        const AABB& receivers, Frame& frame);
     void _shadow_pass(Frame& frame);
