@@ -9,7 +9,7 @@ FUZZ      ?= build-fuzz
 FUZZ_TIME ?= 20
 PREFIX    ?= /usr/local
 
-.PHONY: all deps configure build run install uninstall test test-release test-asan test-fuzz bench clean
+.PHONY: all deps configure build run install uninstall test test-release test-asan test-fuzz bench soak-lan clean
 
 all: build
 
@@ -53,6 +53,14 @@ test: test-fuzz test-release test-asan
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+# Not part of `make test`: eight headless peers in network namespaces play match after match for
+# SOAK_MINUTES over links with 80 ± 20 ms delay and 5 % loss, and fail on a crash, a stuck client or a
+# desync. Needs root.
+SOAK_MINUTES ?= 30
+soak-lan: build
+	@bash tests/lan/lan_netns.sh $(BUILD)/bin/lan_peer --peers 8 --delay 80 --jitter 20 --loss 5 \
+		--minutes $(SOAK_MINUTES) -- --modes brawl,raid,reaper,ball --team-size 3 --time-limit 45 --lobby-every 3
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)

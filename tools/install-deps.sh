@@ -16,6 +16,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev gettext desktop-file-utils
   # a standard QR reader that checks the join code reads back
   zbar-tools
+  # LAN games between network namespaces: links and bridges, delay and jitter on a link, packet loss
+  iproute2 iputils-ping vde-switch vde-wirefilter nftables
   # offscreen rendering without a display (Mesa's EGL and software GL)
   libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libgbm1
   # fonts: the display face, the theme families and the symbol fallback

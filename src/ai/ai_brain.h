@@ -80,6 +80,9 @@ public:
     static constexpr float STUCK_MOVE = 0.3f;
     static constexpr float SIDESTEP_TIME = 0.5f;
     static constexpr float TAP_TIME = 0.05f;
+    // Inside the enemy castle a raider fights the defenders this close before it takes the egg: one that
+    // grabs the egg past them is struck down at once, alone and far from home.
+    static constexpr float RAID_FOCUS = 8.0f;
     static constexpr float CHARGE_MARGIN = 0.03f; // a charged hold lasts this much past the wanted power
     static constexpr int KEEPER_TEAM = 6;         // a ball team this big spares a keeper
     static constexpr float SUPPORT_AHEAD = 11.0f;  // metres a waiting team-mate stands past the ball
@@ -135,6 +138,7 @@ public:
     // The goal of a fighter that carries something home; false when it carries nothing.
     bool _plan_delivery();
     // The target search radius for this role, after the goal planned last time.
+    bool _inside_enemy_castle() const;
     float _aggression_radius(Goal prev) const;
     // Chasing the own egg's carrier or fetching it back in the raid modes; false when it is safe.
     bool _plan_own_egg();
@@ -172,6 +176,9 @@ public:
     bool _priest_support(float delta);
     void _goal_behaviour(float delta);
     // The goals of _goal_behaviour that ask more than walking there.
+    // Whether the interact button would now do `kind` (on `obj`, or on anything when obj is null): the
+    // bot presses only what the match offers, so it never presses out of reach or on the wrong thing.
+    bool _offered(const char* kind, const plat::Node3D* obj = nullptr) const;
     void _use_object(float delta);
     void _raid_egg(float delta);
     void _fire_catapult(float delta);

@@ -51,7 +51,6 @@ void AIBrain::drive(Unit& unit, float delta) {
 }
 
 void AIBrain::_act(float delta) {
-    Match* mm = m();
     if (pass) {
         pass = false;
         u->drop_pressed = true;
@@ -64,9 +63,7 @@ void AIBrain::_act(float delta) {
         t = nullptr;
     }
     if (t && goal_kind == Goal::EGG) {
-        int enemy = Defs::other(u->team);
-        bool inside = mm->map && mm->map->is_inside_castle(enemy, u->global_position());
-        float focus = _at_enemy_gate() ? 4.0f : (inside || role == Role::THIEF) ? 2.5f : 1e9f;
+        float focus = _at_enemy_gate() ? 4.0f : (_inside_enemy_castle() || role == Role::THIEF) ? RAID_FOCUS : 1e9f;
         if (fdist(t->global_position(), u->global_position()) > focus) {
             target.reset();
             t = nullptr;
@@ -235,14 +232,13 @@ void AIBrain::_goal_behaviour(float delta) {
     case Goal::EGG:
         _raid_egg(delta);
         break;
-    case Goal::LADDER: {
-        auto* l = dynamic_cast<Ladder*>(goal_obj.get());
-        if (l && l->uses(u))
+    case Goal::LADDER:
+        // Any own ladder the fighter stands at takes it over the wall.
+        if (goal_obj && _offered("ladder"))
             u->interact_pressed = true;
         else
             _move_along(goal, delta);
         break;
-    }
     case Goal::BALL_KICK:
         _ball_kick(delta);
         break;
@@ -288,6 +284,11 @@ void AIBrain::_goal_behaviour(float delta) {
     }
 }
 
+bool AIBrain::_offered(const char* kind, const plat::Node3D* obj) const {
+    Interaction it = m()->find_interaction(u);
+    return it.kind == kind && (!obj || it.target == obj);
+}
+
 void AIBrain::_use_object(float delta) {
     if (u->carry != Carry::NONE && goal_kind != Goal::RACK) {
         think_t = 0.0f;
@@ -296,7 +297,8 @@ void AIBrain::_use_object(float delta) {
     Vec3 pos = u->global_position();
     plat::Node3D* obj = goal_obj.get();
     Vec3 op = obj ? obj->global_position() : goal;
-    if (fdist(pos, op) < 1.9f) {
+    const char* kind = goal_kind == Goal::RACK ? "rack" : goal_kind == Goal::SHRINE ? "shrine" : "pickup";
+    if (obj && _offered(kind, obj)) {
         u->interact_pressed = true;
     } else if (fdist(pos, goal) < 0.5f) {
         _move_along(op, delta);
@@ -308,23 +310,26 @@ void AIBrain::_use_object(float delta) {
 void AIBrain::_raid_egg(float delta) {
     BotWorld::EggView egg = BotWorld::egg(*m(), Defs::other(u->team));
     plat::Node3D* obj = goal_obj.get();
-    if (obj && fdist(u->global_position(), goal) < 1.7f && u->carry == Carry::NONE) {
-        if (obj == egg.node && egg.shell_hp > 0.0f) {
+    if (obj && u->carry == Carry::NONE) {
+        if (obj == egg.node && egg.shell_hp > 0.0f && fdist(u->global_position(), goal) < 1.7f) {
             _face(goal);
             _attack(delta, 0.6f);
-        } else {
-            u->interact_pressed = true;
+            return;
         }
-    } else if (!_breach(delta)) {
-        _move_along(goal, delta);
+        // The egg itself or any of its decoys within reach: taking the real egg instead of a picked decoy
+        // is only better.
+        if (_offered("egg") || _offered("decoy")) {
+            u->interact_pressed = true;
+            return;
+        }
     }
+    if (!_breach(delta)) _move_along(goal, delta);
 }
 
 void AIBrain::_fire_catapult(float delta) {
     Match* mm = m();
     auto* cat = dynamic_cast<Catapult*>(goal_obj.get());
-    if (cat && cat->ready_to_fire() &&
-        fdist(u->global_position(), cat->global_position()) < Catapult::USE_RADIUS - 0.3f) {
+    if (cat && _offered("catapult", cat)) {
         Vec3 enemy_spawn = mm->level->spawn_point(Defs::other(u->team));
         u->aim_dir = plat::safe_normalized(plat::flat(enemy_spawn - cat->global_position()));
         u->interact_pressed = true;

@@ -154,15 +154,19 @@ bool AIBrain::_plan_delivery() {
     return false;
 }
 
-float AIBrain::_aggression_radius(Goal prev) const {
+bool AIBrain::_inside_enemy_castle() const {
     Match* mm = m();
+    return mm->map && mm->map->is_inside_castle(Defs::other(u->team), u->global_position());
+}
+
+float AIBrain::_aggression_radius(Goal prev) const {
     float radius = 12.0f;
     switch (role) {
     case Role::GATHER:
         radius = 5.0f;
         break;
     case Role::THIEF:
-        radius = 2.5f;
+        radius = _inside_enemy_castle() ? RAID_FOCUS : 2.5f;
         break;
     case Role::DEFEND:
         radius = 15.0f;
@@ -176,11 +180,9 @@ float AIBrain::_aggression_radius(Goal prev) const {
     case Role::FOLLOW:
         radius = 12.0f;
         break;
-    case Role::ATTACK: {
-        bool outside = !(mm->map && mm->map->is_inside_castle(Defs::other(u->team), u->global_position()));
-        radius = (prev == Goal::EGG || prev == Goal::RALLY) && outside ? 7.0f : 12.0f;
+    case Role::ATTACK:
+        radius = (prev == Goal::EGG || prev == Goal::RALLY) && !_inside_enemy_castle() ? 7.0f : 12.0f;
         break;
-    }
     }
     // Near the ball a bot keeps to the ball rather than chase fighters.
     if (prev == Goal::BALL || prev == Goal::BALL_BEHIND || prev == Goal::BALL_KICK || prev == Goal::BALL_SUPPORT)

@@ -27,10 +27,10 @@ bool AIBrain::_priest_support(float delta) {
             }
         }
         if (soul) {
-            if (best > 2.0f)
-                _move_along(soul->global_position(), delta);
-            else
+            if (_offered("revive"))
                 u->interact_pressed = true;
+            else
+                _move_along(soul->global_position(), delta);
             return true;
         }
     }

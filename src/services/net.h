@@ -166,6 +166,7 @@ public:
 
     // The running LAN match, or null; the match sets itself while it runs.
     void set_match(NetMatchLink* link) { _match = link; }
+    NetMatchLink* match_link() const { return _match; }
 
     // Session (lobby pages, results screen, pause menu).
     std::string host();

@@ -1,3 +1,4 @@
+#include "ai/bot_play.h"
 #include "ai/brain_world.h"
 #include "game/team_state.h"
 #include "world/map_catalog.h"
@@ -10,53 +11,15 @@
 
 namespace {
 
-struct Result {
-    bool ended = false;
-    double seconds = 0.0;
-    int kills = 0;
-    int gathered = 0;
-    int deaths = 0;
-    int score = 0; // of every team
-};
+using Result = BotPlay::Result;
 
-// A whole match of bots against bots, headless, with a fixed match seed, fighter seeds and spawn spots, so
-// a failure reproduces. Each variant draws other seeds and spots. The
-// match is given `budget` seconds of play (by default its time limit and overtime, or 300 s without a
-// limit) and ends at `captures` egg captures or goals.
+// A whole bot match (see BotPlay) given `budget` seconds of play (by default its time limit and overtime,
+// or 300 s without a limit); it ends at `captures` egg captures or goals.
 Result play_match(const char* map, Defs::Mode mode, Defs::Difficulty diff, int team_size, float limit,
                   int variant = 0, float budget = 0.0f, int captures = 3) {
-    MatchConfig c = MatchWorld::config(map, team_size, mode);
-    c.seed = uint64_t(7 + variant);
-    c.demo = true;
-    c.difficulty = diff;
-    c.time_limit = limit;
-    c.kill_target = 6;
-    c.captures_to_win = captures;
-    MatchWorld w(c);
-    Match* m = w.match;
-    // Fixed spawn spots and seeds; every bot starts as a squire and takes its class at a rack.
-    plat::Rng spots(uint64_t(1234 + variant));
-    for (Unit* u : m->units) u->set_position(m->_spawn_spot(u->team, &spots));
-    for (size_t i = 0; i < m->units.size(); ++i)
-        m->units[i]->seed_value = uint32_t(1000 + 37 * int(i) + 11 * variant);
-    // Fresh brains, seeded from the fixed fighter seeds.
-    for (Unit* u : m->units) u->controller = std::make_unique<AIBrain>(u, diff);
-    w.play();
-    Result r;
+    BotPlay play(map, mode, diff, team_size, limit, variant, captures);
     if (budget <= 0.0f) budget = limit > 0.0f ? limit + Match::OVERTIME + 10.0f : 300.0f;
-    const int max_ticks = int(budget * 60.0f);
-    for (int i = 0; i < max_ticks && m->state != Match::State::ENDED; ++i) {
-        w.step();
-    }
-    r.ended = m->state == Match::State::ENDED;
-    r.seconds = m->elapsed;
-    for (auto& ts : m->teams) {
-        r.kills += ts->kills;
-        r.gathered += ts->gathered;
-        r.score += ts->score;
-    }
-    for (Unit* u : m->units) r.deaths += u->deaths;
-    return r;
+    return play.run(budget);
 }
 
 using M = Defs::Mode;
@@ -123,13 +86,14 @@ TEST(BotMatch, RaidBotsOnMeadowAtHardStealAndCaptureEggs) {
 }
 
 // One fighter a side, and matches without a time limit, are played to their end: a team's only bot
-// fights and scores rather than gathering for ever. Two lone ball bots on meadow are evenly matched and
-// seldom get three goals ahead in 400 s; the seed of that row is one where one of them does.
+// fights and scores rather than gathering for ever. Two lone bots are evenly matched: a lone ball bot
+// scores about every four minutes and a lone raider about every three, so one of them takes some ten
+// minutes to three.
 TEST(BotMatch, OneASideAndOpenEndedMatchesEnd) {
     const MatchRow rows[] = {
         {"arena", M::BRAWL, D::NORMAL, 1, 300.0f}, {"meadow", M::BRAWL, D::EASY, 1, 300.0f},
-        {"meadow", M::BALL, D::HARD, 1, 400.0f, 11}, {"twin", M::BALL, D::NORMAL, 1, 400.0f},
-        {"meadow", M::RAID, D::HARD, 1, 600.0f},   {"arena", M::BRAWL, D::HARD, 3, 300.0f},
+        {"meadow", M::BALL, D::HARD, 1, 900.0f},   {"twin", M::BALL, D::NORMAL, 1, 900.0f},
+        {"meadow", M::RAID, D::HARD, 1, 900.0f},   {"arena", M::BRAWL, D::HARD, 3, 300.0f},
         {"meadow", M::BALL, D::HARD, 3, 900.0f},   {"trinity", M::REAPER, D::NORMAL, 2, 600.0f},
     };
     for (const MatchRow& row : rows) {
@@ -155,6 +119,42 @@ TEST(BotMatch, BallBotsScoreAboutAGoalEveryFewMinutes) {
     std::printf("ball on meadow, three a side: %d goals in %.0f minutes\n", goals, 4.0f * minutes);
     EXPECT_GE(goals, 13);
 }
+
+// How often a seeded match of each row reaches its objective: over `seeds` variants, at least `least` have
+// a capture or a goal within `seconds` of play.
+struct RateRow {
+    const char* map;
+    M mode;
+    int team_size;
+    float seconds;
+    int seeds;
+    int least;
+};
+
+class BotObjectiveRate : public testing::TestWithParam<RateRow> {};
+
+// HARD raiders break in, fight the defenders off the egg and carry it home in most matches; HARD ball bots
+// score within a few minutes in most.
+TEST_P(BotObjectiveRate, HardBotsReachTheirObjectiveInMostSeeds) {
+    const RateRow& row = GetParam();
+    int reached = 0;
+    for (int variant = 0; variant < row.seeds; ++variant) {
+        Result r = play_match(row.map, row.mode, D::HARD, row.team_size, 0.0f, variant, row.seconds);
+        reached += r.score > 0 ? 1 : 0;
+    }
+    std::printf("%s mode %d, %d a side: an objective reached within %.0f s in %d of %d seeds\n", row.map,
+                int(row.mode), row.team_size, row.seconds, reached, row.seeds);
+    EXPECT_GE(reached, row.least);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RaidAndBall, BotObjectiveRate,
+    testing::Values(RateRow{"meadow", M::RAID, 4, 480.0f, 10, 7}, RateRow{"twin", M::RAID, 4, 480.0f, 10, 7},
+                    RateRow{"meadow", M::BALL, 3, 300.0f, 10, 8}, RateRow{"twin", M::BALL, 3, 300.0f, 10, 7},
+                    RateRow{"canyon", M::BALL, 3, 300.0f, 10, 8}),
+    [](const testing::TestParamInfo<RateRow>& info) {
+        return std::string(info.param.map) + (info.param.mode == M::RAID ? "Raid" : "Ball");
+    });
 
 TEST(BotMatch, BrawlBotsReachTheKillTarget) {
     Result r = play_match("arena", Defs::Mode::BRAWL, Defs::Difficulty::HARD, 3, 0.0f);
