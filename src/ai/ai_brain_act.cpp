@@ -318,7 +318,8 @@ void AIBrain::_raid_egg(float delta) {
         }
         // The egg itself or any of its decoys within reach: taking the real egg instead of a picked decoy
         // is only better.
-        if (_offered("egg") || _offered("decoy")) {
+        Interaction it = m()->find_interaction(u);
+        if (it.kind == "egg" || it.kind == "decoy") {
             u->interact_pressed = true;
             return;
         }
