@@ -4,8 +4,6 @@
 
 #include "art/figure_library.h"
 #include "core/defs.h"
-#include "game/camera_rig.h"
-#include "game/match.h"
 
 void FigureAnimator::set_players(plat::AnimationPlayer* upper, plat::AnimationPlayer* lower) {
     _players[0] = upper;
@@ -100,9 +98,7 @@ void FigureAnimator::step(float delta, float speed01, Pose pose, float anim, flo
 
 void FigureAnimator::_lod(float delta, plat::Vec3 where) {
     int step = 1;
-    std::optional<plat::Vec3> focus = lod_focus;
-    if (!focus && Match::instance && Match::instance->camera) focus = Match::instance->camera->focus;
-    if (focus) {
+    if (const std::optional<plat::Vec3>& focus = lod_focus) {
         float d = Defs::flat_dist(where, *focus);
         step = d > LOD_FAR ? 6 : d > LOD_DIST ? 3 : 1;
     }

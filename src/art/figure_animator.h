@@ -20,8 +20,8 @@ public:
     static constexpr float LOD_FAR = 24.0f;
     static constexpr float HIT_REACT_TIME = 0.25f;
 
-    // The point the thinning measures from instead of the running match's camera focus (a preview
-    // figure's own camera); none uses the match's.
+    // The point the thinning measures from: the camera's focus (the match's, or a preview figure's own
+    // camera); none animates every call.
     std::optional<plat::Vec3> lod_focus;
 
     void set_players(plat::AnimationPlayer* upper, plat::AnimationPlayer* lower);

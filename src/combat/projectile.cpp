@@ -3,7 +3,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/scene/cpu_particles_3d.h"
 #include "platform/scene/mesh_instance_3d.h"
@@ -150,7 +150,7 @@ void Projectile::on_enter_tree() {
 }
 
 void Projectile::on_tick(double delta) {
-    if (_done || !Match::instance) return;
+    if (_done || !arena) return;
     float dt = float(delta);
     if (is_bomb())
         _bomb_step(dt);
@@ -179,10 +179,10 @@ void Projectile::_straight_step(float delta) {
         GameServices::get().play_at("arrow_hit", p, -4.0f);
         return _finish(true);
     }
-    if (Match::instance->projectile_hits_structures(this, prev, p)) return _finish(true);
+    if (arena->projectile_hits_structures(this, prev, p)) return _finish(true);
 
     // Damage can kill a whelp, which leaves the list: walk the list as it stood, re-checking each entry.
-    plat::NodeSnapshot list(Match::instance->combatants());
+    plat::NodeSnapshot list(arena->combatants());
     for (size_t i = 0; i < list.size(); ++i) {
         auto* c = static_cast<Combatant*>(list.live(i));
         if (!c || !c->alive || c->team == team || has_hit(c)) continue;
@@ -201,10 +201,10 @@ void Projectile::_cosmetic_step(float delta) {
     const MapData* md = map();
     Vec3 p = position();
     if (life <= 0.0f || (md && md->is_shot_blocked_at(p))) return _finish(false);
-    if (const Level* level = Match::instance->level)
+    if (const Level* level = arena->level)
         for (const Gate* g : level->gates)
             if (g && g->is_blocking() && g->contains(p)) return _finish(false);
-    for (Combatant* c : Match::instance->combatants()) {
+    for (Combatant* c : arena->combatants()) {
         if (!c || !c->alive || c->team == team) continue;
         if (Defs::flat_dist(c->global_position(), p) <= c->hit_radius + HIT_SLACK) return _finish(false);
     }
@@ -220,7 +220,7 @@ void Projectile::_bomb_step(float delta) {
     if (k < 1.0f) return;
     _done = true;
     if (!cosmetic)
-        Match::instance->explode(bomb_target, BOMB_RADIUS, damage, shooter.get(), BOMB_STRUCTURE_MULT);
+        arena->explode(bomb_target, BOMB_RADIUS, damage, shooter.get(), BOMB_STRUCTURE_MULT);
     queue_free();
 }
 
@@ -235,7 +235,7 @@ void Projectile::_hit(Combatant* c) {
     }
     if (splash > 0.0f) {
         Vec3 at = position();
-        plat::NodeSnapshot list(Match::instance->combatants());
+        plat::NodeSnapshot list(arena->combatants());
         for (size_t i = 0; i < list.size(); ++i) {
             auto* o = static_cast<Combatant*>(list.live(i));
             if (!o || o == c || !o->alive || o->team == team) continue;

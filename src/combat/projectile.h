@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class Arena;
 class Combatant;
 
 // A ranged attack in flight, a run-time actor that frees itself when it ends. Straight shots fly flat at
@@ -33,6 +34,8 @@ public:
     static constexpr float BOMB_STRUCTURE_MULT = 3.0f;
 
     Projectile() : plat::Node3D("Projectile") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     Kind kind = Kind::ARROW;
     int team = 0;

@@ -1,5 +1,6 @@
 #include "game/match.h"
 
+#include "game/camera_rig.h"
 #include "game/match_capture.h"
 #include "game/match_presenter.h"
 #include "game/team_state.h"
@@ -37,11 +38,6 @@ void Match::_rebuild_combatants() {
     for (Dragon* d : dragons) _combatants.push_back(d);
 }
 
-int Match::unit_index(const Unit* u) const {
-    auto it = std::find(units.begin(), units.end(), u);
-    return it == units.end() ? -1 : int(it - units.begin());
-}
-
 bool Match::mode_has_raids() const {
     return config && (config->mode == Defs::Mode::RAID || config->mode == Defs::Mode::SIEGE);
 }
@@ -60,8 +56,20 @@ bool Match::is_reaper() const {
 int Match::target_score() const {
     return config ? config->target_score() : 0;
 }
-bool Match::instance_demo() {
-    return instance && instance->demo;
+bool Match::is_ball() const {
+    return config && config->mode == Defs::Mode::BALL;
+}
+int Match::siege_attacker() const {
+    return config ? config->siege_attacker : 0;
+}
+
+TeamState* Match::team_state(int team) const {
+    return team >= 0 && team < int(teams.size()) ? teams[size_t(team)].get() : nullptr;
+}
+
+std::optional<plat::Vec3> Match::view_focus() const {
+    if (!camera) return std::nullopt;
+    return camera->focus;
 }
 
 WeaponRack* Match::team_rack(int team, Defs::Cls cls) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/arena.h"
 #include "core/defs.h"
 #include "core/match_config.h"
 #include "game/interaction.h"
@@ -42,14 +43,14 @@ class WeaponRack;
 // The running match: built from a MatchConfig when it enters the tree (map, level, teams, eggs, ball,
 // fighters), then stepped by its fixed tick (countdown, clock, time limit, respawns, deliveries). It is
 // the root of the match screen and owns everything it builds; the match's 3D nodes are plain data, so it
-// runs headless. Exactly one runs at a time, reached as Match::instance. Everything that finds the
-// match's objects goes through its lists, never through paths in the tree.
-class Match : public plat::Node3D {
+// runs headless. It is the arena of every entity it sets up. Exactly one runs at a time, reached by the
+// screens as Match::instance. Everything that finds the match's objects goes through its lists, never
+// through paths in the tree.
+class Match : public plat::Node3D, public Arena {
 public:
     using Vec3 = plat::Vec3;
     using Color = plat::Color;
-
-    enum class State : int { INTRO, PLAYING, ENDED };
+    using Arena::add_actor;
 
     static constexpr float INTRO_TIME = 3.0f;
     static constexpr float OVERTIME = 90.0f;
@@ -84,41 +85,24 @@ public:
 
     // Set before the match enters the tree (the demo); otherwise the routed configuration or a default.
     std::optional<MatchConfig> config;
-    bool demo = false;
-    std::shared_ptr<MapData> map;
-    Level* level = nullptr;
     std::vector<std::unique_ptr<TeamState>> teams; // index = team
-    std::vector<Egg*> eggs;                        // index = team
-    std::vector<Unit*> units;                      // index = unit index, the fighter's id on the wire
     std::vector<Dragon*> dragons;                  // hatch order
-    std::vector<Pickup*> pickups;                  // oldest first
     // Placed structures, oldest first. They free themselves (a mine's blast, a broken barricade), so the
     // lists hold weak references; every tick drops the ones that are gone.
     std::vector<plat::Weak<Barricade>> barricades;
     std::vector<plat::Weak<Mine>> mines;
     std::vector<plat::Weak<Ladder>> ladders;
-    Ball* ball = nullptr;
-    Unit* player = nullptr; // the fighter this machine steers; none in the demo
-    int player_team = 0;
     CameraRig* camera = nullptr;
-    State state = State::INTRO;
     // The clock runs in double precision so that hours of ticks do not drift it.
     double intro_t = INTRO_TIME;
     double time_left = 0.0;
-    double elapsed = 0.0; // seconds spent PLAYING
     bool overtime = false;
     int winner = -1;
-    float energy_rate = 1.0f;
     bool net_host = false;
-    bool net_client = false;
     float siege_time = -1.0f;
     // This match's own per-team starting runes and resources: the configured ones plus, in a siege, the
     // defender's stone rune and 6 extra resources. Those bonuses belong to this match only: `config`
     // keeps the per-team values as configured, so the next siege round and a fresh siege start from them.
-    // The rules' own random stream, seeded from the configuration when the match is built. Cosmetic draws
-    // (wording, flavour sounds, the camera, flying bodies) take the process-wide generator instead, so what
-    // is drawn on screen never changes the course of the match.
-    plat::Rng rng;
     std::array<Defs::Rune, Defs::MAX_TEAMS> start_runes{};
     std::array<int, Defs::MAX_TEAMS> start_resources{};
 
@@ -131,24 +115,17 @@ public:
     void on_enter_tree() override;
     void on_exit_tree() override;
     // Adds a run-time actor under the level's actor node (under the match itself when there is no level).
-    plat::Node3D* add_actor(std::unique_ptr<plat::Node3D> node);
-    template <class T> T* add_actor(std::unique_ptr<T> node) {
-        T* raw = node.get();
-        add_actor(std::unique_ptr<plat::Node3D>(std::move(node)));
-        return raw;
-    }
-    // Every fighter in unit order, then every whelp in hatch order; callers only read it.
-    const std::vector<Combatant*>& combatants() const { return _combatants; }
+    plat::Node3D* add_actor(std::unique_ptr<plat::Node3D> node) override;
     void refresh_combatants() { _rebuild_combatants(); }
-    int unit_index(const Unit* u) const;
 
-    bool mode_has_raids() const;
-    bool is_siege() const;
+    bool mode_has_raids() const override;
+    bool is_siege() const override;
+    bool is_ball() const override;
+    int siege_attacker() const override;
     int siege_defender() const;
-    bool siege_safe(int egg_team) const;
-    bool is_reaper() const;
+    bool siege_safe(int egg_team) const override;
+    bool is_reaper() const override;
     int target_score() const;
-    static bool instance_demo();
     int _new_net_id() { return ++_next_net_id; }
 
     // Tick, clock and respawns.
@@ -165,58 +142,59 @@ public:
     void revive(Pickup* soul, Unit* priest);
 
     // Combat hooks.
-    float damage_scale(Combatant* src, Combatant* dst) const;
-    float aura_speed_mult(const Unit* u) const;
-    Combatant* nearest_enemy_of(int team, Vec3 pos, float radius) const;
+    float damage_scale(Combatant* src, Combatant* dst) const override;
+    float aura_speed_mult(const Unit* u) const override;
+    Combatant* nearest_enemy_of(int team, Vec3 pos, float radius) const override;
     void announce(const std::string& text, Color color = Color{1.0f, 1.0f, 1.0f, 1.0f}, bool big = false,
-                  int for_team = -1);
-    void on_player_hurt(float amount);
-    void on_unit_died(Unit* u, Combatant* killer);
-    void hitstop(float duration, float scale = 0.08f);
-    void shake(float amount);
+                  int for_team = -1) override;
+    void on_player_hurt(float amount) override;
+    void on_unit_died(Unit* u, Combatant* killer) override;
+    void hitstop(float duration, float scale = 0.08f) override;
+    void shake(float amount) override;
     // A melee blow that hit no fighter lands on the first structure in reach (barricade, gate, the raided
     // egg and its decoys, own rack, resource node); true when something took it.
-    bool strike_structures(Unit* u, Vec3 point, float reach, float damage);
+    bool strike_structures(Unit* u, Vec3 point, float reach, float damage) override;
     Pickup* _spawn_pickup_shard(Vec3 pos);
     void remove_pickup(Pickup* p);
     void on_gate_damaged(Gate* g);
     void on_gate_destroyed(Gate* g, Combatant* src);
     void on_rack_upgraded(WeaponRack* rack, Unit* u);
-    bool projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos);
+    bool projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) override;
     // The mage's frost on an enemy fire rune and the priest's dispel of decoys.
-    void frost_area(int team, Vec3 pos, float radius);
-    void dispel_illusions(int team, Vec3 pos, float radius);
+    void frost_area(int team, Vec3 pos, float radius) override;
+    void dispel_illusions(int team, Vec3 pos, float radius) override;
     // A melee swing kicks the ball within reach.
-    void kick_ball(Unit* u, Vec3 dir, float reach, float damage);
-    void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult);
+    void kick_ball(Unit* u, Vec3 dir, float reach, float damage) override;
+    void explode(Vec3 pos, float radius, float damage, Combatant* src, float structure_mult) override;
 
     // Interactions: the interact button does what find_interaction offers (the same query feeds the
     // prompt); the drop button passes the egg, drops a shard, places a structure or lets go of a load.
     Interaction find_interaction(Unit* u) const;
-    void interact(Unit* u);
-    void drop_action(Unit* u);
+    void interact(Unit* u) override;
+    void drop_action(Unit* u) override;
     // A tinker's log becomes a barricade, its ore a mine, 1.7 m ahead; false (load kept) where that is
     // not possible or without a load.
     bool place_structure(Unit* u);
     void remove_barricade(Barricade* b);
     void remove_mine(Mine* mn);
     // The first barricade of another team strictly within 2.5 m of u.
-    Barricade* barricade_ahead(const Unit* u) const;
+    Barricade* barricade_ahead(const Unit* u) const override;
     LadderSpot ladder_spot(const Unit* u) const;
     void build_ladder(Unit* u, const LadderSpot& spot);
     // The team's ladder whose foot is nearest pos and strictly closer than max_dist.
-    Ladder* nearest_ladder(int team, Vec3 pos, float max_dist) const;
+    Ladder* nearest_ladder(int team, Vec3 pos, float max_dist) const override;
     // Carves the rune on the team's egg for the team's wood and ore; false when refused.
-    bool inscribe_rune(int team, Defs::Rune rune, Unit* u);
+    bool inscribe_rune(int team, Defs::Rune rune, Unit* u) override;
     // Lets go of the egg the fighter carries: it falls at the point.
-    void drop_carried_egg(Unit* u, Vec3 at);
+    void drop_carried_egg(Unit* u, Vec3 at) override;
     // A shove makes the fighter lose what it carries 2.5 m along the flat dir and stuns it briefly: the
     // egg falls there, a shard becomes a pickup, wood and ore are lost. Carrying nothing, nothing happens.
-    void knock_loose(Unit* u, Vec3 dir);
+    void knock_loose(Unit* u, Vec3 dir) override;
     // The team's rack of the class, or null.
-    WeaponRack* team_rack(int team, Defs::Cls cls) const;
-    bool team_has_rack(int team, Defs::Cls cls) const { return team_rack(team, cls) != nullptr; }
-    bool rack_upgraded(int team, Defs::Cls cls) const;
+    WeaponRack* team_rack(int team, Defs::Cls cls) const override;
+    TeamState* team_state(int team) const override;
+    std::optional<Vec3> view_focus() const override;
+    bool rack_upgraded(int team, Defs::Cls cls) const override;
 
     // Win rules and the end.
     // Seconds this siege round has run.
@@ -299,7 +277,6 @@ private:
     std::unique_ptr<MatchPresenter> _presenter;
     std::unique_ptr<MatchCapture> _capture;
     std::map<int, Unit*> _remote; // LAN host: peer id -> the fighter that peer steers
-    std::vector<Combatant*> _combatants;
     int _next_net_id = 1;
     bool _intro_announced = false;
     int _last_count = 4;

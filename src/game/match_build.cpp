@@ -60,7 +60,9 @@ void Match::_build() {
 
     map = MapCatalog::build(config->map_id);
     _setup_light();
-    level = add_child(std::make_unique<Level>());
+    auto made_level = std::make_unique<Level>();
+    made_level->arena = this;
+    level = add_child(std::move(made_level));
     level->build(map);
 
     for (int t = 0; t < Defs::team_count; ++t) {

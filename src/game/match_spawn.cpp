@@ -50,6 +50,7 @@ void Match::_spawn_units() {
         for (int i = 0; i < config->team_size; ++i) {
             bool is_p = !demo && t == player_team && i == 0;
             auto u = std::make_unique<Unit>();
+            u->arena = this; // its figure asks for the mode as it is set up
             u->setup(t, is_p ? Defs::t("Du") : std::string(names[size_t(i % 9)]), is_p, rng.randi());
             Unit* raw = add_actor(std::move(u));
             raw->set_global_position(_spawn_spot(t, &rng));
@@ -74,6 +75,7 @@ void Match::_spawn_roster() {
         if (peer < 0) continue;
         bool mine = peer == me;
         auto u = std::make_unique<Unit>();
+        u->arena = this; // its figure asks for the mode as it is set up
         uint32_t seed = uint32_t(uint64_t(row[2].as_int(0)) & 0xffffffffu);
         u->setup(int(team), mine ? Defs::t("Du") : clean_name(row[1].as_string()), mine, seed);
         Unit* raw = add_actor(std::move(u));

@@ -3,7 +3,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/surface_builder.h"
 #include "units/unit.h"
@@ -24,9 +24,6 @@ constexpr Vec3 UP{0.0f, 1.0f, 0.0f};
 
 } // namespace
 
-Match* Ball::_match() const {
-    return Match::instance;
-}
 
 void Ball::_stand(Vec3 p) {
     set_global_position(Vec3(p.x, MapData::height_at(p) + RADIUS, p.z));
@@ -67,7 +64,7 @@ void Ball::kickoff() {
 }
 
 bool Ball::way_blocked(Vec2i a, Vec2i b) const {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m || !m->map) return false;
     const MapData& md = *m->map;
     if (md.is_walk_blocked(b)) return true;
@@ -81,7 +78,7 @@ bool Ball::way_blocked(Vec2i a, Vec2i b) const {
 }
 
 void Ball::on_tick(double delta) {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m) return;
     const float dt = float(delta);
     if (m->net_client) {
@@ -90,7 +87,7 @@ void Ball::on_tick(double delta) {
         _roll(Defs::flat(_net_pos - at) * 8.0f, dt);
         return;
     }
-    if (m->state != Match::State::PLAYING) return;
+    if (m->state != Arena::State::PLAYING) return;
     pause_t = std::max(0.0f, pause_t - dt);
     if (pause_t <= TIME_EPS) pause_t = 0.0f;
     _sound_t = std::max(0.0f, _sound_t - dt);
@@ -114,7 +111,7 @@ void Ball::on_tick(double delta) {
 }
 
 void Ball::_touches() {
-    Match* m = _match();
+    Arena* m = arena;
     GameServices& sv = GameServices::get();
     const float reach = RADIUS + Unit::RADIUS + 0.05f;
     for (size_t i = 0; i < m->units.size(); ++i) {
@@ -172,7 +169,7 @@ void Ball::_roll(Vec3 v, float dt) {
 }
 
 bool Ball::_goal_test() {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m->map) return false;
     const Vec3 p = global_position();
     const Vec2i cell = MapData::to_cell(p);

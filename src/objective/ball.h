@@ -5,7 +5,7 @@
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 
-class Match;
+class Arena;
 
 // The ball of the ball mode: pushed by fighters running into it and kicked by melee swings, it rolls on
 // the tile grid with friction, bounces off walls and off steps between levels (ramps excepted) and scores
@@ -24,6 +24,8 @@ public:
     static constexpr int ROW_SIZE = 3;
 
     Ball() : plat::Node3D("Ball") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     Vec3 vel{0.0f};
     Vec3 home{0.0f};
@@ -46,7 +48,6 @@ public:
     void on_tick(double delta) override;
 
 private:
-    Match* _match() const;
     void _touches();
     void _move(float dt);
     void _roll(Vec3 v, float dt);

@@ -3,7 +3,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "objective/egg.h"
 #include "units/unit.h"
 
@@ -28,7 +28,7 @@ void Decoy::setup(Egg* real_egg, Vec3 position) {
     _pivot = add_child(std::make_unique<plat::Node3D>("Pivot"));
     Color light = Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
     Egg::build_body(_pivot, team, Mats::glow(light, 1.2f));
-    Match* m = Match::instance;
+    Arena* m = arena;
     if (m && m->player_team == team) {
         Color mark = illusion_color();
         mark.a = 0.6f;

@@ -3,6 +3,7 @@
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 
+class Arena;
 class Combatant;
 class Egg;
 class Unit;
@@ -14,6 +15,8 @@ class Unit;
 class Decoy : public plat::Node3D {
 public:
     Decoy() : plat::Node3D("Decoy") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     Egg* egg = nullptr;
 

@@ -3,7 +3,7 @@
 #include "art/dragon_mesh.h"
 #include "art/mats.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "objective/egg.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
@@ -30,9 +30,6 @@ Dragon::Dragon() : Combatant("Dragon") {
 
 Dragon::~Dragon() = default;
 
-Match* Dragon::_match() const {
-    return Match::instance;
-}
 
 Color Dragon::element_color(Rune r) {
     switch (r) {
@@ -148,7 +145,7 @@ void Dragon::_set_flash(bool on) {
 }
 
 Vec3 Dragon::_nest_point(int t) const {
-    Match* m = _match();
+    Arena* m = arena;
     if (m && m->level && t >= 0 && t < int(m->level->nests.size()) && m->level->nests[size_t(t)])
         return m->level->nests[size_t(t)]->global_position();
     if (m && m->map && t >= 0 && t < Defs::MAX_TEAMS) return MapData::to_world(m->map->nest[size_t(t)]);
@@ -156,7 +153,7 @@ Vec3 Dragon::_nest_point(int t) const {
 }
 
 void Dragon::on_tick(double delta) {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m) return;
     const float dt = float(delta);
     if (m->net_client) {
@@ -242,7 +239,7 @@ void Dragon::_host_step(float dt) {
 }
 
 void Dragon::_choose() {
-    Match* m = _match();
+    Arena* m = arena;
     const int rival = Defs::other(team);
     Egg* own_egg = egg;
     Egg* raided = rival >= 0 && rival < int(m->eggs.size()) ? m->eggs[size_t(rival)] : nullptr;
@@ -312,7 +309,7 @@ void Dragon::breathe() {
     if (element == Rune::STONE) knock = 9.0f;
     if (element == Rune::WIND) knock = 12.0f;
     const float half_arc = plat::deg_to_rad(BREATH_ARC * 0.5f);
-    Match* m = _match();
+    Arena* m = arena;
     plat::for_each_alive(m->combatants(), [&](Combatant* c) {
         if (c == this || !c->alive || c->team == team) return;
         const Vec3 off = Defs::flat(c->global_position() - base);
@@ -327,7 +324,7 @@ void Dragon::breathe() {
 
 void Dragon::_reveal() {
     const Vec3 at = global_position();
-    Match* m = _match();
+    Arena* m = arena;
     plat::for_each_alive(m->combatants(), [&](Combatant* c) {
         if (!c->alive || c->team == team) return;
         if (Defs::flat_dist(c->global_position(), at) < REVEAL_RADIUS)
@@ -339,7 +336,7 @@ void Dragon::take_damage(float amount, Combatant* src, Vec3 dir, float knock, Ru
     (void)dir, (void)knock, (void)elem;
     if (!alive || in_intro() || (src && src->team == team)) return;
     if (!std::isfinite(amount) || amount <= 0.0f) return;
-    if (Match* m = _match()) amount *= m->damage_scale(src, this);
+    if (Arena* m = arena) amount *= m->damage_scale(src, this);
     hp -= amount;
     _flash = FLASH_TIME;
     _set_flash(true);

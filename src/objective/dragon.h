@@ -15,7 +15,6 @@
 #include <vector>
 
 class Egg;
-class Match;
 
 // The dragon whelp hatched from a full egg. For a short life it flies over its team's side: it hunts the
 // thief of its egg, defends its nest, escorts its team's carrier, attacks enemies near it or seeks the
@@ -85,7 +84,6 @@ public:
     void on_tick(double delta) override;
 
 private:
-    Match* _match() const;
     void _init(Egg* from_egg, Rune elem, float max_hit_points);
     void _build_model();
     void _host_step(float dt);

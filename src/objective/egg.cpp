@@ -3,7 +3,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "objective/decoy.h"
 #include "objective/dragon.h"
 #include "platform/core/format.h"
@@ -32,16 +32,13 @@ Egg::Egg() : plat::Node3D("Egg") {}
 
 Egg::~Egg() = default;
 
-Match* Egg::_match() const {
-    return Match::instance;
-}
 
 Vec3 Egg::_nest_point() const {
     return nest ? nest->egg_position() : home_pos;
 }
 
 bool Egg::_altar_point(int t, Vec3& out) const {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m || t < 0) return false;
     if (m->level && t < int(m->level->altars.size()) && m->level->altars[size_t(t)]) {
         out = m->level->altars[size_t(t)]->global_position();
@@ -55,7 +52,7 @@ bool Egg::_altar_point(int t, Vec3& out) const {
 }
 
 Vec3 Egg::_walkable(Vec3 p) const {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m || !m->map) return p;
     plat::Vec2i cell = MapData::to_cell(p);
     if (!m->map->is_walk_blocked(cell)) return p;
@@ -91,7 +88,7 @@ float Egg::carry_speed_mult(const Unit* u) const {
     float m = 0.95f - 0.27f * energy / Defs::MAX_ENERGY + HELP_BONUS * float(helpers);
     if (!u) return m;
     if (rune == Rune::FROST && u->thaw_t <= 0.0f) m *= 0.65f;
-    Match* mt = _match();
+    Arena* mt = arena;
     if (mt && u->team >= 0 && u->team < int(mt->eggs.size()) && mt->eggs[size_t(u->team)] &&
         mt->eggs[size_t(u->team)]->rune == Rune::WIND)
         m *= 1.18f;
@@ -100,7 +97,7 @@ float Egg::carry_speed_mult(const Unit* u) const {
 }
 
 int Egg::count_helpers(const Unit* c) const {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m || !c) return 0;
     int n = 0;
     const Vec3 at = c->global_position();
@@ -115,7 +112,7 @@ bool Egg::can_take(const Unit* u) const {
     if (!u || (state != State::HOME && state != State::DROPPED)) return false;
     if (!_is_rival(u->team) || u->carry != Defs::Carry::NONE) return false;
     if (shell_hp > 0.0f || !u->alive || u->chicken_t > 0.0f) return false;
-    Match* m = _match();
+    Arena* m = arena;
     return !(m && m->siege_safe(team));
 }
 
@@ -152,7 +149,7 @@ void Egg::drop(Vec3 point) {
     sv.fx_puff(spot);
     _roll_path.clear();
     _roll_i = 0;
-    Match* m = _match();
+    Arena* m = arena;
     if (rune == Rune::WIND && m && m->level) _roll_path = m->level->find_path(team, spot, home_pos);
     dropped.emit(this);
 }
@@ -214,7 +211,7 @@ void Egg::end_whelp() {
 }
 
 Dragon* Egg::hatch_whelp(int team_size) {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m || dragon) return nullptr;
     Dragon* d = m->add_actor(std::make_unique<Dragon>());
     d->setup(this, team_size);
@@ -228,14 +225,14 @@ bool Egg::_carrier_lost() const {
 }
 
 void Egg::on_tick(double delta) {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m) return;
     const float dt = float(delta);
     if (m->net_client) {
         _client_step(dt);
         return;
     }
-    if (m->state == Match::State::ENDED) return;
+    if (m->state == Arena::State::ENDED) return;
     _t += dt;
     _shake = std::max(0.0f, _shake - dt);
     _defend_cd = std::max(0.0f, _defend_cd - dt);
@@ -259,7 +256,7 @@ void Egg::on_tick(double delta) {
 }
 
 void Egg::_home_step(float dt) {
-    Match* m = _match();
+    Arena* m = arena;
     if (!dragon && dormant <= 0.0f)
         energy = std::min(Defs::MAX_ENERGY, energy + PASSIVE_GAIN * m->energy_rate * dt);
     if (energy >= Defs::MAX_ENERGY && !dragon && dormant <= 0.0f) {
@@ -295,7 +292,7 @@ void Egg::_carried_step(float dt) {
     _place(carrier->global_position() + Vec3(0.0f, CARRY_HEIGHT, 0.0f));
     helpers = count_helpers(carrier);
 
-    Match* m = _match();
+    Arena* m = arena;
     const float lost = std::min(energy, SIPHON * dt);
     energy -= lost;
     const int ct = carrier->team;
@@ -346,7 +343,7 @@ void Egg::_cry(float dt) {
     }
     if (!_cried_close && panic >= 0.6f) {
         _cried_close = true;
-        if (Match* m = _match())
+        if (Arena* m = arena)
             m->announce(plat::format(Defs::t("The %s screams for help – it's almost at the enemy altar!"),
                                      Defs::egg_name(team)),
                         light_of(team), false, team);
@@ -360,7 +357,7 @@ void Egg::_dropped_step(float dt) {
         return;
     }
     _roll(dt);
-    Match* m = _match();
+    Arena* m = arena;
     const Vec3 at = global_position();
     for (size_t i = 0; i < m->units.size(); ++i) {
         Unit* u = m->units[i];
@@ -394,7 +391,7 @@ void Egg::_flying_step(float dt) {
         r.z = 0.0f;
         _pivot->set_rotation(r);
     }
-    Match* m = _match();
+    Arena* m = arena;
     Unit* catcher = nullptr;
     float best = PICKUP_RADIUS + 0.4f;
     for (Unit* u : m->units) {

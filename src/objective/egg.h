@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
+class Arena;
 class Combatant;
 class Decoy;
 class Dragon;
-class Match;
 class Nest;
 class Unit;
 
@@ -57,6 +57,8 @@ public:
     static constexpr size_t MAX_ROW_DECOYS = 4;
 
     Egg();
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
     ~Egg() override;
 
     int team = 0;
@@ -135,7 +137,6 @@ public:
 private:
     friend class Decoy;
 
-    Match* _match() const;
     Vec3 _nest_point() const;
     bool _is_rival(int other_team) const { return Defs::other(other_team) == team; }
     bool _altar_point(int t, Vec3& out) const;

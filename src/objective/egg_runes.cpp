@@ -1,7 +1,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "objective/decoy.h"
 #include "objective/egg.h"
 #include "platform/core/format.h"
@@ -49,7 +49,7 @@ bool Egg::is_carvable(int64_t value) {
 bool Egg::may_carve(const Unit* u, int64_t value) const {
     if (!is_carvable(value) || !u || !u->alive || u->team != team) return false;
     if (state != State::HOME || int64_t(rune) == value) return false;
-    Match* m = _match();
+    Arena* m = arena;
     if (!m || !m->level || team >= int(m->level->forges.size()) || !m->level->forges[size_t(team)])
         return false;
     return Defs::flat_dist(u->global_position(), m->level->forges[size_t(team)]->global_position()) <
@@ -68,7 +68,7 @@ void Egg::set_rune(int value) {
 }
 
 void Egg::_tell_forge() {
-    Match* m = _match();
+    Arena* m = arena;
     if (m && m->level && team < int(m->level->forges.size()) && m->level->forges[size_t(team)])
         m->level->forges[size_t(team)]->set_rune(rune);
 }
@@ -95,7 +95,7 @@ bool Egg::on_struck(Combatant* striker, float damage, float structure_mult) {
             shell_hp = 0.0f;
             sv.play_at("gate_break", at);
             sv.fx_explosion(at, 2.0f);
-            if (Match* m = _match())
+            if (Arena* m = arena)
                 m->announce(
                     plat::format(Defs::t("Die Steinschale des %s ist geborsten!"), Defs::egg_name(team)),
                     Color::hex(Defs::TEAM_COLOR[size_t(team)]));
@@ -115,7 +115,7 @@ void Egg::_defend() {
     const Vec3 at = global_position();
     sv.fx_ring(at, 3.0f, light_of(team));
     sv.play_at("shield", at);
-    Match* m = _match();
+    Arena* m = arena;
     if (!m) return;
     plat::for_each_alive(m->combatants(), [&](Combatant* c) {
         if (!c->alive || c->team == team) return;
@@ -129,7 +129,7 @@ void Egg::_fire_home(float dt) {
     _pulse_t -= dt;
     if (_pulse_t > TIME_EPS) return;
     _pulse_t = 2.5f;
-    Match* m = _match();
+    Arena* m = arena;
     const Vec3 at = global_position();
     bool hit = false;
     plat::for_each_alive(m->combatants(), [&](Combatant* c) {
@@ -188,7 +188,7 @@ void Egg::_illusion_timer(float dt) {
 }
 
 void Egg::_spawn_decoys() {
-    Match* m = _match();
+    Arena* m = arena;
     if (!m) return;
     _clear_decoys();
     const Vec3 b = _nest_point();
@@ -324,7 +324,7 @@ void Egg::_update_shell() {
 }
 
 plat::Array Egg::net_state() const {
-    Match* m = _match();
+    Arena* m = arena;
     plat::Array decoy_pos;
     for (const Decoy* d : decoys)
         if (d && !d->is_queued_for_deletion()) decoy_pos.push_back(plat::Value(d->global_position()));
@@ -382,7 +382,7 @@ void Egg::net_apply(const plat::Array& row) {
     shell_hp = std::clamp(float(shell), 0.0f, SHELL_HP);
     _update_shell();
     dormant = std::clamp(float(dorm), 0.0f, DORMANT_TIME);
-    Match* m = _match();
+    Arena* m = arena;
     carrier = m && ci >= 0 && ci < int64_t(m->units.size()) ? m->units[size_t(ci)] : nullptr;
     runes_used = int(std::clamp<int64_t>(used, 0, 1000));
     helpers = int(std::clamp<int64_t>(help, 0, MAX_HELPERS));
@@ -419,7 +419,7 @@ void Egg::_update_glow() {
 void Egg::_animate(float dt) {
     if (!_pivot) return;
     float nervous = 0.0f;
-    Match* m = _match();
+    Arena* m = arena;
     if (state == State::HOME && m) {
         const Vec3 at = global_position();
         for (const Unit* u : m->units)

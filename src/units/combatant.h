@@ -6,6 +6,8 @@
 
 #include <string>
 
+class Arena;
+
 // The base of everything that can be hit: the fighters and the dragon whelp. Hit tests and target
 // searches walk the match's combatant list, never the node tree.
 class Combatant : public plat::CharacterBody3D {
@@ -15,6 +17,8 @@ public:
 
     Combatant() = default;
     explicit Combatant(std::string name) : plat::CharacterBody3D(std::move(name)) {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     int team = 0;
     bool alive = true;

@@ -2,7 +2,7 @@
 
 #include "art/char_model.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/rng.h"
 #include "platform/scene/scene_duplicate.h"
 #include "units/unit.h"
@@ -31,7 +31,7 @@ private:
 } // namespace
 
 Corpse* Corpse::spawn(Unit* from, Vec3 dir) {
-    Match* m = Match::instance;
+    Arena* m = from ? from->arena : nullptr;
     if (!from || !from->model || !m) return nullptr;
     CharModel* figure = from->model;
     figure->clear_flash();

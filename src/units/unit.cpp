@@ -1,7 +1,7 @@
 #include "units/unit.h"
 
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "objective/egg.h"
 #include "units/kits/class_kit.h"
 #include "world/map_data.h"
@@ -26,8 +26,8 @@ void Unit::setup(int team_id, const std::string& unit_name, bool player, uint32_
     set_collision_mask(walk_mask());
 
     auto figure = std::make_unique<CharModel>();
-    figure->reaper = Match::instance && Match::instance->is_reaper();
-    int skin = is_player && !Match::instance_demo() ? GameServices::get().skin() : int((seed_id / 3u) % 6u);
+    figure->reaper = arena && arena->is_reaper();
+    int skin = is_player && !(arena && arena->demo) ? GameServices::get().skin() : int((seed_id / 3u) % 6u);
     figure->build(team, seed_id, skin);
     model = add_child(std::move(figure));
     set_class(Cls::SQUIRE, false, true);
@@ -95,7 +95,7 @@ float Unit::move_speed() const {
     if (wading) speed *= FORD_SPEED;
     if (chicken_t > 0.0f) speed *= 1.2f;
     if (kit) speed *= kit->speed_mult();
-    if (Match::instance) speed *= Match::instance->aura_speed_mult(this);
+    if (arena) speed *= arena->aura_speed_mult(this);
     return speed;
 }
 
@@ -109,7 +109,7 @@ float Unit::horizontal_speed() const {
 
 void Unit::on_tick(double delta) {
     float d = float(delta);
-    Match* m = Match::instance;
+    Arena* m = arena;
     if (m && m->net_client) return; // a client's fighters follow the host's rows
     if (!alive) return;
     if (controller) controller->drive(*this, d);
@@ -165,7 +165,7 @@ void Unit::_sanitize_input() {
 }
 
 void Unit::_requests() {
-    Match* m = Match::instance;
+    Arena* m = arena;
     if (interact_pressed) {
         interact_pressed = false;
         if (can_act() && chicken_t <= 0.0f && m) m->interact(this);
@@ -197,5 +197,6 @@ void Unit::on_frame(double delta) {
     // Without a window (tests, benchmarks, a host nobody watches) the figures are never animated.
     if (!alive || !model || !_figure_drive || GameServices::get().headless()) return;
     const FigureDrive& f = *_figure_drive;
+    if (arena) model->set_lod_focus(arena->view_focus());
     model->animate(float(delta), f.speed01, f.pose, f.anim, f.frozen, f.amount, f.dur);
 }

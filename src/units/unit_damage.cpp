@@ -1,5 +1,5 @@
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/rng.h"
 #include "units/corpse.h"
 #include "units/kits/class_kit.h"
@@ -21,7 +21,7 @@ void Unit::take_damage(float amount, Combatant* src, Vec3 dir, float knock, Rune
     if (!std::isfinite(knock)) knock = 0.0f;
     if (kit) amount *= kit->damage_taken_mult(dir);
     amount *= DAMAGE_SCALE;
-    if (Match* m = Match::instance) amount *= m->damage_scale(src, this);
+    if (Arena* m = arena) amount *= m->damage_scale(src, this);
     if (element == Rune::FIRE)
         apply_burn(4.0f, 3.0f, src);
     else if (element == Rune::FROST)
@@ -38,7 +38,7 @@ void Unit::take_damage(float amount, Combatant* src, Vec3 dir, float knock, Rune
 
 void Unit::_apply_damage(float amount, Combatant* src, Vec3 dir, float knock, bool quiet) {
     if (!(amount > 0.0f) || !alive) return;
-    Match* m = Match::instance;
+    Arena* m = arena;
     GameServices& sv = GameServices::get();
     hp -= amount;
     last_attacker = src;
@@ -81,7 +81,7 @@ void Unit::die(Combatant* killer) {
     streak = 0;
     shield_up = false;
     set_collision_mask(0);
-    Match* m = Match::instance;
+    Arena* m = arena;
     GameServices& sv = GameServices::get();
     if (m) m->on_unit_died(this, killer);
     if (is_player) sv.buzz(160);
@@ -113,7 +113,7 @@ void Unit::respawn(Vec3 pos, bool keep_class) {
     invuln = RESPAWN_INVULN;
     _blink_t = BLINK_TIME;
     dash_t = 0.0f;
-    Match* m = Match::instance;
+    Arena* m = arena;
     if (keep_class && m && m->team_has_rack(team, cls))
         set_class(cls, m->rack_upgraded(team, cls), true);
     else

@@ -1,5 +1,5 @@
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
 #include "units/kits/class_kit.h"
@@ -57,7 +57,7 @@ void Unit::_face(float d, Vec3 dir) {
 
 Vec3 Unit::_separation() const {
     Vec3 push(0.0f);
-    const Match* m = Match::instance;
+    const Arena* m = arena;
     if (!m) return push;
     Vec3 me = global_position();
     for (const Unit* o : m->units) {
@@ -140,7 +140,7 @@ void Unit::_land() {
     sv.fx_ring(p, SLAM_RADIUS, Color::hex(Defs::TEAM_LIGHT[size_t(team)]), 0.35f);
     sv.fx_puff(p);
     sv.play_at("hit_heavy", p);
-    Match* m = Match::instance;
+    Arena* m = arena;
     if (m) {
         if (is_player) m->shake(0.3f);
         // Damage can kill a whelp and change the list: walk it as it stood.
@@ -157,7 +157,7 @@ void Unit::_land() {
 void Unit::_update_ghost() {
     float fade = 0.0f;
     _ghost_hidden = false;
-    const Match* m = Match::instance;
+    const Arena* m = arena;
     if (cloak_t > 0.0f && alive && m) {
         if (team == m->player_team) {
             fade = 0.6f;

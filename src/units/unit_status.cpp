@@ -1,5 +1,5 @@
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "objective/egg.h"
 #include "platform/core/rng.h"
 #include "units/kits/class_kit.h"
@@ -140,7 +140,7 @@ void Unit::set_carry(Carry kind) {
 }
 
 bool Unit::helping_egg() const {
-    const Match* m = Match::instance;
+    const Arena* m = arena;
     if (!m) return false;
     for (const Egg* e : m->eggs) {
         const Unit* c = e->carrier;
@@ -153,7 +153,7 @@ bool Unit::helping_egg() const {
 
 void Unit::polymorph(float duration) {
     if (!alive || in_transit() || !finite(duration)) return;
-    Match* m = Match::instance;
+    Arena* m = arena;
     if (carry == Carry::EGG) {
         if (m) m->drop_carried_egg(this, global_position());
         set_carry(Carry::NONE);

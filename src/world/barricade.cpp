@@ -4,7 +4,7 @@
 #include "art/meshes.h"
 #include "core/defs.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "units/unit.h"
 
 #include <algorithm>
@@ -20,8 +20,8 @@ constexpr float TIME_EPS = 1e-4f;
 
 const Color WOOD = Color::hex("9a6a3c");
 
-bool lan_client() {
-    return Match::instance && Match::instance->net_client;
+bool lan_client(const Arena* arena) {
+    return arena && arena->net_client;
 }
 
 } // namespace
@@ -69,7 +69,7 @@ void Barricade::on_tick(double delta) {
     for (size_t i = 0; i < _plank_mats.size(); ++i)
         if (_plank_mats[i])
             _plank_mats[i]->albedo = WOOD.darkened(0.08f * float(i) + (1.0f - hp_ratio()) * 0.45f);
-    if (lan_client()) return;
+    if (lan_client(arena)) return;
     life -= dt;
     if (life <= TIME_EPS) remove();
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class Arena;
 class Unit;
 
 // A tinker's wooden barricade: it stands on its team's gate layer, so it stops the fighters of other
@@ -23,6 +24,8 @@ public:
     static constexpr float WOBBLE_TIME = 0.25f;
 
     Barricade() : plat::StaticBody3D("Barricade") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     int net_id = 0;
     int team = 0;

@@ -310,6 +310,7 @@ void CastleBuilder::build_structures(Level& level, int team) {
     const size_t t = size_t(team);
 
     auto gate = std::make_unique<Gate>();
+    gate->arena = level.arena;
     gate->setup(team, map.gate_cells[t]);
     level.gates.push_back(level.add_child(std::move(gate)));
 
@@ -317,6 +318,7 @@ void CastleBuilder::build_structures(Level& level, int team) {
     const int centre_row = r.position.y + r.size.y / 2;
     for (const MapData::Rack& entry : map.racks[t]) {
         auto rack = std::make_unique<WeaponRack>();
+        rack->arena = level.arena;
         rack->setup(team, entry.cls, MapData::to_world(entry.cell));
         if (entry.cell.y > centre_row) rack->set_rotation(Vec3(0.0f, PI, 0.0f));
         level.racks[t].emplace_back(entry.cls, level.add_child(std::move(rack)));

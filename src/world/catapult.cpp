@@ -4,7 +4,7 @@
 #include "art/meshes.h"
 #include "core/defs.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/surface_builder.h"
 #include "units/unit.h"
@@ -37,7 +37,7 @@ void Catapult::setup(int team_id, int at_index, Vec3 pos, Vec3 facing) {
 Vec3 Catapult::shot_dir(Vec3 aim) const {
     const Vec3 me = global_position();
     Vec3 fwd = global_transform().basis.xform(Vec3(0.0f, 0.0f, 1.0f));
-    Match* m = Match::instance;
+    Arena* m = arena;
     if (m && m->level) {
         Vec3 to = Defs::flat(m->level->spawn_point(Defs::other(team)) - me);
         if (glm::length(to) > 1e-4f) fwd = to;
@@ -55,7 +55,7 @@ Vec3 Catapult::shot_dir(Vec3 aim) const {
 Vec3 Catapult::landing(Vec3 aim) const {
     const Vec3 aimed = global_position() + shot_dir(aim) * RANGE;
     plat::Vec2i cell = MapData::to_cell(aimed);
-    Match* m = Match::instance;
+    Arena* m = arena;
     const MapData* map = m && m->map ? m->map.get() : MapData::current().get();
     if (map) cell = map->nearest_walkable(cell);
     return MapData::to_world(cell);
@@ -83,7 +83,7 @@ void Catapult::fire_visual() {
 void Catapult::on_tick(double delta) {
     const float dt = float(delta);
     _anim_t += dt;
-    Match* m = Match::instance;
+    Arena* m = arena;
     if (m && !m->net_client) cooldown = cooldown - dt <= TIME_EPS ? 0.0f : cooldown - dt;
     _fire_t = std::max(0.0f, _fire_t - dt);
     float target = ARM_READY;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class Arena;
 class Unit;
 
 // The catapult inside every castle near its gate. It throws no stones: a fighter of its team who uses it
@@ -30,6 +31,8 @@ public:
     static constexpr float ARM_THROW = 0.6f;
 
     Catapult() : plat::Node3D("Catapult") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     int team = 0;
     int index = 0;

@@ -5,7 +5,7 @@
 #include "core/defs.h"
 #include "game/announcer.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "game/team_state.h"
 #include "platform/core/format.h"
 #include "platform/core/rng.h"
@@ -156,7 +156,7 @@ void Gate::repair(Unit* u) {
         destroyed = false;
         _apply_layer();
         sv.fx_puff(lifted(center, 1.0f), Color{0.9f, 0.85f, 0.7f, 0.8f});
-        if (Match* m = Match::instance)
+        if (Arena* m = arena)
             m->announce(plat::format(Defs::t("%s hat das Tor neu errichtet!"), Announcer::who(u)),
                         Color::hex(Defs::TEAM_COLOR[size_t(team)]));
     }
@@ -164,7 +164,7 @@ void Gate::repair(Unit* u) {
 }
 
 bool Gate::under_siege() const {
-    const Match* m = Match::instance;
+    const Arena* m = arena;
     if (!m) return false;
     for (const Unit* u : m->units)
         if (u && u->alive && u->team != team && Defs::flat_dist(u->global_position(), center) < SIEGE_RADIUS)
@@ -173,7 +173,7 @@ bool Gate::under_siege() const {
 }
 
 bool Gate::_enemy_inside() const {
-    const Match* m = Match::instance;
+    const Arena* m = arena;
     if (!m) return false;
     for (const Unit* u : m->units)
         if (u && u->alive && u->team != team && contains(u->global_position(), ENEMY_MARGIN)) return true;
@@ -224,7 +224,7 @@ void Gate::on_tick(double delta) {
         return;
     }
     float target = 0.0f;
-    if (const Match* m = Match::instance)
+    if (const Arena* m = arena)
         for (const Unit* u : m->units)
             if (u && u->alive && u->team == team &&
                 Defs::flat_dist(u->global_position(), center) < OPEN_RADIUS)
@@ -300,7 +300,5 @@ void Gate::_say(const std::string& text, Color color) const {
 }
 
 TeamState* Gate::_team_state() const {
-    const Match* m = Match::instance;
-    if (!m || team >= int(m->teams.size())) return nullptr;
-    return m->teams[size_t(team)].get();
+    return arena ? arena->team_state(team) : nullptr;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class Arena;
 class Combatant;
 class TeamState;
 class Unit;
@@ -41,6 +42,8 @@ public:
     static constexpr uint64_t RUBBLE_SEED = 17; // plus the team: the same rubble on every peer
 
     Gate() : plat::StaticBody3D("Gate") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     int team = 0;
     std::vector<Vec2i> cells;

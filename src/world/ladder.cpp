@@ -4,7 +4,7 @@
 #include "art/meshes.h"
 #include "core/defs.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/surface_builder.h"
 #include "units/unit.h"
@@ -52,7 +52,7 @@ void Ladder::remove() {
 void Ladder::on_tick(double delta) {
     const float dt = float(delta);
     _anim_t += dt;
-    if (Match::instance && Match::instance->net_client) return;
+    if (arena && arena->net_client) return;
     life -= dt;
     if (life <= TIME_EPS) remove();
 }

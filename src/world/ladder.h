@@ -3,6 +3,7 @@
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 
+class Arena;
 class Unit;
 
 // A tinker's ladder leaning against an enemy castle wall: for 45 s the fighters of its team climb from
@@ -19,6 +20,8 @@ public:
     static constexpr float CLIMB_ARC = 1.2f;
 
     Ladder() : plat::Node3D("Ladder") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     int net_id = 0;
     int team = 0;

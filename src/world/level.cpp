@@ -36,6 +36,7 @@ void Level::build(std::shared_ptr<const MapData> md) {
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
     // The chunk pass registers every tree and ore rock; the field draws them once it is attached.
     auto field = std::make_unique<ResourceField>();
+    field->arena = arena;
     resources = field.get();
     for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
         for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
@@ -49,12 +50,15 @@ void Level::build(std::shared_ptr<const MapData> md) {
     for (int t = 0; t < teams; ++t) CastleBuilder::build_structures(*this, t);
     for (int t = 0; t < teams; ++t) _build_catapult(t);
     for (size_t i = 0; i < map->outposts.size(); ++i) {
-        Outpost* outpost = add_child(std::make_unique<Outpost>());
+        auto made = std::make_unique<Outpost>();
+        made->arena = arena;
+        Outpost* outpost = add_child(std::move(made));
         outpost->setup(*map, map->outposts[i], int(i));
         outposts.push_back(outpost);
     }
     for (Vec2i cell : map->shrines) {
         auto shrine = std::make_unique<Shrine>();
+        shrine->arena = arena;
         shrine->setup(MapData::to_world(cell));
         shrines.push_back(add_child(std::move(shrine)));
     }
@@ -77,7 +81,9 @@ std::vector<Vec3> Level::find_path(int team, Vec3 from, Vec3 to) const {
 
 void Level::_build_catapult(int team) {
     CatapultSpot spot = catapult_spot(team);
-    Catapult* catapult = add_child(std::make_unique<Catapult>());
+    auto made = std::make_unique<Catapult>();
+    made->arena = arena;
+    Catapult* catapult = add_child(std::move(made));
     catapult->setup(team, int(catapults.size()), MapData::to_world(spot.cell),
                     Vec3(float(-spot.inward.x), 0.0f, float(-spot.inward.y)));
     catapults.push_back(catapult);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class Altar;
+class Arena;
 class Catapult;
 class Gate;
 class Nest;
@@ -45,6 +46,9 @@ public:
     static constexpr float ENEMY_GATE_WEIGHT = 3.0f;
 
     Level() : PhysicsSpace3D("Level") {}
+
+    // The match the level is built for; it hands it to every structure it builds. None when it stands alone.
+    Arena* arena = nullptr;
 
     // The registry, filled by build and read by the rest of the game.
     std::shared_ptr<const MapData> map;

@@ -5,7 +5,7 @@
 #include "core/defs.h"
 #include "game/announcer.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/format.h"
 #include "platform/core/node_snapshot.h"
 #include "units/unit.h"
@@ -36,8 +36,8 @@ void Mine::on_tick(double delta) {
         const Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
         _light_mat->albedo = Color{light.r * b * 1.5f, light.g * b * 1.5f, light.b * b * 1.5f, 1.0f};
     }
-    Match* m = Match::instance;
-    if (!m || m->net_client || m->state != Match::State::PLAYING) return;
+    Arena* m = arena;
+    if (!m || m->net_client || m->state != Arena::State::PLAYING) return;
     life -= dt;
     if (life <= TIME_EPS) {
         remove();
@@ -55,7 +55,7 @@ void Mine::on_tick(double delta) {
 }
 
 void Mine::_explode(Unit* trigger) {
-    Match* m = Match::instance;
+    Arena* m = arena;
     GameServices& sv = GameServices::get();
     const Vec3 me = global_position();
     const std::string name = Announcer::who(trigger);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class Arena;
 class Unit;
 
 // A tinker's mine: armed 1.2 s after it is laid, it blows up under the first enemy fighter who steps
@@ -27,6 +28,8 @@ public:
     static constexpr float SHAKE = 0.25f;
 
     Mine() : plat::Node3D("Mine") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     int net_id = 0;
     int team = 0;

@@ -3,7 +3,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/format.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/surface_builder.h"
@@ -84,13 +84,13 @@ bool Outpost::holds(const Unit* u) const {
 
 bool Outpost::can_spawn(int team) const {
     if (owner_team < 0 || owner_team != team) return false;
-    Match* m = Match::instance;
+    Arena* m = arena;
     return !m || !m->nearest_enemy_of(team, global_position(), SPAWN_BLOCK);
 }
 
 Vec3 Outpost::spawn_spot(plat::Rng* rng) const {
     if (stand_points.empty()) return global_position();
-    Match* m = Match::instance;
+    Arena* m = arena;
     uint32_t i = rng ? rng->randi() : m ? m->rng.randi() : plat::Rng::global().randi();
     return stand_points[i % stand_points.size()];
 }
@@ -99,13 +99,13 @@ void Outpost::on_tick(double delta) {
     const float dt = float(delta);
     _anim_t += dt;
     _animate();
-    Match* m = Match::instance;
-    if (!m || m->state != Match::State::PLAYING || m->net_client) return;
+    Arena* m = arena;
+    if (!m || m->state != Arena::State::PLAYING || m->net_client) return;
     _capture(dt);
 }
 
 void Outpost::_capture(float delta) {
-    Match* m = Match::instance;
+    Arena* m = arena;
     counts = {0, 0, 0};
     for (const Unit* u : m->units)
         if (u->team >= 0 && u->team < Defs::MAX_TEAMS && holds(u)) counts[size_t(u->team)] += 1;
@@ -151,7 +151,7 @@ void Outpost::_capture(float delta) {
 }
 
 void Outpost::_heal(float delta) {
-    Match* m = Match::instance;
+    Arena* m = arena;
     _heal_fx_t -= delta;
     const bool show = _heal_fx_t <= 0.0f;
     if (show) _heal_fx_t = HEAL_FX_EVERY;

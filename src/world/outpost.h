@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Arena;
 class MapData;
 class Unit;
 
@@ -38,6 +39,8 @@ public:
     static constexpr float DRAIN_FACTOR = 1.4f;
 
     Outpost() : plat::Node3D("Outpost") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     Vec2i cell{0};
     int index = 0;

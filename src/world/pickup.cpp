@@ -4,7 +4,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "world/map_data.h"
 
 #include <algorithm>
@@ -19,8 +19,8 @@ using plat::PI;
 // A timer this close to its end has run out, so a whole number of ticks never leaves it one short.
 constexpr float TIME_EPS = 1e-4f;
 
-bool lan_client() {
-    return Match::instance && Match::instance->net_client;
+bool lan_client(const Arena* arena) {
+    return arena && arena->net_client;
 }
 
 } // namespace
@@ -98,13 +98,13 @@ void Pickup::launch(Vec3 start) {
 
 void Pickup::remove() {
     if (is_queued_for_deletion()) return;
-    if (Match* m = Match::instance) std::erase(m->pickups, this);
+    if (Arena* m = arena) std::erase(m->pickups, this);
     queue_free();
 }
 
 void Pickup::on_tick(double delta) {
     life -= float(delta);
-    if (life <= TIME_EPS && !lan_client()) remove();
+    if (life <= TIME_EPS && !lan_client(arena)) remove();
 }
 
 void Pickup::on_frame(double delta) {

@@ -6,6 +6,8 @@
 
 #include <array>
 
+class Arena;
+
 // An item lying on the ground for a short while: a class kit a fallen fighter dropped, an elemental
 // shard, or a fallen fighter's soul. It bobs and turns, a dropped kit first flies in on an arc, it flickers
 // in its last seconds and, on the host or offline, leaves the match and frees itself when its life runs
@@ -21,6 +23,8 @@ public:
     static constexpr float FLICKER_TIME = 4.0f;
 
     Pickup() : plat::Node3D("Pickup") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     Kind kind = Kind::KIT;
     // KIT: the kit's class; SOUL: the fallen fighter's unit index; SHARD: unused.

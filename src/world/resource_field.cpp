@@ -3,7 +3,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/files.h"
 #include "platform/image/image.h"
 #include "platform/image/texture_2d.h"
@@ -30,8 +30,8 @@ using plat::TAU;
 const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const Color STRAW{0.8f, 0.75f, 0.5f, 1.0f};
 
-bool lan_client() {
-    return Match::instance && Match::instance->net_client;
+bool lan_client(const Arena* arena) {
+    return arena && arena->net_client;
 }
 
 Transform3D placed(Vec3 scale, Vec3 euler, Vec3 origin) {
@@ -287,7 +287,7 @@ void ResourceField::_draw(const Node_& n) {
 }
 
 void ResourceField::on_tick(double delta) {
-    if (lan_client()) return;
+    if (lan_client(arena)) return;
     const float dt = float(delta);
     for (Node_& n : nodes) {
         if (n.stock >= n.max_stock) continue;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class Arena;
 class Unit;
 
 // Every harvestable tree and ore rock of the map: one record per TREE and ROCK cell with its stock, its
@@ -59,6 +60,8 @@ public:
     };
 
     ResourceField() : plat::Node3D("Resources") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     // Records in the order add_tree and add_ore were called.
     std::vector<Node_> nodes;

@@ -3,7 +3,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 
 #include <cmath>
 
@@ -17,8 +17,8 @@ using plat::PI;
 constexpr float TIME_EPS = 1e-4f;
 const Color HALO{0.6f, 0.95f, 1.0f, 1.0f};
 
-bool lan_client() {
-    return Match::instance && Match::instance->net_client;
+bool lan_client(const Arena* arena) {
+    return arena && arena->net_client;
 }
 
 } // namespace
@@ -48,7 +48,7 @@ void Shrine::_show_shard(bool on) {
 }
 
 void Shrine::on_tick(double delta) {
-    if (charged || lan_client()) return;
+    if (charged || lan_client(arena)) return;
     _timer -= float(delta);
     if (_timer <= TIME_EPS) {
         charged = true;

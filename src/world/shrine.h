@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class Arena;
+
 // A neutral stone circle in the field that grows one shard on a timer: the first 12 s after the level
 // is built, each later one 30 s after the last was taken. The timer runs on the host or offline; a LAN
 // client shows what the snapshot says.
@@ -17,6 +19,8 @@ public:
     static constexpr float RESPAWN = 30.0f;
 
     Shrine() : plat::Node3D("Shrine") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     bool charged = false;
 

@@ -4,7 +4,7 @@
 #include "art/mats.h"
 #include "art/meshes.h"
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "game/team_state.h"
 #include "platform/core/node_snapshot.h"
 #include "units/unit.h"
@@ -18,9 +18,8 @@ using Cls = Defs::Cls;
 
 namespace {
 
-bool rules_run_here() {
-    const Match* m = Match::instance;
-    return !m || !m->net_client;
+bool rules_run_here(const Arena* arena) {
+    return !arena || !arena->net_client;
 }
 
 } // namespace
@@ -86,8 +85,7 @@ bool WeaponRack::on_struck(Unit* u, float damage) {
 
 bool WeaponRack::invest(Unit* u) {
     if (is_upgraded()) return false;
-    const Match* m = Match::instance;
-    TeamState* ts = m && team < int(m->teams.size()) ? m->teams[size_t(team)].get() : nullptr;
+    TeamState* ts = arena ? arena->team_state(team) : nullptr;
     const std::array<int, 2> c = cost();
     GameServices& sv = GameServices::get();
     const Vec3 at = global_position();
@@ -123,7 +121,7 @@ void WeaponRack::_complete(Unit* u) {
     sv.fx_confetti(at + Vec3(0.0f, 1.5f, 0.0f));
     // Every living fighter of the class gets the upgraded kit now, the striking tinker too: the fighter
     // keeps its running kit alive until the blow that replaced it has returned.
-    if (const Match* m = Match::instance)
+    if (const Arena* m = arena)
         plat::for_each_alive(m->units, [this](Unit* f) {
             if (f->alive && f->team == team && f->cls == cls) f->refresh_upgrade(true);
         });
@@ -188,7 +186,7 @@ void WeaponRack::on_frame(double delta) {
 }
 
 void WeaponRack::on_tick(double delta) {
-    if (!rules_run_here()) return;
+    if (!rules_run_here(arena)) return;
     if (stock >= MAX_STOCK) return;
     _restock_t += float(delta);
     if (_restock_t >= RESTOCK_TIME - 1e-4f) {

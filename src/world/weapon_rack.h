@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+class Arena;
 class Unit;
 
 // A castle's rack of one class: fighters of its team take their class here from a small stock of kits that
@@ -26,6 +27,8 @@ public:
     static constexpr float RESTOCK_TIME = 8.0f;
 
     WeaponRack() : plat::Node3D("WeaponRack") {}
+
+    Arena* arena = nullptr; // the match it plays in, handed in when it is set up; none when it stands alone
 
     int team = 0;
     Cls cls = Cls::KNIGHT;

@@ -59,7 +59,7 @@ TEST(MatchBuild, DemoHasNoPlayerNoCountdownAndMutedWorld) {
     EXPECT_FLOAT_EQ(m->energy_rate, 2.5f);
     EXPECT_TRUE(w.services.muted);
     EXPECT_TRUE(w.services.music.empty());
-    EXPECT_TRUE(Match::instance_demo());
+    EXPECT_TRUE(Match::instance && Match::instance->demo);
     EXPECT_EQ(m->units.size(), 12u);
     for (Unit* u : m->units) EXPECT_FALSE(u->is_player);
 }

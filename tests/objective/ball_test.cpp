@@ -46,8 +46,9 @@ struct BallWorld {
         match.map = map;
         match.config = MatchConfig{};
         match.state = Match::State::PLAYING;
-        Match::instance = &match;
-        ball = tree.root()->add_child(std::make_unique<Ball>());
+        auto made = std::make_unique<Ball>();
+        made->arena = &match;
+        ball = tree.root()->add_child(std::move(made));
         ball->setup(MapData::to_world({15, 6}));
         ball->goal.connect([this](int team) {
             goals.push_back(team);
@@ -55,11 +56,11 @@ struct BallWorld {
         });
     }
     ~BallWorld() {
-        Match::instance = nullptr;
         MapData::set_current(nullptr);
     }
     Unit* add(int team, Vec3 pos) {
         auto u = std::make_unique<Unit>();
+        u->arena = &match;
         u->setup(team, "T", false, 7);
         u->set_global_position(pos);
         match.units.push_back(u.get());

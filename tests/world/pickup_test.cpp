@@ -14,7 +14,7 @@ using Kind = Pickup::Kind;
 
 namespace {
 
-// Pickups lying in a tree with a bare match as the running one, stepped tick by tick.
+// Pickups lying in a tree with a bare match as their arena, stepped tick by tick.
 struct PickupWorld {
     RecordingServices services;
     std::shared_ptr<const MapData> saved = MapData::current();
@@ -23,14 +23,13 @@ struct PickupWorld {
 
     PickupWorld() {
         MapData::set_current(std::make_shared<MapData>(20, 20));
-        Match::instance = &match;
     }
     ~PickupWorld() {
-        Match::instance = nullptr;
         MapData::set_current(saved);
     }
     Pickup* add(Kind kind, Vec3 pos = Vec3(10.0f, 0.0f, 10.0f)) {
         auto p = std::make_unique<Pickup>();
+        p->arena = &match;
         if (kind == Kind::KIT)
             p->setup_kit(Defs::Cls::KNIGHT, 1, pos);
         else if (kind == Kind::SHARD)

@@ -173,12 +173,11 @@ TEST(ResourceField, AGatheredItemRestartsTheRegrowth) {
 TEST(ResourceField, NoRegrowthOnALanClient) {
     FieldWorld w("T");
     Match m;
-    Match::instance = &m;
+    w.field->arena = &m;
     m.net_client = true;
     w.field->nodes[0].stock = 0;
     w.frames(30.0f);
     EXPECT_EQ(w.field->nodes[0].stock, 0);
-    Match::instance = nullptr;
 }
 
 TEST(ResourceField, NearestIsStrictAndPrefersTheEarlierNode) {

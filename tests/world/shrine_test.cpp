@@ -72,7 +72,7 @@ TEST(Shrine, TheRingGlowsBrighterWhileCharged) {
 TEST(Shrine, AClientChargesOnlyWhenTheSnapshotSaysSo) {
     ShrineWorld w;
     Match m;
-    Match::instance = &m;
+    w.shrine->arena = &m;
     m.net_client = true;
     w.frames(40.0f);
     EXPECT_FALSE(w.shrine->charged);
@@ -81,7 +81,6 @@ TEST(Shrine, AClientChargesOnlyWhenTheSnapshotSaysSo) {
     EXPECT_TRUE(w.shrine->shard()->is_visible());
     w.shrine->net_apply(false);
     EXPECT_FALSE(w.shrine->beam()->is_visible());
-    Match::instance = nullptr;
 }
 
 TEST(Shrine, TheLevelBuildsOneShrinePerShrineCellInMapOrder) {

@@ -1,7 +1,7 @@
 #include "units/kits/class_kit.h"
 
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/node_snapshot.h"
 #include "units/kits/knight_kit.h"
 #include "units/kits/mage_kit.h"
@@ -152,7 +152,7 @@ float ClassKit::special_ready() const {
 }
 
 int ClassKit::melee(float reach, float arc_deg, float damage, float knock, Rune element, float stun) {
-    Match* m = Match::instance;
+    Arena* m = unit->arena;
     if (!m) return 0;
     Unit& u = *unit;
     if (m->is_reaper()) {
@@ -201,7 +201,7 @@ int ClassKit::melee(float reach, float arc_deg, float damage, float knock, Rune 
 }
 
 float ClassKit::_step_in(Vec3 origin, Vec3 fwd, float reach, float arc_deg) const {
-    Match* m = Match::instance;
+    Arena* m = unit->arena;
     if (!m) return 0.0f;
     float best = -1.0f;
     for (Combatant* c : m->combatants()) {
@@ -219,7 +219,7 @@ float ClassKit::_step_in(Vec3 origin, Vec3 fwd, float reach, float arc_deg) cons
 
 Projectile* ClassKit::shoot(Projectile::Kind kind, Vec3 dir, float speed, float damage, float life,
                             Rune element, int pierce, float knock, float size) {
-    Match* m = Match::instance;
+    Arena* m = unit->arena;
     if (!m) return nullptr;
     Unit& u = *unit;
     Vec3 flat_dir = plat::safe_normalized(Defs::flat(dir));
@@ -238,8 +238,8 @@ Projectile* ClassKit::shoot(Projectile::Kind kind, Vec3 dir, float speed, float 
 
 std::vector<Combatant*> ClassKit::enemies_near(Vec3 center, float radius) const {
     std::vector<Combatant*> out;
-    if (!Match::instance) return out;
-    for (Combatant* c : Match::instance->combatants())
+    if (!unit->arena) return out;
+    for (Combatant* c : unit->arena->combatants())
         if (c && c->alive && c->team != unit->team &&
             Defs::flat_dist(c->global_position(), center) <= radius + c->hit_radius)
             out.push_back(c);
@@ -248,8 +248,8 @@ std::vector<Combatant*> ClassKit::enemies_near(Vec3 center, float radius) const 
 
 std::vector<Unit*> ClassKit::allies_near(Vec3 center, float radius) const {
     std::vector<Unit*> out;
-    if (!Match::instance) return out;
-    for (Unit* f : Match::instance->units)
+    if (!unit->arena) return out;
+    for (Unit* f : unit->arena->units)
         if (f && f->alive && f->team == unit->team && Defs::flat_dist(f->global_position(), center) < radius)
             out.push_back(f);
     return out;
@@ -268,5 +268,5 @@ void ClassKit::_sound(const std::string& name, float db) const {
 }
 
 void ClassKit::_shake(float amount) const {
-    if (unit->is_player && Match::instance) Match::instance->shake(amount);
+    if (unit->is_player && unit->arena) unit->arena->shake(amount);
 }

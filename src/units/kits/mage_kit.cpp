@@ -1,7 +1,7 @@
 #include "units/kits/mage_kit.h"
 
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "units/unit.h"
 
 #include <cmath>
@@ -102,7 +102,7 @@ void MageKit::_frost_nova() {
         c->take_damage(14.0f, unit, Vec3(0.0f), 0.0f, Rune::FROST);
         if (auto* u = dynamic_cast<Unit*>(c); u && u->alive) u->freeze(NOVA_FREEZE);
     });
-    if (Match* m = Match::instance) m->frost_area(unit->team, at, NOVA_RADIUS);
+    if (Arena* m = unit->arena) m->frost_area(unit->team, at, NOVA_RADIUS);
 }
 
 bool MageKit::ai_wants_special(Combatant* target, float dist) const {

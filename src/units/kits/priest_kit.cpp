@@ -1,7 +1,7 @@
 #include "units/kits/priest_kit.h"
 
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "units/unit.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ void PriestKit::_beam(Combatant* target, float delta) {
 }
 
 Combatant* PriestKit::_pick_target() const {
-    Match* m = Match::instance;
+    Arena* m = unit->arena;
     if (!m) return nullptr;
     Vec3 at = _pos();
     Vec3 aim = Defs::flat(unit->aim_dir);
@@ -102,7 +102,7 @@ void PriestKit::_shadow_pulse() {
         c->take_damage(20.0f, unit, dir, 3.0f);
     });
     for (Combatant* c : enemies_near(at, REVEAL_RADIUS)) c->revealed = std::max(c->revealed, REVEAL_TIME);
-    if (Match* m = Match::instance) m->dispel_illusions(unit->team, at, DISPEL_RADIUS);
+    if (Arena* m = unit->arena) m->dispel_illusions(unit->team, at, DISPEL_RADIUS);
 }
 
 bool PriestKit::ai_wants_special(Combatant* target, float dist) const {

@@ -1,7 +1,7 @@
 #include "units/kits/scout_kit.h"
 
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "platform/core/rng.h"
 #include "units/unit.h"
 
@@ -19,7 +19,7 @@ void ScoutKit::_init_kit() {
 void ScoutKit::quick() {
     cd = 0.42f;
     unit->set_pose(Unit::Pose::SHOOT, 0.25f);
-    Match* m = Match::instance;
+    Arena* m = unit->arena;
     plat::Rng& rng = m ? m->rng : plat::Rng::global();
     float jitter = plat::deg_to_rad(rng.randf_range(-JITTER_DEG, JITTER_DEG));
     Projectile::Kind kind = up() ? Projectile::Kind::BOLT : Projectile::Kind::ARROW;

@@ -1,6 +1,6 @@
 #include "units/kits/squire_kit.h"
 
-#include "game/match.h"
+#include "core/arena.h"
 #include "units/unit.h"
 
 void SquireKit::quick() {
@@ -10,8 +10,8 @@ void SquireKit::quick() {
     melee(1.3f, 100.0f, 7.0f, 3.0f, Rune::NONE, 0.18f);
     for (const auto& hit : last_hits) {
         auto* victim = dynamic_cast<Unit*>(hit.get());
-        if (victim && victim->carry != Defs::Carry::NONE && Match::instance)
-            Match::instance->knock_loose(victim, unit->facing);
+        if (victim && victim->carry != Defs::Carry::NONE && unit->arena)
+            unit->arena->knock_loose(victim, unit->facing);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "units/kits/tinker_kit.h"
 
 #include "game/game_services.h"
-#include "game/match.h"
+#include "core/arena.h"
 #include "units/unit.h"
 #include "world/map_data.h"
 
@@ -35,7 +35,7 @@ void TinkerKit::charged(float power) {
     unit->bark("vo_attack");
     int struck = melee(1.9f, 170.0f, plat::lerp(16.0f, 34.0f, power), plat::lerp(5.0f, 10.0f, power),
                        Rune::NONE, power >= 1.0f ? 0.5f : 0.0f);
-    Match* m = Match::instance;
+    Arena* m = unit->arena;
     if (!m) return;
     Vec3 at = _pos();
     Vec3 fwd = unit->facing;
@@ -70,7 +70,7 @@ void TinkerKit::_throw_bomb() {
     bomb_hold = 0.0f;
     special_cd = SPECIAL_CD;
     unit->set_pose(Unit::Pose::CAST, 0.3f);
-    if (Match* m = Match::instance) {
+    if (Arena* m = unit->arena) {
         auto bomb = std::make_unique<Projectile>();
         bomb->setup_bomb(unit, _pos() + Vec3(0.0f, 1.2f, 0.0f), target, BOMB_DAMAGE);
         m->add_actor(std::move(bomb));

@@ -281,6 +281,7 @@ public:
 TEST_F(KitWorld, HammerBlowThatCompletesTheRackUpgradeReplacesTheTinkersKitMidSwing) {
     Unit* tinker = fighter(0, Vec3(10, 0, 10), Cls::TINKER);
     auto r = std::make_unique<WeaponRack>();
+    r->arena = match;
     r->setup(0, Cls::TINKER, Vec3(20, 0, 20));
     WeaponRack* rack = match->add_child(std::move(r));
     rack->invested = {4, 3};

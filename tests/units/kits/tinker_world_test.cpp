@@ -45,6 +45,7 @@ TEST_F(TinkerWorld, GathersALogOnTheThirdBlowAndCannotSwingWhileCarrying) {
 
 TEST_F(TinkerWorld, RepairsItsOwnGateWhereAKnightStrikesNothing) {
     auto g = std::make_unique<Gate>();
+    g->arena = match;
     g->setup(0, {plat::Vec2i(5, 6), plat::Vec2i(5, 7)}); // x 10 to 12, z 12 to 16
     Gate* gate = level->add_child(std::move(g));
     level->gates.push_back(gate);
@@ -60,6 +61,7 @@ TEST_F(TinkerWorld, RepairsItsOwnGateWhereAKnightStrikesNothing) {
 
 TEST_F(TinkerWorld, InvestsInItsOwnRack) {
     auto r = std::make_unique<WeaponRack>();
+    r->arena = match;
     r->setup(0, Cls::MAGE, Vec3(11, 0, 12.2f));
     WeaponRack* rack = level->add_child(std::move(r));
     level->racks[0].push_back({Cls::MAGE, rack});
