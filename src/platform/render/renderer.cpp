@@ -42,6 +42,12 @@ Vec3 linear_rgb(const Color& c) {
     return Vec3(to_linear(c.r), to_linear(c.g), to_linear(c.b));
 }
 
+// The tone mapping's filmic curve, as the shader has it: a soft toe, a straight middle and a shoulder.
+float filmic(float x) {
+    const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F = 0.30f;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
 const StandardMaterial& default_material() {
     static const StandardMaterial material;
     return material;
@@ -955,7 +961,7 @@ void Renderer::_tonemap(const Environment& environment, const RenderTarget& hdr,
     glBindTexture(GL_TEXTURE_2D, hdr.color_texture());
     program->set("u_hdr", 0);
     program->set("u_exposure", environment.exposure);
-    program->set("u_white", environment.white);
+    program->set("u_white_scale", 1.0f / filmic(std::max(environment.white, 1e-3f)));
     program->set("u_saturation", environment.saturation);
     program->set("u_contrast", environment.contrast);
     glBindVertexArray(_empty_vertex_array.id());
