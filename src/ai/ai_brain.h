@@ -2,6 +2,7 @@
 
 #include "ai/team_director.h"
 #include "core/defs.h"
+#include "game/interaction.h"
 #include "platform/core/rng.h"
 #include "platform/core/weak.h"
 #include "platform/math/math.h"
@@ -83,6 +84,9 @@ public:
     // Inside the enemy castle a raider fights the defenders this close before it takes the egg: one that
     // grabs the egg past them is struck down at once, alone and far from home.
     static constexpr float RAID_FOCUS = 8.0f;
+    // A thief stops waiting and helps break the enemy gate once the gate is down to this share of its
+    // strength.
+    static constexpr float THIEF_JOINS = 0.5f;
     static constexpr float CHARGE_MARGIN = 0.03f; // a charged hold lasts this much past the wanted power
     static constexpr int KEEPER_TEAM = 6;         // a ball team this big spares a keeper
     static constexpr float SUPPORT_AHEAD = 11.0f;  // metres a waiting team-mate stands past the ball
@@ -178,7 +182,7 @@ public:
     // The goals of _goal_behaviour that ask more than walking there.
     // Whether the interact button would now do `kind` (on `obj`, or on anything when obj is null): the
     // bot presses only what the match offers, so it never presses out of reach or on the wrong thing.
-    bool _offered(const char* kind, const plat::Node3D* obj = nullptr) const;
+    bool _offered(Interaction::Kind kind, const plat::Node3D* obj = nullptr) const;
     void _use_object(float delta);
     void _raid_egg(float delta);
     void _fire_catapult(float delta);

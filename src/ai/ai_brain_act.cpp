@@ -234,7 +234,7 @@ void AIBrain::_goal_behaviour(float delta) {
         break;
     case Goal::LADDER:
         // Any own ladder the fighter stands at takes it over the wall.
-        if (goal_obj && _offered("ladder"))
+        if (goal_obj && _offered(Interaction::Kind::LADDER))
             u->interact_pressed = true;
         else
             _move_along(goal, delta);
@@ -284,7 +284,7 @@ void AIBrain::_goal_behaviour(float delta) {
     }
 }
 
-bool AIBrain::_offered(const char* kind, const plat::Node3D* obj) const {
+bool AIBrain::_offered(Interaction::Kind kind, const plat::Node3D* obj) const {
     Interaction it = m()->find_interaction(u);
     return it.kind == kind && (!obj || it.target == obj);
 }
@@ -297,7 +297,9 @@ void AIBrain::_use_object(float delta) {
     Vec3 pos = u->global_position();
     plat::Node3D* obj = goal_obj.get();
     Vec3 op = obj ? obj->global_position() : goal;
-    const char* kind = goal_kind == Goal::RACK ? "rack" : goal_kind == Goal::SHRINE ? "shrine" : "pickup";
+    const Interaction::Kind kind = goal_kind == Goal::RACK     ? Interaction::Kind::RACK
+                                   : goal_kind == Goal::SHRINE ? Interaction::Kind::SHRINE
+                                                               : Interaction::Kind::PICKUP;
     if (obj && _offered(kind, obj)) {
         u->interact_pressed = true;
     } else if (fdist(pos, goal) < 0.5f) {
@@ -319,7 +321,7 @@ void AIBrain::_raid_egg(float delta) {
         // The egg itself or any of its decoys within reach: taking the real egg instead of a picked decoy
         // is only better.
         Interaction it = m()->find_interaction(u);
-        if (it.kind == "egg" || it.kind == "decoy") {
+        if (it.kind == Interaction::Kind::EGG || it.kind == Interaction::Kind::DECOY) {
             u->interact_pressed = true;
             return;
         }
@@ -330,7 +332,7 @@ void AIBrain::_raid_egg(float delta) {
 void AIBrain::_fire_catapult(float delta) {
     Match* mm = m();
     auto* cat = dynamic_cast<Catapult*>(goal_obj.get());
-    if (cat && _offered("catapult", cat)) {
+    if (cat && _offered(Interaction::Kind::CATAPULT, cat)) {
         Vec3 enemy_spawn = mm->level->spawn_point(Defs::other(u->team));
         u->aim_dir = plat::safe_normalized(plat::flat(enemy_spawn - cat->global_position()));
         u->interact_pressed = true;

@@ -437,7 +437,10 @@ void AIBrain::_plan_thief() {
     Gate* eg = _gate(enemy);
     bool outside = !(mm->map && mm->map->is_inside_castle(enemy, u->global_position()));
     TeamDirector* dir = _director();
-    if (egg.exists && egg.state == EggState::HOME && eg && eg->is_blocking() && outside && dir) {
+    // A battered gate is worth the thief's blows: waiting beside it while the others fall lets the
+    // defenders mend it back up.
+    if (egg.exists && egg.state == EggState::HOME && eg && eg->is_blocking() && eg->hp_ratio() >= THIEF_JOINS &&
+        outside && dir) {
         float side = u->seed_value % 2u == 0u ? 6.0f : -6.0f;
         _set_goal(dir->rally_point + _jitter_offset() * 2.0f + Vec3(0.0f, 0.0f, side), Goal::RALLY);
         return;
@@ -592,6 +595,12 @@ bool AIBrain::_unreachable(const Combatant* c) const {
     Match* mm = m();
     if (c->is_flying() || !mm || !mm->map) return false;
     Vec3 a = c->global_position(), b = u->global_position();
+    // A shooter fights what it can hit: a defender on the far side of a closed gate that it has in range
+    // and in sight shoots at it, and is shot back.
+    ClassKit* kit = u->kit.get();
+    if (kit && kit->attack_range() > 3.0f && fdist(a, b) <= kit->attack_range() + c->hit_radius &&
+        mm->map->shot_clear(u->center(), c->center()))
+        return false;
     for (int t = 0; t < Defs::team_count; ++t) {
         if (t == u->team) continue;
         Gate* g = _gate(t);

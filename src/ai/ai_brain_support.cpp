@@ -27,7 +27,7 @@ bool AIBrain::_priest_support(float delta) {
             }
         }
         if (soul) {
-            if (_offered("revive"))
+            if (_offered(Interaction::Kind::REVIVE))
                 u->interact_pressed = true;
             else
                 _move_along(soul->global_position(), delta);

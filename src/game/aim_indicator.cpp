@@ -155,8 +155,8 @@ void AimIndicator::advance(float delta) {
     bool bombing = tinker && tinker->bomb_hold > 0.0f;
     bool beaming = dynamic_cast<PriestKit*>(&kit) && u->primary_held;
     bool idle = power <= 0.0f && !bombing && !beaming;
-    std::string shape = kit.aim_shape();
-    if (idle && shape != "line") return;
+    const ClassKit::AimShape shape = kit.aim_shape();
+    if (idle && shape != ClassKit::AimShape::LINE) return;
     set_global_position(u->global_position() + Vec3(0.0f, 0.07f, 0.0f));
     Color color = Color{1, 1, 1, 1}.lerp(Color::hex("ffd25a"), power);
     color.a = 0.5f + 0.4f * power + (power >= 1.0f ? 0.1f * std::sin(18.0f * _clock) : 0.0f);
@@ -180,17 +180,28 @@ void AimIndicator::advance(float delta) {
     plain.a = 0.55f + 0.3f * power;
     _plain->albedo = plain;
     float reach = kit.aim_reach(power);
-    if (shape == "arc") {
-        bool narrow = dynamic_cast<KnightKit*>(&kit) || dynamic_cast<SquireKit*>(&kit);
-        auto& mat = narrow ? _narrow_mat : _wide_mat;
-        mat->uniforms.set("tint", color);
-        mat->uniforms.set("power", power);
-        _fan->set_material_override(mat);
-        _fan->set_visible(true);
-        _fan->set_position(Vec3(0.0f));
-        _fan->set_basis(plat::Basis::from_euler(Vec3(0.0f, yaw, 0.0f)).scaled(Vec3(reach, 1.0f, reach)));
+    switch (shape) {
+    case ClassKit::AimShape::ARC:
+        _show_fan(kit, reach, yaw, power, color);
+        return;
+    case ClassKit::AimShape::LINE:
+        _show_shot(reach, yaw, power, color);
         return;
     }
+}
+
+void AimIndicator::_show_fan(const ClassKit& kit, float reach, float yaw, float power, const Color& color) {
+    bool narrow = dynamic_cast<const KnightKit*>(&kit) || dynamic_cast<const SquireKit*>(&kit);
+    auto& mat = narrow ? _narrow_mat : _wide_mat;
+    mat->uniforms.set("tint", color);
+    mat->uniforms.set("power", power);
+    _fan->set_material_override(mat);
+    _fan->set_visible(true);
+    _fan->set_position(Vec3(0.0f));
+    _fan->set_basis(plat::Basis::from_euler(Vec3(0.0f, yaw, 0.0f)).scaled(Vec3(reach, 1.0f, reach)));
+}
+
+void AimIndicator::_show_shot(float reach, float yaw, float power, const Color& color) {
     _show_lane(reach, yaw, 0.6f + 0.5f * power, power, color, true);
     Vec3 end = Vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * reach;
     float s = 1.1f + 0.15f * std::sin(8.0f * _clock) + 0.5f * power;

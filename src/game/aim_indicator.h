@@ -8,6 +8,7 @@
 #include "platform/scene/shader_material.h"
 #include "platform/scene/standard_material.h"
 
+class ClassKit;
 class Unit;
 
 // Shows on the ground around the local fighter where its attack will go: a lane of moving chevrons for
@@ -47,6 +48,10 @@ public:
 
 private:
     void _show_lane(float length, float yaw, float width, float power, const plat::Color& color, bool reticle);
+    // A charging swing: a fan as wide as the kit swings.
+    void _show_fan(const ClassKit& kit, float reach, float yaw, float power, const plat::Color& color);
+    // A charging shot: the lane with a reticle at its end.
+    void _show_shot(float reach, float yaw, float power, const plat::Color& color);
 
     float _clock = 0.0f;
     float _lane_len = 0.0f;

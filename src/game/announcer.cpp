@@ -44,32 +44,48 @@ bool blank(const std::string& s) {
 
 } // namespace
 
-const std::array<Announcer::Pool, 13>& Announcer::pools() {
-    static const std::array<Pool, 13> POOLS = {{
-        {"steal", STEAL},
-        {"drop", DROP},
-        {"return", RETURN},
-        {"capture", CAPTURE},
-        {"gate", GATE},
-        {"hatch", HATCH},
-        {"slay", SLAY},
-        {"revive", REVIVE},
-        {"soul", SOUL},
-        {"first_blood", FIRST_BLOOD},
-        {"minute", MINUTE},
-        {"trap", TRAP},
-        {"barricade", BARRICADE},
-    }};
+const std::array<Announcer::Pool, Announcer::KEY_COUNT>& Announcer::pools() {
+    static const std::array<Pool, KEY_COUNT> POOLS = [] {
+        std::array<Pool, KEY_COUNT> out{};
+        for (int k = 0; k < KEY_COUNT; ++k) out[size_t(k)] = Pool{Key(k), lines(Key(k))};
+        return out;
+    }();
     return POOLS;
 }
 
-std::span<const char* const> Announcer::lines(std::string_view key) {
-    for (const Pool& p : pools())
-        if (key == p.key) return p.lines;
+std::span<const char* const> Announcer::lines(Key key) {
+    switch (key) {
+    case Key::STEAL:
+        return STEAL;
+    case Key::DROP:
+        return DROP;
+    case Key::RETURN:
+        return RETURN;
+    case Key::CAPTURE:
+        return CAPTURE;
+    case Key::GATE:
+        return GATE;
+    case Key::HATCH:
+        return HATCH;
+    case Key::SLAY:
+        return SLAY;
+    case Key::REVIVE:
+        return REVIVE;
+    case Key::SOUL:
+        return SOUL;
+    case Key::FIRST_BLOOD:
+        return FIRST_BLOOD;
+    case Key::MINUTE:
+        return MINUTE;
+    case Key::TRAP:
+        return TRAP;
+    case Key::BARRICADE:
+        return BARRICADE;
+    }
     return {};
 }
 
-std::string Announcer::line(std::string_view key) {
+std::string Announcer::line(Key key) {
     std::span<const char* const> pool = lines(key);
     if (pool.empty()) return {};
     return Defs::t(pool[plat::Rng::global().below(uint32_t(pool.size()))]);

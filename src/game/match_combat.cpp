@@ -141,7 +141,7 @@ void Match::on_gate_damaged(Gate* g) {
 }
 
 void Match::on_gate_destroyed(Gate* g, Combatant* src) {
-    announce(plat::format(Announcer::line("gate"), Defs::team_name(g->team)),
+    announce(plat::format(Announcer::line(Announcer::Key::GATE), Defs::team_name(g->team)),
              Color::hex(Defs::TEAM_COLOR[size_t(Defs::other(g->team))]), true);
     if (src && src == player) _achieve("gate_breaker");
     shake(0.3f);
@@ -183,7 +183,7 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
     Unit* ku = dynamic_cast<Unit*>(killer);
     if (ku && !_first_blood && !demo) {
         _first_blood = true;
-        announce(plat::format(Announcer::line("first_blood"), Announcer::who(ku), Announcer::who(u)),
+        announce(plat::format(Announcer::line(Announcer::Key::FIRST_BLOOD), Announcer::who(ku), Announcer::who(u)),
                  Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]));
     }
     // Once the match has ended its result is written: a later knockout is neither credited nor scored.

@@ -93,7 +93,7 @@ void Match::on_egg_taken(Egg* egg, Unit* u, bool from_home) {
     GameServices::get().play("alarm", -2.0f);
     announce(plat::format(Defs::t("ALARM! Das %s wurde gestohlen!"), Defs::egg_name(egg->team)), col, true,
              egg->team);
-    announce(plat::format(Announcer::line("steal"), Announcer::who(u), Defs::egg_name(egg->team)), col, true,
+    announce(plat::format(Announcer::line(Announcer::Key::STEAL), Announcer::who(u), Defs::egg_name(egg->team)), col, true,
              u->team);
     hitstop(0.7f, 0.3f);
     shake(0.35f);
@@ -101,13 +101,13 @@ void Match::on_egg_taken(Egg* egg, Unit* u, bool from_home) {
 
 void Match::on_egg_dropped(Egg* egg) {
     if (!egg) return;
-    announce(plat::format(Announcer::line("drop"), Defs::egg_name(egg->team)), team_light(egg->team));
+    announce(plat::format(Announcer::line(Announcer::Key::DROP), Defs::egg_name(egg->team)), team_light(egg->team));
 }
 
 void Match::on_egg_returned(Egg* egg, Unit* by) {
     // An egg that goes home by itself (left lying, or after a capture) is not announced.
     if (!egg || !by) return;
-    announce(plat::format(Announcer::line("return"), Announcer::who(by), Defs::egg_name(egg->team)),
+    announce(plat::format(Announcer::line(Announcer::Key::RETURN), Announcer::who(by), Defs::egg_name(egg->team)),
              team_color(egg->team));
 }
 
@@ -117,7 +117,7 @@ void Match::capture(Egg* egg, Unit* carrier) {
     const int score = ++teams[size_t(t)]->score;
     carrier->captures += 1;
     events.emit(MatchEvents::EggCaptured{t, egg->team, carrier});
-    announce(plat::format(Announcer::line("capture"), Defs::team_name(t), Defs::egg_name(egg->team)),
+    announce(plat::format(Announcer::line(Announcer::Key::CAPTURE), Defs::team_name(t), Defs::egg_name(egg->team)),
              team_color(t), true);
     if (carrier == player) _achieve("first_capture");
     events.emit(MatchEvents::Scored{t, MatchEvents::Scored::How::CAPTURE, score, carrier});
@@ -145,7 +145,7 @@ void Match::hatch(Egg* egg) {
     sv.fx_ring(at, 4.0f, Dragon::element_color(d->element));
     sv.fx_ring(at, 7.0f, Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.8f);
     shake(0.45f);
-    announce(plat::format(Announcer::line("hatch"), Defs::egg_name(egg->team)), team_color(egg->team), true);
+    announce(plat::format(Announcer::line(Announcer::Key::HATCH), Defs::egg_name(egg->team)), team_color(egg->team), true);
     if (egg->team == player_team && !demo) _achieve("hatch");
 }
 
@@ -172,7 +172,7 @@ void Match::on_dragon_slain(Dragon* d, Combatant* killer) {
     if (rival < int(eggs.size())) eggs[size_t(rival)]->add_energy(20.0f);
     sv.fx_explosion(d->center(), 2.5f);
     sv.play_at("explosion", d->global_position());
-    announce(plat::format(Announcer::line("slay"), killer ? Announcer::who(killer) : std::string("?")),
+    announce(plat::format(Announcer::line(Announcer::Key::SLAY), killer ? Announcer::who(killer) : std::string("?")),
              team_color(rival), true);
     if (killer) {
         killer->kills += 1;

@@ -53,7 +53,9 @@ constexpr float RUNE_RING = 3.5f;
 
 const Color REFUSED{1.0f, 0.6f, 0.5f, 1.0f};
 
-Interaction offer(const char* kind, std::string label, plat::Node3D* target = nullptr) {
+using Kind = Interaction::Kind;
+
+Interaction offer(Interaction::Kind kind, std::string label, plat::Node3D* target = nullptr) {
     Interaction it;
     it.kind = kind;
     it.label = std::move(label);
@@ -92,20 +94,20 @@ Interaction Match::find_interaction(Unit* u) const {
     const Vec3 pos = u->global_position();
     const bool free_hands = u->carry == Carry::NONE;
 
-    if (u->carry == Carry::EGG) return offer("pass", Defs::t("Ei werfen"));
+    if (u->carry == Carry::EGG) return offer(Kind::PASS, Defs::t("Ei werfen"));
 
     if (mode_has_raids()) {
         size_t enemy = size_t(Defs::other(team));
         Egg* egg = enemy < eggs.size() ? eggs[enemy] : nullptr;
         if (exists(egg)) {
             if (egg->state == Egg::State::HOME && near(egg->global_position(), pos, EGG_REACH)) {
-                if (egg->shell_hp > 0.0f) return offer("hint", Defs::t("Steinschale zerschlagen!"));
-                if (free_hands) return offer("egg", Defs::t("Ei stehlen!"), egg);
+                if (egg->shell_hp > 0.0f) return offer(Kind::HINT, Defs::t("Steinschale zerschlagen!"));
+                if (free_hands) return offer(Kind::EGG, Defs::t("Ei stehlen!"), egg);
             }
             if (free_hands)
                 for (Decoy* d : egg->decoys)
                     if (exists(d) && near(d->global_position(), pos, EGG_REACH))
-                        return offer("decoy", Defs::t("Ei stehlen!"), d);
+                        return offer(Kind::DECOY, Defs::t("Ei stehlen!"), d);
         }
     }
 
@@ -114,19 +116,19 @@ Interaction Match::find_interaction(Unit* u) const {
             if (p->kind != Pickup::Kind::SOUL || p->team != team ||
                 !near(p->global_position(), pos, SOUL_REACH))
                 continue;
-            if (u->revive_cd > 0.0f) return offer("hint", Defs::t("Wiederbeleben lädt …"));
+            if (u->revive_cd > 0.0f) return offer(Kind::HINT, Defs::t("Wiederbeleben lädt …"));
             const Unit* fallen = p->cls >= 0 && p->cls < int(units.size()) ? units[size_t(p->cls)] : nullptr;
-            return offer("revive",
+            return offer(Kind::REVIVE,
                          plat::format(Defs::t("Wiederbeleben: %s"), fallen ? fallen->display_name : ""), p);
         }
 
     if (free_hands) {
         for (Shrine* s : level->shrines)
             if (s->charged && near(s->global_position(), pos, SHRINE_REACH))
-                return offer("shrine", Defs::t("Splitter aufnehmen"), s);
+                return offer(Kind::SHRINE, Defs::t("Splitter aufnehmen"), s);
         for (Pickup* p : pickups)
             if (p->kind == Pickup::Kind::SHARD && near(p->global_position(), pos, PICKUP_REACH))
-                return offer("pickup", Defs::t("Splitter aufnehmen"), p);
+                return offer(Kind::PICKUP, Defs::t("Splitter aufnehmen"), p);
     }
 
     for (Pickup* p : pickups) {
@@ -135,7 +137,7 @@ Interaction Match::find_interaction(Unit* u) const {
             continue;
         Cls kit = Cls(std::clamp(p->cls, 0, Defs::CLASS_COUNT - 1));
         return offer(
-            "pickup",
+            Kind::PICKUP,
             plat::format(Defs::t("Ausrüstung: %s"), Defs::class_title(kit, rack_upgraded(team, kit))), p);
     }
 
@@ -143,42 +145,42 @@ Interaction Match::find_interaction(Unit* u) const {
         if (!near(rack->global_position(), pos, RACK_REACH)) continue;
         if (rack_cls == u->cls) {
             if (u->cls == Cls::TINKER && !rack->is_upgraded())
-                return offer("hint", Defs::t("Hämmern zum Verbessern"));
+                return offer(Kind::HINT, Defs::t("Hämmern zum Verbessern"));
             continue;
         }
-        if (rack->stock <= 0) return offer("hint", Defs::t("Leer – lädt nach"));
+        if (rack->stock <= 0) return offer(Kind::HINT, Defs::t("Leer – lädt nach"));
         return offer(
-            "rack", plat::format(Defs::t("Ausrüstung: %s"), Defs::class_title(rack_cls, rack->is_upgraded())),
+            Kind::RACK, plat::format(Defs::t("Ausrüstung: %s"), Defs::class_title(rack_cls, rack->is_upgraded())),
             rack);
     }
 
     if (size_t(team) < level->forges.size()) {
         RuneForge* forge = level->forges[size_t(team)];
         if (forge && near(forge->global_position(), pos, Egg::FORGE_REACH))
-            return offer("forge", Defs::t("Rune gravieren"), forge);
+            return offer(Kind::FORGE, Defs::t("Rune gravieren"), forge);
     }
 
     if (u->cls == Cls::TINKER && (u->carry == Carry::LOG || u->carry == Carry::ORE) &&
         plat::flat_dist(pos, _stockpile_at(team)) > STOCKPILE_CLEAR)
-        return offer("place", u->carry == Carry::LOG ? Defs::t("Barrikade bauen") : Defs::t("Mine legen"));
+        return offer(Kind::PLACE, u->carry == Carry::LOG ? Defs::t("Barrikade bauen") : Defs::t("Mine legen"));
 
     if (!free_hands) return {};
     if (size_t(team) < level->catapults.size()) {
         Catapult* cat = level->catapults[size_t(team)];
         if (cat && near(cat->global_position(), pos, Catapult::USE_RADIUS)) {
-            if (cat->ready_to_fire()) return offer("catapult", Defs::t("Katapult"), cat);
-            return offer("hint", Defs::t("Katapult lädt …"));
+            if (cat->ready_to_fire()) return offer(Kind::CATAPULT, Defs::t("Katapult"), cat);
+            return offer(Kind::HINT, Defs::t("Katapult lädt …"));
         }
     }
     for (const plat::Weak<Ladder>& lad : ladders)
-        if (lad && lad->uses(u)) return offer("ladder", Defs::t("Leiter erklimmen"), lad.get());
+        if (lad && lad->uses(u)) return offer(Kind::LADDER, Defs::t("Leiter erklimmen"), lad.get());
     if (u->cls == Cls::TINKER) {
         LadderSpot spot = ladder_spot(u);
         if (spot.found) {
             if (size_t(team) >= teams.size() || teams[size_t(team)]->wood < Ladder::COST_WOOD)
-                return offer("hint", Defs::t("Für eine Leiter fehlt Holz"));
+                return offer(Kind::HINT, Defs::t("Für eine Leiter fehlt Holz"));
             Interaction it =
-                offer("build_ladder", plat::format(Defs::t("Leiter bauen (%d Holz)"), Ladder::COST_WOOD));
+                offer(Kind::BUILD_LADDER, plat::format(Defs::t("Leiter bauen (%d Holz)"), Ladder::COST_WOOD));
             it.spot = spot;
             return it;
         }
@@ -189,28 +191,39 @@ Interaction Match::find_interaction(Unit* u) const {
 void Match::interact(Unit* u) {
     if (!u || net_client) return;
     Interaction it = find_interaction(u);
-    const std::string& k = it.kind;
-    if (k == "revive") {
+    switch (it.kind) {
+    case Kind::REVIVE:
         revive(static_cast<Pickup*>(it.target), u);
-    } else if (k == "place") {
+        break;
+    case Kind::PLACE:
         place_structure(u);
-    } else if (k == "catapult") {
+        break;
+    case Kind::CATAPULT: {
         auto* cat = static_cast<Catapult*>(it.target);
         if (cat->ready_to_fire()) cat->launch(u, u->aim_dir);
-    } else if (k == "ladder") {
+        break;
+    }
+    case Kind::LADDER:
         static_cast<Ladder*>(it.target)->climb(u);
-    } else if (k == "build_ladder") {
+        break;
+    case Kind::BUILD_LADDER:
         build_ladder(u, it.spot);
-    } else if (k == "pass") {
+        break;
+    case Kind::PASS:
         drop_action(u);
-    } else if (k == "egg") {
+        break;
+    case Kind::EGG: {
         auto* egg = static_cast<Egg*>(it.target);
         if (egg->can_take(u)) egg->take(u);
-    } else if (k == "decoy") {
+        break;
+    }
+    case Kind::DECOY:
         static_cast<Decoy*>(it.target)->pop(u);
-    } else if (k == "shrine") {
+        break;
+    case Kind::SHRINE:
         if (static_cast<Shrine*>(it.target)->take()) u->set_carry(Carry::SHARD);
-    } else if (k == "pickup") {
+        break;
+    case Kind::PICKUP: {
         auto* p = static_cast<Pickup*>(it.target);
         if (p->kind == Pickup::Kind::SHARD) {
             u->set_carry(Carry::SHARD);
@@ -219,17 +232,25 @@ void Match::interact(Unit* u) {
             _equip(u, Cls(std::clamp(p->cls, 0, Defs::CLASS_COUNT - 1)));
         }
         remove_pickup(p);
-    } else if (k == "rack") {
+        break;
+    }
+    case Kind::RACK: {
         auto* rack = static_cast<WeaponRack*>(it.target);
         if (!rack->take()) return;
         if (WeaponRack* old = team_rack(u->team, u->cls)) old->give_back();
         _equip(u, rack->cls);
-    } else if (k == "forge") {
+        break;
+    }
+    case Kind::FORGE:
         if (u == player)
             rune_menu_requested.emit();
         else if (u->remote_peer > 0)
             GameServices::get().net_tell(u->remote_peer, "runes", plat::Value());
         // A bot carves through inscribe_rune directly.
+        break;
+    case Kind::HINT:
+    case Kind::NONE:
+        break;
     }
 }
 
@@ -307,7 +328,7 @@ bool Match::place_structure(Unit* u) {
         b->net_id = _new_net_id();
         b->setup(team, at, std::atan2(fwd.x, fwd.z));
         barricades.emplace_back(add_actor(std::move(b)));
-        announce(plat::format(Announcer::line("barricade"), Announcer::who(u)), team_light(team), false,
+        announce(plat::format(Announcer::line(Announcer::Key::BARRICADE), Announcer::who(u)), team_light(team), false,
                  team);
     } else {
         if (count_of_team(mines, team) >= MAX_MINES) remove_mine(oldest_of_team(mines, team));

@@ -107,7 +107,7 @@ void Match::_tick_clock(double d) {
     time_left -= d;
     if (time_left <= 60.0 + TIME_EPS && !_minute_called && config->time_limit > 150.0f && !overtime) {
         _minute_called = true;
-        announce(Announcer::line("minute"), Color::hex(YELLOW), true);
+        announce(Announcer::line(Announcer::Key::MINUTE), Color::hex(YELLOW), true);
         GameServices::get().play("alarm");
     }
     if (time_left <= TIME_EPS) _on_time_up();
@@ -146,7 +146,7 @@ void Match::revive(Pickup* soul, Unit* priest) {
     sv.fx_ring(at, 2.4f, Color{1.0f, 0.95f, 0.7f, 0.9f}, 0.5f);
     sv.fx_magic(fallen->center(), Color{1.0f, 0.95f, 0.7f, 1.0f});
     sv.play_at("upgrade", at, -2.0f);
-    announce(plat::format(Announcer::line("revive"), Announcer::who(priest), Announcer::who(fallen)),
+    announce(plat::format(Announcer::line(Announcer::Key::REVIVE), Announcer::who(priest), Announcer::who(fallen)),
              Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
     if (priest == player) _achieve("revive");
 }
@@ -241,7 +241,7 @@ void Match::deliver_soul(int team, Unit* u) {
     sv.fx_ring(altar, 3.0f, light);
     sv.play_at("capture", altar, -2.0f);
     sv.fx_text(altar + Vec3(0.0f, 2.4f, 0.0f), "+1", Color::hex("aef9ff"), 1.4f);
-    announce(plat::format(Announcer::line("soul"), Announcer::who(u)), light, false, team);
+    announce(plat::format(Announcer::line(Announcer::Key::SOUL), Announcer::who(u)), light, false, team);
     events.emit(MatchEvents::Scored{team, MatchEvents::Scored::How::SOUL, score, u});
     _check_win();
 }

@@ -1,6 +1,5 @@
 #include "world/level.h"
 
-#include "platform/core/string_hash.h"
 #include "world/castle_builder.h"
 #include "world/catapult.h"
 #include "world/landmarks.h"
@@ -8,38 +7,38 @@
 #include "world/resource_field.h"
 #include "world/scenery.h"
 #include "world/shrine.h"
+#include "world/terrain_mesher.h"
 
 #include <algorithm>
-#include <optional>
+#include <cmath>
 
 using plat::Vec2i;
 using plat::Vec3;
 
+Level::Level() : PhysicsSpace3D("Level") {}
+
+Level::~Level() = default;
+
+float Level::_h(int x, int y) {
+    double s = std::sin(12.9898 * double(x) + 78.233 * double(y)) * 43758.5453;
+    double f = s - std::floor(s);
+    return float(std::min(f, 0.99999994));
+}
+
+float Level::_biome(Vec2i cell) const {
+    return _terrain ? _terrain->biome(cell) : 0.0f;
+}
+
 void Level::build(std::shared_ptr<const MapData> md) {
     if (!md || map) return;
     map = std::move(md);
-    const uint32_t seed = plat::string_hash(map->id);
-    _rng.set_seed(seed);
-    _noise = plat::GradientNoise(seed, 0.06f);
-    _biome_noise = plat::GradientNoise(uint64_t(seed) + 77, 0.035f);
-    auto color = [&](const char* key, const char* def) {
-        const plat::Value* v = map->theme.find(key);
-        std::optional<plat::Color> c = v ? plat::Color::parse_hex(v->as_string()) : std::nullopt;
-        return c ? *c : plat::Color::hex(def);
-    };
-    _grass_a = color("grass", "72bf4e");
-    _grass_b = color("grass2", "62b043");
-    _dirt = color("dirt", "caa36c");
-    _floor = color("floor", "9a949b");
-    _water = color("water", "3d8fd1");
-
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
-    // The chunk pass registers every tree and ore rock; the field draws them once it is attached.
+    // The terrain pass registers every tree and ore rock; the field draws them once it is attached.
     auto field = std::make_unique<ResourceField>();
     field->arena = arena;
     resources = field.get();
-    for (int cy = 0; cy < (map->height + CHUNK - 1) / CHUNK; ++cy)
-        for (int cx = 0; cx < (map->width + CHUNK - 1) / CHUNK; ++cx) _build_chunk(cx, cy);
+    _terrain = std::make_unique<TerrainMesher>(*map, *field);
+    _terrain->build(*this);
     add_child(std::move(field));
     Scenery::build(*this);
     Landmarks::build(*this);

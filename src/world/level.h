@@ -1,12 +1,9 @@
 #pragma once
 
 #include "core/defs.h"
-#include "platform/core/rng.h"
 #include "platform/nav/astar_grid_2d.h"
-#include "platform/noise/gradient_noise.h"
 #include "platform/physics/physics_space_3d.h"
 #include "platform/physics/static_body_3d.h"
-#include "platform/scene/surface_builder.h"
 #include "world/map_data.h"
 
 #include <array>
@@ -24,13 +21,15 @@ class ResourceField;
 class RuneForge;
 class Shrine;
 class Stockpile;
+class TerrainMesher;
 class WeaponRack;
 
 // The 3D world of a match built from its tile map, and the registry of that world: static collision, one
-// path grid per team, spawn points, the fixed structures and the parent of run-time actors. It stays at
-// the world origin, so its local coordinates are world coordinates, and it owns the physics world that
-// every body below it (the collision boxes, gates, fighters) lives in. Everything is built once, the
-// same way on every peer, and the registry's orders never change afterwards.
+// path grid per team, spawn points, the fixed structures and the parent of run-time actors. The terrain's
+// meshes are baked by a TerrainMesher. It stays at the world origin, so its local coordinates are world
+// coordinates, and it owns the physics world that every body below it (the collision boxes, gates,
+// fighters) lives in. Everything is built once, the same way on every peer, and the registry's orders
+// never change afterwards.
 class Level : public plat::PhysicsSpace3D {
 public:
     static constexpr int CHUNK = 8;
@@ -45,7 +44,8 @@ public:
     static constexpr float FORD_WEIGHT = 2.2f;
     static constexpr float ENEMY_GATE_WEIGHT = 3.0f;
 
-    Level() : PhysicsSpace3D("Level") {}
+    Level();
+    ~Level() override;
 
     // The match the level is built for; it hands it to every structure it builds. None when it stands alone.
     Arena* arena = nullptr;
@@ -94,52 +94,12 @@ public:
 private:
     friend struct Scenery; // scatters by the biome
 
-    // The three surfaces of one chunk being built.
-    struct Chunk {
-        plat::SurfaceBuilder ground;
-        plat::SurfaceBuilder props;
-        // Grass tufts, flowers and pebbles: drawn with the props, but too small to throw a shadow worth
-        // drawing, so the props' shadow stand-in leaves them out.
-        plat::SurfaceBuilder small_decorations;
-        plat::SurfaceBuilder water;
-    };
-
-    void _build_chunk(int cx, int cy);
-    void _build_cell(Chunk& chunk, plat::Vec2i cell);
-    static void _tri(plat::SurfaceBuilder& s, plat::Vec3 a, plat::Vec3 b, plat::Vec3 c, plat::Color ca,
-                     plat::Color cb, plat::Color cc);
-    plat::Vec3 _corner_point(int i, int j) const;
     float _biome(plat::Vec2i cell) const;
-    static bool _blendable(Defs::Tile tile);
-    plat::Color _base_color(Defs::Tile tile, plat::Vec2i cell) const;
-    float _ao(int i, int j) const;
-    plat::Color _corner_base(plat::Vec2i corner, Defs::Tile tile, plat::Vec2i cell) const;
-    plat::Color _corner_color(plat::Vec2i corner, Defs::Tile tile, plat::Vec2i cell) const;
-    bool _is_wet(plat::Vec2i cell) const;
-    bool _bank_needed(plat::Vec2i cell) const;
-    void _ground_cell(Chunk& chunk, plat::Vec2i cell);
-    void _floor_tile(Chunk& chunk, plat::Vec2i cell);
-    void _ledge_tile(Chunk& chunk, plat::Vec2i cell);
-    void _ramp_tile(Chunk& chunk, plat::Vec2i cell);
-    void _water_tile(Chunk& chunk, plat::Vec2i cell);
-    void _water_surface(Chunk& chunk, plat::Vec2i cell);
-    void _ford_stones(Chunk& chunk, plat::Vec2i cell);
-    void _bridge_tile(Chunk& chunk, plat::Vec2i cell);
-    void _cliff_tile(Chunk& chunk, plat::Vec2i cell);
-    void _arena_tile(Chunk& chunk, plat::Vec2i cell);
-    void _stand(Chunk& chunk, plat::Vec3 corner, float top, plat::Vec2i hash_cell, plat::Color stone);
-    void _pillar_tile(Chunk& chunk, plat::Vec2i cell);
-    void _deco_tile(Chunk& chunk, plat::Vec2i cell);
 
     void _build_collision();
     void _add_box_shape(plat::StaticBody3D* body, int x0, int x1, int y);
     void _build_nav();
     void _build_catapult(int team);
 
-    // Drawn only by the chunk pass (ledges, cliffs, trees and ore rocks), so that their positions are the
-    // same on every peer.
-    plat::Rng _rng;
-    plat::GradientNoise _noise;
-    plat::GradientNoise _biome_noise;
-    plat::Color _grass_a, _grass_b, _dirt, _floor, _water;
+    std::unique_ptr<TerrainMesher> _terrain; // kept for the biome the scenery scatters by
 };

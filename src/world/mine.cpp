@@ -73,7 +73,7 @@ void Mine::_explode(Unit* trigger) {
     sv.fx_explosion(me + Vec3(0.0f, 0.3f, 0.0f), RADIUS);
     sv.play_at("explosion", me);
     m->shake(SHAKE);
-    m->announce(plat::format(Announcer::line("trap"), name), Color::hex(Defs::TEAM_LIGHT[size_t(team)]),
+    m->announce(plat::format(Announcer::line(Announcer::Key::TRAP), name), Color::hex(Defs::TEAM_LIGHT[size_t(team)]),
                 false, team);
     Unit* owner = owner_unit.get();
     if (hit && owner && owner->is_player) sv.unlock("trapper");

@@ -5,6 +5,7 @@
 #include "units/kits/class_kit.h"
 #include "world/barricade.h"
 #include "world/gate.h"
+#include "world/pickup.h"
 #include "world/rune_forge.h"
 #include "world/stockpile.h"
 
@@ -327,5 +328,52 @@ TEST(AIBrainAct, ABotGetsABallOffAWallOrOutOfACornerAndOnTowardTheGoal) {
         }
         EXPECT_GT(moved, 6.0f) << "the ball is got out";
         EXPECT_TRUE(bw.m->teams[1]->score > 0 || nearest < start - 6.0f) << "and on toward the goal";
+    }
+}
+
+TEST(AIBrainAct, ABotPressesInteractOnlyForWhatTheMatchOffersIt) {
+    // A shard on the ground is offered strictly within 1.8 m: a bot a little farther walks on instead of
+    // pressing a button that does nothing.
+    BrainWorld bw("arena", 1, Defs::Mode::BRAWL);
+    Unit* u = bw.bot(0);
+    u->set_class(Cls::KNIGHT, false);
+    auto b = bw.loose(u, Role::SHARD);
+    Vec3 at = MatchWorld::open_spot(*bw.m->map);
+    Pickup* shard = bw.m->_spawn_pickup_shard(at);
+    for (float d : {1.85f, 1.7f}) {
+        MatchWorld::place(u, at + Vec3(d, 0.0f, 0.0f));
+        u->interact_pressed = false;
+        b->_set_goal(at, AIBrain::Goal::PICKUP, shard);
+        b->_act(DT);
+        bool offered = bw.m->find_interaction(u).target == shard;
+        EXPECT_EQ(offered, d < 1.8f) << d;
+        EXPECT_EQ(u->interact_pressed, offered) << d;
+        EXPECT_EQ(glm::length(u->move_input) > 0.5f, !offered) << "walks on while out of reach, at " << d;
+    }
+}
+
+TEST(AIBrainAct, ARaiderInTheEnemyCastleFightsTheDefendersNearItBeforeItTakesTheEgg) {
+    BrainWorld bw("meadow", 3, Defs::Mode::RAID);
+    Egg* egg = bw.m->eggs[1];
+    Gate* gate = bw.m->level->gates[1];
+    Vec3 in = plat::safe_normalized(plat::flat(gate->center - egg->global_position()));
+    Unit* raider = bw.bot(0);
+    raider->set_class(Cls::KNIGHT, false);
+    Unit* guard = bw.bot(1);
+    guard->set_class(Cls::KNIGHT, false);
+    auto b = bw.loose(raider, Role::ATTACK);
+    struct Row {
+        float apart;
+        bool fights;
+    };
+    for (Row r : {Row{6.0f, true}, Row{10.0f, false}}) {
+        MatchWorld::place(raider, egg->global_position() + in * 3.0f);
+        MatchWorld::place(guard, raider->global_position() + in * r.apart);
+        ASSERT_TRUE(bw.m->map->is_inside_castle(1, raider->global_position()));
+        ASSERT_TRUE(bw.m->map->is_inside_castle(1, guard->global_position()));
+        b->_set_goal(egg->global_position(), AIBrain::Goal::EGG, egg);
+        b->target = static_cast<Combatant*>(guard);
+        b->_act(DT);
+        EXPECT_EQ(b->target.get() == guard, r.fights) << r.apart << " m apart";
     }
 }

@@ -250,3 +250,47 @@ TEST(AIBrainPlan, OneFighterPlaysTheBallTheOthersWaitAheadAndBigTeamsKeepOneGoal
         if (lanes.size() >= 2) EXPECT_GT(lanes.back() - lanes.front(), 4.0f) << "spread across the way";
     }
 }
+
+TEST(AIBrainPlan, AThiefWaitsBesideAStrongGateAndHelpsBreakABatteredOne) {
+    BrainWorld bw("meadow", 4, Defs::Mode::RAID);
+    Gate* gate = bw.m->level->gates[1];
+    Unit* u = bw.bot(0);
+    u->set_class(Cls::SCOUT, false);
+    AIBrain* b = bw.brain(u, Role::THIEF);
+    MatchWorld::place(u, bw.dir(0).rally_point);
+    struct Row {
+        float strength;
+        AIBrain::Goal goal;
+    };
+    for (Row r : {Row{1.0f, AIBrain::Goal::RALLY}, Row{0.55f, AIBrain::Goal::RALLY}, Row{0.45f, AIBrain::Goal::EGG}}) {
+        gate->hp = Gate::MAX_HP * r.strength;
+        bw.think(b);
+        EXPECT_EQ(b->goal_kind, r.goal) << "gate at " << r.strength;
+    }
+}
+
+TEST(AIBrainPlan, AShooterFightsADefenderBehindAClosedGateThatItHasInRangeAndSight) {
+    BrainWorld bw("meadow", 2, Defs::Mode::RAID);
+    Gate* gate = bw.m->level->gates[1];
+    Vec3 out = Vec3(float(bw.m->map->gate_dir[1]), 0.0f, 0.0f);
+    Unit* u = bw.bot(0);
+    Unit* guard = bw.bot(1);
+    auto b = bw.loose(u, Role::ATTACK);
+    MatchWorld::place(u, gate->center + out * 6.0f);
+    MatchWorld::place(guard, gate->center - out * 3.0f);
+    ASSERT_TRUE(gate->is_blocking());
+    ASSERT_TRUE(bw.m->map->is_inside_castle(1, guard->global_position()));
+    ASSERT_TRUE(bw.m->map->shot_clear(u->center(), guard->center()));
+    struct Row {
+        Cls cls;
+        bool reachable;
+    };
+    for (Row r : {Row{Cls::SCOUT, true}, Row{Cls::MAGE, true}, Row{Cls::KNIGHT, false}}) {
+        u->set_class(r.cls, false);
+        EXPECT_EQ(!b->_unreachable(guard), r.reachable) << int(r.cls);
+    }
+    // Out of the scout's range it is out of reach again.
+    u->set_class(Cls::SCOUT, false);
+    MatchWorld::place(u, gate->center + out * 14.0f);
+    EXPECT_TRUE(b->_unreachable(guard));
+}

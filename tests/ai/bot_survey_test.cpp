@@ -112,7 +112,7 @@ public:
         KindStats& k = _totals.kinds[goal_name(*b)];
         ++k.presses;
         Interaction it = _m.find_interaction(&unit);
-        if (it.empty() || it.kind == "hint") {
+        if (it.empty() || it.kind == Interaction::Kind::HINT) {
             ++k.wasted;
             ++_totals.wasted_by_offer[goal_name(*b) + " -> " + (it.empty() ? "nothing" : "hint " + it.label)];
         }
@@ -268,7 +268,8 @@ void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
                 for (Unit* o : m->units)
                     if (o != u && o->alive && plat::flat_dist(o->global_position(), u->global_position()) < 10.0f)
                         ++(o->team == u->team ? friends : foes);
-                std::printf("  foes %d friends %d", foes, friends);
+                Gate* eg = m->level->gates[size_t(Defs::other(u->team))];
+                std::printf("  gate %3.0f foes %d friends %d", eg ? eg->hp : 0.0f, foes, friends);
                 std::printf("  t %6.1f unit %zu %-7s %-7s cls %d carry %d hp %.2f at (%6.1f %6.1f) goal %-12s "
                             "(%6.1f %6.1f) d %5.1f%s\n",
                             now, i, ROLE_NAMES[int(b->role)], u->alive ? "alive" : "dead", int(u->cls),

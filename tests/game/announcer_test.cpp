@@ -12,6 +12,7 @@
 TEST(Announcer, PoolsHoldTheirLinesTranslated) {
     plat::set_locale("en");
     EXPECT_EQ(Announcer::pools().size(), 13u);
+    for (int k = 0; k < Announcer::KEY_COUNT; ++k) EXPECT_EQ(Announcer::pools()[size_t(k)].key, Announcer::Key(k));
     size_t total = 0;
     for (const Announcer::Pool& p : Announcer::pools()) {
         total += p.lines.size();
@@ -19,10 +20,10 @@ TEST(Announcer, PoolsHoldTheirLinesTranslated) {
     }
     EXPECT_EQ(total, 38u);
     std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(Announcer::line("minute"));
+    for (int i = 0; i < 200; ++i) seen.insert(Announcer::line(Announcer::Key::MINUTE));
     EXPECT_EQ(seen, (std::set<std::string>{"One minute left!", "Last minute – now or never!",
                                            "60 seconds! Give it everything!"}));
-    EXPECT_EQ(Announcer::line("nonsense"), "");
+    EXPECT_EQ(Announcer::line(Announcer::Key(Announcer::KEY_COUNT)), "");
 }
 
 TEST(Announcer, WhoNamesThePlayerByTheNameOption) {

@@ -67,6 +67,8 @@ Vec3 between(Vec3 a, Vec3 b) {
     return (a + b) * 0.5f;
 }
 
+using Kind = Interaction::Kind;
+
 } // namespace
 
 // Unit 0 is the player of team 0 and a squire unless the row says otherwise; the enemy egg is team 1's.
@@ -74,7 +76,7 @@ TEST(MatchInteract, TheFirstRuleThatAppliesDecides) {
     struct Row {
         const char* what;
         std::function<void(InteractWorld&, Unit*)> setup;
-        const char* kind;
+        Kind kind;
         const char* label;
     };
     const std::vector<Row> rows = {
@@ -83,27 +85,27 @@ TEST(MatchInteract, TheFirstRuleThatAppliesDecides) {
              w.egg(1)->take(u);
              MatchWorld::place(u, w.forge(0) + Vec3(1.0f, 0.0f, 0.0f));
          },
-         "pass", "Throw the egg"},
+         Kind::PASS, "Throw the egg"},
         {"next to the shelled enemy egg with wood",
          [](InteractWorld& w, Unit* u) {
              w.egg(1)->set_rune(int(Defs::Rune::STONE));
              u->set_carry(Carry::LOG);
              MatchWorld::place(u, w.nest(1) + Vec3(1.0f, 0.0f, 0.0f));
          },
-         "hint", "Smash the stone shell!"},
+         Kind::HINT, "Smash the stone shell!"},
         {"next to the unshelled enemy egg with wood",
          [](InteractWorld& w, Unit* u) {
              u->set_carry(Carry::LOG);
              MatchWorld::place(u, w.nest(1) + Vec3(1.0f, 0.0f, 0.0f));
          },
-         "", ""},
+         Kind::NONE, ""},
         {"1.99 m from the enemy egg",
-         [](InteractWorld& w, Unit* u) { MatchWorld::place(u, w.nest(1) + Vec3(1.99f, 0.0f, 0.0f)); }, "egg",
+         [](InteractWorld& w, Unit* u) { MatchWorld::place(u, w.nest(1) + Vec3(1.99f, 0.0f, 0.0f)); }, Kind::EGG,
          "Steal the egg!"},
         {"2.0 m from the enemy egg",
-         [](InteractWorld& w, Unit* u) { MatchWorld::place(u, w.nest(1) + Vec3(2.0f, 0.0f, 0.0f)); }, "", ""},
+         [](InteractWorld& w, Unit* u) { MatchWorld::place(u, w.nest(1) + Vec3(2.0f, 0.0f, 0.0f)); }, Kind::NONE, ""},
         {"at the own egg",
-         [](InteractWorld& w, Unit* u) { MatchWorld::place(u, w.nest(0) + Vec3(1.0f, 0.0f, 0.0f)); }, "", ""},
+         [](InteractWorld& w, Unit* u) { MatchWorld::place(u, w.nest(0) + Vec3(1.0f, 0.0f, 0.0f)); }, Kind::NONE, ""},
         {"a priest at a team mate's soul",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::PRIEST, false);
@@ -112,7 +114,7 @@ TEST(MatchInteract, TheFirstRuleThatAppliesDecides) {
              MatchWorld::place(u, w.clear());
              w.soul(1, w.clear() + Vec3(2.5f, 0.0f, 0.0f));
          },
-         "revive", "Revive: Bodo"},
+         Kind::REVIVE, "Revive: Bodo"},
         {"a priest still recharging at a soul",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::PRIEST, false);
@@ -120,41 +122,41 @@ TEST(MatchInteract, TheFirstRuleThatAppliesDecides) {
              MatchWorld::place(u, w.clear());
              w.soul(1, w.clear() + Vec3(1.0f, 0.0f, 0.0f));
          },
-         "hint", "Revive recharging …"},
+         Kind::HINT, "Revive recharging …"},
         {"a priest at an enemy soul",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::PRIEST, false);
              MatchWorld::place(u, w.clear());
              w.soul(3, w.clear() + Vec3(1.0f, 0.0f, 0.0f));
          },
-         "", ""},
+         Kind::NONE, ""},
         {"at a charged shrine",
          [](InteractWorld& w, Unit* u) {
              Shrine* s = w.match->level->shrines[0];
              s->charged = true;
              MatchWorld::place(u, s->global_position() + Vec3(2.1f, 0.0f, 0.0f));
          },
-         "shrine", "Pick up the shard"},
+         Kind::SHRINE, "Pick up the shard"},
         {"at a shard",
          [](InteractWorld& w, Unit* u) {
              MatchWorld::place(u, w.clear());
              w.match->_spawn_pickup_shard(w.clear() + Vec3(1.7f, 0.0f, 0.0f));
          },
-         "pickup", "Pick up the shard"},
+         Kind::PICKUP, "Pick up the shard"},
         {"at a shard with wood",
          [](InteractWorld& w, Unit* u) {
              u->set_carry(Carry::LOG);
              MatchWorld::place(u, w.clear());
              w.match->_spawn_pickup_shard(w.clear() + Vec3(1.0f, 0.0f, 0.0f));
          },
-         "", ""},
+         Kind::NONE, ""},
         {"a squire on an enemy knight kit beside the knight rack",
          [](InteractWorld& w, Unit* u) {
              Vec3 at = w.rack(0, Cls::KNIGHT)->global_position() + RACK_SIDE;
              MatchWorld::place(u, at);
              w.kit(Cls::KNIGHT, 1, at);
          },
-         "pickup", "Gear: Knight"},
+         Kind::PICKUP, "Gear: Knight"},
         {"a knight on a knight kit between the knight and scout racks",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::KNIGHT, false);
@@ -163,14 +165,14 @@ TEST(MatchInteract, TheFirstRuleThatAppliesDecides) {
              MatchWorld::place(u, at + RACK_SIDE);
              w.kit(Cls::KNIGHT, 0, at + RACK_SIDE);
          },
-         "rack", "Gear: Scout"},
+         Kind::RACK, "Gear: Scout"},
         {"a kit of a class whose rack is upgraded",
          [](InteractWorld& w, Unit* u) {
              w.rack(0, Cls::KNIGHT)->level = 1;
              MatchWorld::place(u, w.clear());
              w.kit(Cls::KNIGHT, 1, w.clear());
          },
-         "pickup", "Gear: Bulwark"},
+         Kind::PICKUP, "Gear: Bulwark"},
         {"a tinker between its plain rack and the knight rack",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::TINKER, false);
@@ -178,7 +180,7 @@ TEST(MatchInteract, TheFirstRuleThatAppliesDecides) {
                                           w.rack(0, Cls::KNIGHT)->global_position()) +
                                       RACK_SIDE);
          },
-         "hint", "Hammer to upgrade"},
+         Kind::HINT, "Hammer to upgrade"},
         {"a tinker between its upgraded rack and the knight rack",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::TINKER, false);
@@ -187,75 +189,75 @@ TEST(MatchInteract, TheFirstRuleThatAppliesDecides) {
                                           w.rack(0, Cls::KNIGHT)->global_position()) +
                                       RACK_SIDE);
          },
-         "rack", "Gear: Knight"},
+         Kind::RACK, "Gear: Knight"},
         {"at an empty rack",
          [](InteractWorld& w, Unit* u) {
              w.rack(0, Cls::KNIGHT)->stock = 0;
              MatchWorld::place(u, w.rack(0, Cls::KNIGHT)->global_position() + RACK_SIDE);
          },
-         "hint", "Empty – restocking"},
+         Kind::HINT, "Empty – restocking"},
         {"at the enemy's rack",
          [](InteractWorld& w, Unit* u) {
              MatchWorld::place(u, w.rack(1, Cls::KNIGHT)->global_position() + RACK_SIDE);
          },
-         "", ""},
+         Kind::NONE, ""},
         {"at the own forge with ore",
          [](InteractWorld& w, Unit* u) {
              u->set_carry(Carry::ORE);
              MatchWorld::place(u, w.forge(0) + Vec3(0.0f, 0.0f, -2.5f));
          },
-         "forge", "Carve a rune"},
+         Kind::FORGE, "Carve a rune"},
         {"a tinker with wood 4.1 m from its stockpile",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::TINKER, false);
              u->set_carry(Carry::LOG);
              MatchWorld::place(u, w.stockpile(0) + Vec3(0.0f, 0.0f, -4.1f));
          },
-         "place", "Build a barricade"},
+         Kind::PLACE, "Build a barricade"},
         {"a tinker with ore in the field",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::TINKER, false);
              u->set_carry(Carry::ORE);
              MatchWorld::place(u, w.clear());
          },
-         "place", "Lay a mine"},
+         Kind::PLACE, "Lay a mine"},
         {"a tinker with wood 3.9 m from its stockpile",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::TINKER, false);
              u->set_carry(Carry::LOG);
              MatchWorld::place(u, w.stockpile(0) + Vec3(0.0f, 0.0f, -3.9f));
          },
-         "", ""},
+         Kind::NONE, ""},
         {"a knight with wood in the field",
          [](InteractWorld& w, Unit* u) {
              u->set_class(Cls::KNIGHT, false);
              u->set_carry(Carry::LOG);
              MatchWorld::place(u, w.clear());
          },
-         "", ""},
+         Kind::NONE, ""},
         {"at the own ready catapult",
          [](InteractWorld& w, Unit* u) {
              MatchWorld::place(u, w.catapult(0)->global_position() + Vec3(2.3f, 0.0f, 0.0f));
          },
-         "catapult", "Catapult"},
+         Kind::CATAPULT, "Catapult"},
         {"at the own reloading catapult",
          [](InteractWorld& w, Unit* u) {
              w.catapult(0)->cooldown = 3.0f;
              MatchWorld::place(u, w.catapult(0)->global_position() + Vec3(1.0f, 0.0f, 0.0f));
          },
-         "hint", "Catapult reloading …"},
+         Kind::HINT, "Catapult reloading …"},
         {"at the own catapult with wood",
          [](InteractWorld& w, Unit* u) {
              u->set_carry(Carry::LOG);
              MatchWorld::place(u, w.catapult(0)->global_position() + Vec3(1.0f, 0.0f, 0.0f));
          },
-         "", ""},
+         Kind::NONE, ""},
         {"dead at the forge",
          [](InteractWorld& w, Unit* u) {
              MatchWorld::place(u, w.forge(0) + Vec3(0.0f, 0.0f, -2.0f));
              u->take_damage(1000.0f, nullptr);
          },
-         "", ""},
+         Kind::NONE, ""},
     };
     for (const Row& r : rows) {
         InteractWorld w;
@@ -264,8 +266,8 @@ TEST(MatchInteract, TheFirstRuleThatAppliesDecides) {
         Interaction it = w.find(u);
         EXPECT_EQ(it.kind, r.kind) << r.what;
         EXPECT_EQ(it.label, r.label) << r.what;
-        EXPECT_EQ(it.target == nullptr, it.kind == "" || it.kind == "hint" || it.kind == "pass" ||
-                                            it.kind == "place" || it.kind == "build_ladder")
+        EXPECT_EQ(it.target == nullptr, it.kind == Kind::NONE || it.kind == Kind::HINT || it.kind == Kind::PASS ||
+                                            it.kind == Kind::PLACE || it.kind == Kind::BUILD_LADDER)
             << r.what;
     }
 }
@@ -275,7 +277,7 @@ TEST(MatchInteract, NoEggIsOfferedOutsideTheRaidModes) {
         InteractWorld w(2, mode, mode == Defs::Mode::REAPER ? "arena" : "meadow");
         Unit* u = w.unit(0);
         MatchWorld::place(u, w.nest(1) + Vec3(1.0f, 0.0f, 0.0f));
-        EXPECT_NE(w.find(u).kind, "egg") << int(mode);
+        EXPECT_NE(w.find(u).kind, Kind::EGG) << int(mode);
     }
 }
 
@@ -290,7 +292,7 @@ TEST(MatchInteract, TakingTheEggAndPoppingADecoy) {
     Vec3 away = plat::safe_normalized(plat::flat(d->global_position() - egg->global_position()));
     MatchWorld::place(thief, d->global_position() + away * 0.5f);
     Interaction it = w.find(thief);
-    ASSERT_EQ(it.kind, "decoy");
+    ASSERT_EQ(it.kind, Kind::DECOY);
     EXPECT_EQ(it.label, "Steal the egg!");
     w.match->interact(thief);
     EXPECT_EQ(egg->decoys.size(), 1u);
@@ -299,12 +301,12 @@ TEST(MatchInteract, TakingTheEggAndPoppingADecoy) {
 
     thief->stun_t = 0.0f;
     MatchWorld::place(thief, egg->global_position() + Vec3(0.5f, 0.0f, 0.0f));
-    ASSERT_EQ(w.find(thief).kind, "egg");
+    ASSERT_EQ(w.find(thief).kind, Kind::EGG);
     w.match->interact(thief);
     EXPECT_EQ(egg->state, Egg::State::CARRIED);
     EXPECT_EQ(egg->carrier, thief);
     EXPECT_EQ(thief->carry, Carry::EGG);
-    EXPECT_EQ(w.find(thief).kind, "pass");
+    EXPECT_EQ(w.find(thief).kind, Kind::PASS);
 }
 
 TEST(MatchInteract, TheSiegeAttackersEggIsOfferedButNotTaken) {
@@ -318,7 +320,7 @@ TEST(MatchInteract, TheSiegeAttackersEggIsOfferedButNotTaken) {
     Egg* egg = w.egg(attacker);
     egg->set_rune(int(Defs::Rune::NONE)); // a defender's stone shell would only hint
     MatchWorld::place(u, w.nest(attacker) + Vec3(1.0f, 0.0f, 0.0f));
-    ASSERT_EQ(w.find(u).kind, "egg");
+    ASSERT_EQ(w.find(u).kind, Kind::EGG);
     m->interact(u);
     EXPECT_EQ(egg->state, Egg::State::HOME);
     EXPECT_EQ(u->carry, Carry::NONE);
@@ -458,7 +460,7 @@ TEST(MatchInteract, ATinkerLeansALadderOnAWallAndItsTeamClimbsIt) {
         LadderSpot spot = m->ladder_spot(u);
         ASSERT_EQ(spot.found, r.spot) << r.thickness;
         if (!r.spot) {
-            EXPECT_EQ(w.find(u).kind, "") << r.thickness;
+            EXPECT_EQ(w.find(u).kind, Kind::NONE) << r.thickness;
             continue;
         }
         EXPECT_EQ(MapData::to_cell(spot.out), outside);
@@ -469,7 +471,7 @@ TEST(MatchInteract, ATinkerLeansALadderOnAWallAndItsTeamClimbsIt) {
         EXPECT_EQ(w.find(u).label, "Not enough wood for a ladder");
         ts.wood = 5;
         Interaction it = w.find(u);
-        ASSERT_EQ(it.kind, "build_ladder");
+        ASSERT_EQ(it.kind, Kind::BUILD_LADDER);
         EXPECT_EQ(it.label, "Build a ladder (2 wood)");
         m->interact(u);
         ASSERT_EQ(m->ladders.size(), 1u);
@@ -480,8 +482,8 @@ TEST(MatchInteract, ATinkerLeansALadderOnAWallAndItsTeamClimbsIt) {
         m->build_ladder(u, spot);
         EXPECT_EQ(m->ladders.size(), 1u);
         EXPECT_EQ(ts.wood, 3);
-        ASSERT_EQ(w.find(u).kind, "ladder");
-        EXPECT_EQ(w.find(w.unit(0)).kind, "") << "another team never climbs it";
+        ASSERT_EQ(w.find(u).kind, Kind::LADDER);
+        EXPECT_EQ(w.find(w.unit(0)).kind, Kind::NONE) << "another team never climbs it";
         m->interact(u);
         EXPECT_TRUE(u->in_transit());
         EXPECT_EQ(m->nearest_ladder(1, spot.out, 1.0f), m->ladders[0].get());
@@ -652,7 +654,7 @@ TEST(MatchInteract, APassGoesToTheBestTeamMateWithinRangeAndAngle) {
                               from + Vec3(std::cos(a), 0.0f, std::sin(a)) * r.mates[i].dist);
         }
         w.step(); // the egg rides over its carrier
-        ASSERT_EQ(w.find(thrower).kind, "pass");
+        ASSERT_EQ(w.find(thrower).kind, Kind::PASS);
         m->interact(thrower);
         EXPECT_EQ(thrower->carry, Carry::NONE) << r.what;
         EXPECT_EQ(w.egg(1)->state, Egg::State::FLYING) << r.what;

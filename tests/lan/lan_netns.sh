@@ -7,7 +7,8 @@
 # every way out.
 #
 #   lan_netns.sh LAN_PEER [--peers N] [--delay MS] [--jitter MS] [--loss PERCENT]
-#                [--matches N | --minutes M] [--compare-results] [-- options for every peer]
+#                [--matches N | --minutes M] [--deadline SECONDS] [--compare-results]
+#                [-- options for every peer]
 #
 # The host is peer 1; peer 2 finds the game by discovery, the others by join code or address in turn.
 # Exit: 0 when every peer ended well (and, with --compare-results, every client saw the host's winners),
@@ -16,7 +17,7 @@ set -uo pipefail
 
 peer_bin=$(realpath "$1")
 shift
-peers=3 delay=0 jitter=0 loss=0 matches=1 minutes=0 compare=0
+peers=3 delay=0 jitter=0 loss=0 matches=1 minutes=0 compare=0 deadline=0
 extra=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -26,6 +27,7 @@ while [ $# -gt 0 ]; do
     --loss) loss=$2; shift 2 ;;
     --matches) matches=$2; shift 2 ;;
     --minutes) minutes=$2; matches=0; shift 2 ;;
+    --deadline) deadline=$2; shift 2 ;;
     --compare-results) compare=1; shift ;;
     --) shift; extra=("$@"); break ;;
     *) echo "lan_netns: unknown option $1" >&2; exit 2 ;;
@@ -123,19 +125,22 @@ done
 rtt=$(ip netns exec "${tag}p2" ping -c 5 -i 0.2 "$(address 1)" 2>/dev/null | awk -F/ '/^rtt/ { print $5 }')
 echo "lan_netns: $peers peers, one way ${delay}±${jitter} ms, loss ${loss}% each way, round trip to the host ${rtt:-?} ms"
 
+# A peer still running at its deadline counts itself stuck; by default a match may take up to 150 s.
 if [ "$matches" -gt 0 ]; then
   plan=(--matches "$matches")
-  deadline=$((60 + matches * 150))
+  [ "$deadline" != 0 ] || deadline=$((60 + matches * 150))
 else
   plan=(--minutes "$minutes")
-  deadline=$(awk "BEGIN { printf \"%d\", $minutes * 60 + 300 }")
+  [ "$deadline" != 0 ] || deadline=$(awk "BEGIN { printf \"%d\", $minutes * 60 + 300 }")
 fi
 
 pids=()
 start_peer() { # index, options...
   local i=$1
   shift
-  ip netns exec "${tag}p$i" "$peer_bin" --deadline "$deadline" --seed "$i" "$@" "${extra[@]}" \
+  # A peer that hangs past its own deadline is ended from outside.
+  ip netns exec "${tag}p$i" timeout --kill-after=5 $((deadline + 30)) \
+    "$peer_bin" --deadline "$deadline" --seed "$i" "$@" "${extra[@]}" \
     >"$work/out$i" 2>"$work/err$i" &
   pids[$i]=$!
 }

@@ -457,10 +457,10 @@ void Hud::_update(float delta) {
         _touch->has_special = p.kit && p.kit->has_special;
         _touch->special_ready = p.kit ? p.kit->special_ready() : 1.0f;
         _prompt->set_prompt("");
-    } else if (it.kind == "hint") {
+    } else if (it.kind == Interaction::Kind::HINT) {
         _prompt->set_prompt(it.label, "", Color::hex("ff9a8a"));
     } else {
-        _prompt->set_prompt(it.label, it.label.empty() ? "" : (it.kind == "pass" ? "Q" : "E"));
+        _prompt->set_prompt(it.label, it.label.empty() ? "" : (it.kind == Interaction::Kind::PASS ? "Q" : "E"));
     }
     // 3: the countdown.
     if (auto text = _count.update(_m->state == Match::State::INTRO, _m->intro_t)) {

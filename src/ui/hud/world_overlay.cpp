@@ -317,7 +317,7 @@ void WorldOverlay::_rack_plates() {
 }
 
 void WorldOverlay::_interaction_ring(float ms) {
-    if (_kind.empty()) return;
+    if (_kind == Interaction::Kind::NONE) return;
     plat::Node3D* t = _target.get();
     if (!t) return;
     float k = std::fmod(ms / 600.0f, 1.0f);

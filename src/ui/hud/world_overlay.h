@@ -28,7 +28,7 @@ public:
     // The local player's interaction of this frame; its target is held weakly, so a target freed later
     // in the frame draws nothing.
     void set_interaction(const Interaction& it);
-    const std::string& interaction_kind() const { return _kind; }
+    Interaction::Kind interaction_kind() const { return _kind; }
 
     // Whether a screen point lies inside the view shrunk by the margin (a negative margin grows it).
     static bool on_screen(plat::Vec2 view, plat::Vec2 p, float margin);
@@ -57,6 +57,6 @@ private:
     void _interaction_ring(float ms);
     void _float_texts();
 
-    std::string _kind;
+    Interaction::Kind _kind = Interaction::Kind::NONE;
     plat::Weak<plat::Node3D> _target;
 };

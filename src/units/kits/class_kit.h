@@ -68,7 +68,9 @@ public:
         (void)target, (void)dist;
         return false;
     }
-    virtual std::string aim_shape() const { return "arc"; }
+    // How the aim preview shows the attack: a fan for a swing, a lane for a shot, a throw or a beam.
+    enum class AimShape : int { ARC, LINE };
+    virtual AimShape aim_shape() const { return AimShape::ARC; }
     virtual float aim_reach(float power) const {
         (void)power;
         return attack_range();

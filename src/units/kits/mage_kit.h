@@ -20,7 +20,7 @@ public:
     float keep_distance() const override { return 6.5f; }
     float ai_charge_chance(float dist) const override { return dist > 4.0f ? 0.7f : 0.3f; }
     bool ai_wants_special(Combatant* target, float dist) const override;
-    std::string aim_shape() const override { return "line"; }
+    AimShape aim_shape() const override { return AimShape::LINE; }
     float aim_reach(float power) const override;
 
 protected:

@@ -23,7 +23,7 @@ public:
     float attack_range() const override { return BEAM_RANGE - 1.0f; }
     float keep_distance() const override { return 4.5f; }
     bool ai_wants_special(Combatant* target, float dist) const override;
-    std::string aim_shape() const override { return "line"; }
+    AimShape aim_shape() const override { return AimShape::LINE; }
     float aim_reach(float power) const override {
         (void)power;
         return BEAM_RANGE;

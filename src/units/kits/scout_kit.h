@@ -17,7 +17,7 @@ public:
     float keep_distance() const override { return 8.0f; }
     float ai_charge_chance(float dist) const override { return dist > 6.0f ? 0.75f : 0.25f; }
     bool ai_wants_special(Combatant* target, float dist) const override;
-    std::string aim_shape() const override { return "line"; }
+    AimShape aim_shape() const override { return AimShape::LINE; }
     float aim_reach(float power) const override;
     float speed_mult() const override { return charge_ratio() > 0.0f ? 0.65f : 1.0f; }
 
