@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -41,6 +42,14 @@ double process_cpu_ms() {
             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
 }
 
+// CPU time of the calling thread, in milliseconds: on the software rasteriser the drawing thread shades
+// every vertex, so this is the part of a frame that no worker thread can take over.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double percentile(const std::vector<double>& sorted, int pct) {
     return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * size_t(pct) / 100)];
 }
@@ -54,7 +63,8 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         // A display, so the figures animate as in the game; effects as the game shows them.
         ServiceBridge bridge(false);
         SceneTree tree;
-        tree.root()->add_child(std::make_unique<Fx>());
+        // The effects' own generator (splat sizes and turns) is seeded from the clock in the game.
+        tree.root()->add_child(std::make_unique<Fx>())->rng().set_seed(offscreen_match::SEED);
         auto m = std::make_unique<Match>();
         m->config = offscreen_match::busy_match();
         Match* match = tree.root()->add_child(std::move(m));
@@ -70,36 +80,50 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         if (!renderer.screenshot().save_png("match_frame.png"))
             std::fprintf(stderr, "match_frame.png not saved\n");
         std::vector<double> frames;
+        std::vector<double> draw_thread;
         RenderStats busiest;
+        RenderStats total;
         const double cpu_start = process_cpu_ms();
         for (auto _ : state) {
             play();
             auto start = std::chrono::steady_clock::now();
+            const double thread_start = thread_cpu_ms();
             renderer.draw_frame(*tree.root(), window->size());
             window->swap_buffers();
             glFinish();
             frames.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            draw_thread.push_back(thread_cpu_ms() - thread_start);
             if (renderer.stats().primitives > busiest.primitives) busiest = renderer.stats();
+            total += renderer.stats();
         }
         const double cpu_per_frame =
             frames.empty() ? 0.0 : (process_cpu_ms() - cpu_start) / double(frames.size());
         std::sort(frames.begin(), frames.end());
+        std::sort(draw_thread.begin(), draw_thread.end());
         state.counters["median_ms"] = percentile(frames, 50);
         state.counters["p99_ms"] = percentile(frames, 99);
         state.counters["cpu_ms"] = cpu_per_frame;
+        state.counters["draw_thread_ms"] = percentile(draw_thread, 50);
         state.counters["draw_calls"] = busiest.draw_calls;
         state.counters["triangles"] = busiest.primitives;
         std::printf("%s, %zu frames drawn at 1280x720: median %.2f ms, p99 %.2f ms; %.1f ms CPU a frame over "
-                    "all threads with the match's tick and frame update\n",
+                    "all threads with the match's tick and frame update, of it %.2f ms (median) on the "
+                    "drawing thread\n",
                     match->state == Match::State::PLAYING ? "playing" : "match over", frames.size(),
-                    percentile(frames, 50), percentile(frames, 99), cpu_per_frame);
+                    percentile(frames, 50), percentile(frames, 99), cpu_per_frame,
+                    percentile(draw_thread, 50));
         const char* names[RenderStats::PASS_COUNT] = {"shadow", "main", "outline"};
         std::printf("busiest frame: %d draw calls, %d triangles, %d objects;", busiest.draw_calls,
                     busiest.primitives, busiest.objects);
         for (int p = 0; p < RenderStats::PASS_COUNT; ++p)
             std::printf(" %s %d draws / %d triangles", names[p], busiest.passes[p].draw_calls,
                         busiest.passes[p].primitives);
+        std::printf("\nmean of a frame:");
+        const double n = std::max<double>(double(frames.size()), 1.0);
+        for (int p = 0; p < RenderStats::PASS_COUNT; ++p)
+            std::printf(" %s %.1f draws / %.0f triangles", names[p], total.passes[p].draw_calls / n,
+                        total.passes[p].primitives / n);
         std::printf("\n");
         tree.root()->remove_child(match);
     }

@@ -5,7 +5,6 @@
 #include "game/match.h"
 #include "objective/dragon.h"
 #include "objective/egg.h"
-#include "platform/core/clock.h"
 #include "platform/core/rng.h"
 #include "units/unit.h"
 #include "world/level.h"
@@ -151,8 +150,8 @@ void CameraRig::_place(float delta) {
                 float(std::cos(1.1 * n)) * s);
     Vec3 off = offset() * zoom;
     if (_match && _match->demo) {
-        double c = double(plat::ticks_msec());
-        float swing = float(std::sin(c / DEMO_SWING_MS)) * DEMO_SWING;
+        _demo_clock += double(delta);
+        float swing = float(std::sin(_demo_clock / DEMO_SWING_SECONDS)) * DEMO_SWING;
         off = plat::rotated(offset(), Vec3(0.0f, 1.0f, 0.0f), swing) * DEMO_SCALE;
     }
     if (!cam) return;

@@ -38,7 +38,7 @@ public:
     static constexpr float NOISE_SPEED = 30.0f;
     static constexpr float DEMO_HOLD = 7.0f;
     static constexpr float DEMO_SWING = 0.35f;
-    static constexpr float DEMO_SWING_MS = 9000.0f;
+    static constexpr float DEMO_SWING_SECONDS = 9.0f; // the swing's wave: sin(t / this)
     static constexpr float DEMO_SCALE = 1.1f;
     // The focus keeps this far from the map's west and east edges, its north and its south edge.
     static constexpr float EDGE_X = 10.0f;
@@ -87,4 +87,5 @@ private:
     plat::Weak<plat::Node3D> _demo_target;
     float _demo_t = 0.0f;
     double _noise_t = 0.0; // double, so hours of frames keep the wave smooth
+    double _demo_clock = 0.0; // seconds of frames seen, so the demo's swing is the same on every run
 };

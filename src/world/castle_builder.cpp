@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 using plat::Color;
 using plat::Vec2i;
@@ -102,6 +104,54 @@ bool model_bounds(const plat::Node* node, plat::AABB& out, bool& any) {
     return any;
 }
 
+// The castle baked in square pieces of CastleBuilder::PIECE_CELLS cells a side, counted from the wall ring's north-west
+// corner, so that only the pieces in view (or throwing their shadow into it) are drawn. Each piece has
+// its shadow's stand-in: the wall blocks, merlons and gate towers without stones or banners. The carpets
+// are one more piece, which throws no shadow.
+class CastlePieces {
+public:
+    static constexpr int PIECE_CELLS = CastleBuilder::PIECE_CELLS;
+
+    struct Piece {
+        plat::SurfaceBuilder look;
+        plat::SurfaceBuilder shadow;
+    };
+
+    explicit CastlePieces(Vec2i origin) : _origin(origin) {}
+
+    Piece& at(Vec2i cell) {
+        const Vec2i block((cell.x - _origin.x) / PIECE_CELLS, (cell.y - _origin.y) / PIECE_CELLS);
+        return _pieces[{block.y, block.x}];
+    }
+    plat::SurfaceBuilder& carpets() { return _carpets; }
+    bool empty() const { return _pieces.empty() && _carpets.empty(); }
+
+    // One fixed mesh per piece, row by row, west to east, then the carpets.
+    void attach(plat::Node3D& castle) const {
+        for (const auto& [block, piece] : _pieces) {
+            if (piece.look.empty()) continue;
+            auto mesh = std::make_unique<plat::MeshInstance3D>(plat::format("Piece%d_%d", block.second, block.first));
+            mesh->set_mesh(piece.look.commit());
+            if (!piece.shadow.empty()) mesh->set_shadow_mesh(piece.shadow.commit());
+            mesh->set_material_override(Mats::vertex(false));
+            mesh->set_fixed(true);
+            castle.add_child(std::move(mesh));
+        }
+        if (_carpets.empty()) return;
+        auto mesh = std::make_unique<plat::MeshInstance3D>("Carpets");
+        mesh->set_mesh(_carpets.commit());
+        mesh->set_material_override(Mats::vertex(false));
+        mesh->set_cast_shadow(false);
+        mesh->set_fixed(true);
+        castle.add_child(std::move(mesh));
+    }
+
+private:
+    Vec2i _origin;
+    std::map<std::pair<int, int>, Piece> _pieces; // by block row, then column
+    plat::SurfaceBuilder _carpets;
+};
+
 } // namespace
 
 void CastleBuilder::build_castle(Level& level, int team) {
@@ -113,19 +163,18 @@ void CastleBuilder::build_castle(Level& level, int team) {
     const Color stone = Color::hex(STONE[t]);
     const Color paint = Color::hex(Defs::TEAM_COLOR[t]);
     const int dir = map.gate_dir[t] < 0 ? -1 : 1;
-    plat::SurfaceBuilder s;
-    // The shadow's stand-in: the wall blocks, merlons and gate towers without stones, banners or carpets.
-    plat::SurfaceBuilder shadow;
+    CastlePieces pieces(r.position - Vec2i(1));
 
     for (int y = r.position.y - 1; y <= r.position.y + r.size.y; ++y) {
         for (int x = r.position.x - 1; x <= r.position.x + r.size.x; ++x) {
             const Vec2i c(x, y);
             if (map.get_tile(c) != Tile::WALL) continue;
+            CastlePieces::Piece& piece = pieces.at(c);
             const Color col = stone.darkened(0.12f * Level::_h(x, y));
-            Meshes::add_box(s, cell_corner(c), Vec3(Defs::TILE, Level::WALL_H, Defs::TILE),
+            Meshes::add_box(piece.look, cell_corner(c), Vec3(Defs::TILE, Level::WALL_H, Defs::TILE),
                             col.darkened(0.3f), col.lightened(0.12f));
-            Meshes::add_box(shadow, cell_corner(c), Vec3(Defs::TILE, Level::WALL_H, Defs::TILE), col);
-            _wall_stones(s, map, team, c, col);
+            Meshes::add_box(piece.shadow, cell_corner(c), Vec3(Defs::TILE, Level::WALL_H, Defs::TILE), col);
+            _wall_stones(piece.look, map, team, c, col);
             for (Vec2i side : SIDES) {
                 const Vec2i n = c + side;
                 const Tile nt = map.get_tile(n);
@@ -134,7 +183,7 @@ void CastleBuilder::build_castle(Level& level, int team) {
                 const Vec3 along(float(std::abs(side.y)), 0.0f, float(std::abs(side.x)));
                 for (float k : {-0.5f, 0.5f}) {
                     Vec3 m = cell_center(c) + out * 0.64f + along * k;
-                    for (plat::SurfaceBuilder* b : {&s, &shadow})
+                    for (plat::SurfaceBuilder* b : {&piece.look, &piece.shadow})
                         Meshes::add_box(*b, Vec3(m.x - 0.28f, Level::WALL_H, m.z - 0.28f),
                                         Vec3(0.56f, 0.5f, 0.56f), col.lightened(0.05f));
                 }
@@ -145,35 +194,35 @@ void CastleBuilder::build_castle(Level& level, int team) {
     const std::vector<Vec2i>& gates = map.gate_cells[t];
     if (!gates.empty()) {
         for (Vec2i tower : {gates.front() + Vec2i(0, -1), gates.back() + Vec2i(0, 1)}) {
+            CastlePieces::Piece& piece = pieces.at(tower);
             const Vec3 p = cell_center(tower);
             plat::Transform3D roof;
             roof.basis = plat::Basis::from_euler(Vec3(0.0f, PI * 0.25f, 0.0f)).scaled(Vec3(2.8f, 1.1f, 2.8f));
             roof.origin = p + Vec3(0.0f, 3.15f, 0.0f);
-            for (plat::SurfaceBuilder* b : {&s, &shadow}) {
+            for (plat::SurfaceBuilder* b : {&piece.look, &piece.shadow}) {
                 Meshes::add_box(*b, p - Vec3(1.1f, 0.0f, 1.1f), Vec3(2.2f, 2.6f, 2.2f), stone.darkened(0.08f));
                 Meshes::append(*b, *Meshes::cone(4), roof, paint.darkened(0.15f));
             }
-            _banner(s, p + Vec3(1.1f * float(dir), 2.1f, 0.0f), team, dir);
+            _banner(piece.look, p + Vec3(1.1f * float(dir), 2.1f, 0.0f), team, dir);
         }
         // Carpets from the first gate cell's hall to the nest and the altar.
+        plat::SurfaceBuilder& carpets = pieces.carpets();
         const Color carpet = Color::hex(Defs::TEAM_DARK[t]).lerp(Color::hex("6b5a4a"), 0.25f);
         const Vec2i hall = gates.front();
         const int x0 = std::min(hall.x, map.nest[t].x), x1 = std::max(hall.x, map.nest[t].x);
-        Meshes::add_box(s, Vec3(2.0f * float(x0) + 0.5f, 0.03f, 2.0f * float(hall.y) + 1.3f),
+        Meshes::add_box(carpets, Vec3(2.0f * float(x0) + 0.5f, 0.03f, 2.0f * float(hall.y) + 1.3f),
                         Vec3(float(x1 - x0 + 1) * 2.0f - 1.0f, 0.03f, 1.2f), carpet, carpet);
         for (Vec2i room : {map.nest[t], map.altar[t]})
             Meshes::add_box(
-                s, Vec3(2.0f * float(room.x) + 0.3f, 0.035f, 2.0f * float(std::min(room.y, hall.y)) + 0.5f),
+                carpets,
+                Vec3(2.0f * float(room.x) + 0.3f, 0.035f, 2.0f * float(std::min(room.y, hall.y)) + 0.5f),
                 Vec3(1.4f, 0.03f, float(std::abs(room.y - hall.y) + 1) * 2.0f - 1.0f), carpet, carpet);
     }
 
-    if (!s.empty()) {
-        auto mesh = std::make_unique<plat::MeshInstance3D>(plat::format("Castle%d", team));
-        mesh->set_mesh(s.commit());
-        if (!shadow.empty()) mesh->set_shadow_mesh(shadow.commit());
-        mesh->set_material_override(Mats::vertex(false));
-        mesh->set_fixed(true);
-        level.add_child(std::move(mesh));
+    if (!pieces.empty()) {
+        auto castle = std::make_unique<plat::Node3D>(plat::format("Castle%d", team));
+        pieces.attach(*castle);
+        level.add_child(std::move(castle));
     }
 
     const Vec2i nw = r.position - Vec2i(1);

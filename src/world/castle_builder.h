@@ -10,15 +10,18 @@
 class Level;
 class MapData;
 
-// Builds the castles of a level: per team the baked castle mesh (walls with stone courses, merlons and
+// Builds the castles of a level: per team the baked castle (walls with stone courses, merlons and
 // banners, gate towers, carpets) with its four corner towers, and the castle's structures (gate, weapon
 // racks, rune forge, stockpile, nest, altar), registered in the level's lists in team order. Nothing here
 // collides: fighters, paths and shots see only the tiles, the gate's own body aside.
 struct CastleBuilder {
     // Castle stone per team.
     static constexpr std::array<const char*, 3> STONE = {"8e877f", "917f73", "86907a"};
+    // The castle is baked in square pieces this many cells a side, so the renderer draws only those in view.
+    static constexpr int PIECE_CELLS = 4;
 
-    // The castle mesh "Castle<team>" and its corner towers, attached to the level; nothing for a team whose
+    // The castle "Castle<team>" (its baked pieces, each a fixed mesh of a few wall cells with its shadow's
+    // stand-in, and its carpets) and its corner towers, attached to the level; nothing for a team whose
     // castle has no interior.
     static void build_castle(Level& level, int team);
     // The team's gate, racks (castle template order; the southern row turned by half a turn), forge,

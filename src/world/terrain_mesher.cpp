@@ -255,7 +255,25 @@ void TerrainMesher::_build_chunk(plat::Node3D& parent, int cx, int cy) {
         parent.add_child(std::move(node));
     };
     add(chunk.ground, "Ground", Mats::vertex(false), false);
-    if (!chunk.props.empty()) add(chunk.props, "Props", Mats::vertex(false), true);
+    if (!chunk.props.empty() || !chunk.small_decorations.empty()) {
+        // One mesh with the small decorations baked in; its shadow is the props' alone.
+        plat::MeshSurface surface = chunk.props.surface();
+        const plat::MeshSurface& small = chunk.small_decorations.surface();
+        surface.positions.insert(surface.positions.end(), small.positions.begin(), small.positions.end());
+        surface.normals.insert(surface.normals.end(), small.normals.begin(), small.normals.end());
+        surface.colors.insert(surface.colors.end(), small.colors.begin(), small.colors.end());
+        auto node = std::make_unique<plat::MeshInstance3D>("Props" + suffix);
+        auto mesh = std::make_shared<plat::Mesh>();
+        mesh->add_surface(surface);
+        node->set_mesh(std::move(mesh));
+        if (chunk.props.empty())
+            node->set_cast_shadow(false);
+        else if (!chunk.small_decorations.empty())
+            node->set_shadow_mesh(chunk.props.commit());
+        node->set_material_override(Mats::vertex(false));
+        node->set_fixed(true);
+        parent.add_child(std::move(node));
+    }
     if (wet) add(chunk.water, "Water", water_material(_water), false);
 }
 
@@ -616,7 +634,7 @@ void TerrainMesher::_deco_tile(Chunk& chunk, Vec2i cell) {
         for (int i = 0; i < 3; ++i) {
             float a = 2.1f * float(i);
             Color c = i % 2 == 0 ? _grass_a.darkened(0.15f) : _grass_b.lightened(0.12f);
-            tilted_piece(chunk.props, Meshes::cone(5),
+            tilted_piece(chunk.small_decorations, Meshes::cone(5),
                          p + Vec3(0.15f * std::cos(a), 0.15f, 0.15f * std::sin(a)), Vec3(0.12f, 0.42f, 0.12f),
                          Vec3(float(i - 1) * 0.3f, 0.0f, 0.0f), c);
         }
@@ -624,7 +642,7 @@ void TerrainMesher::_deco_tile(Chunk& chunk, Vec2i cell) {
     case 2:
         for (int i = 0; i < 3; ++i) {
             float a = 2.3f * float(i);
-            piece(chunk.props, sphere6, p + Vec3(0.35f * std::cos(a), 0.12f, 0.35f * std::sin(a)),
+            piece(chunk.small_decorations, sphere6, p + Vec3(0.35f * std::cos(a), 0.12f, 0.35f * std::sin(a)),
                   Vec3(0.16f, 0.12f, 0.16f), hex(BLOSSOMS[(x + i) % 4]));
         }
         break;
@@ -635,7 +653,7 @@ void TerrainMesher::_deco_tile(Chunk& chunk, Vec2i cell) {
         break;
     case 4:
         for (int i = 0; i < 2; ++i)
-            piece(chunk.props, sphere6, p + Vec3(0.3f * float(i), 0.04f, 0.2f * float(i)),
+            piece(chunk.small_decorations, sphere6, p + Vec3(0.3f * float(i), 0.04f, 0.2f * float(i)),
                   Vec3(0.28f, 0.14f, 0.22f), hex("9e958a"));
         break;
     case 5:

@@ -28,6 +28,9 @@ private:
     struct Chunk {
         plat::SurfaceBuilder ground;
         plat::SurfaceBuilder props;
+        // Grass tufts, flowers and pebbles: drawn with the props, but too small to throw a shadow worth
+        // drawing, so the props' shadow stand-in leaves them out.
+        plat::SurfaceBuilder small_decorations;
         plat::SurfaceBuilder water;
     };
 

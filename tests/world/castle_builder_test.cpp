@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 using plat::MeshInstance3D;
@@ -16,10 +17,20 @@ using plat::Vec3;
 
 namespace {
 
-const plat::MeshSurface* castle_surface(const Level& level, int team) {
-    auto* node = dynamic_cast<MeshInstance3D*>(level.find_child("Castle" + std::to_string(team), false));
-    if (!node || !node->mesh() || node->mesh()->surface_count() == 0) return nullptr;
-    return &node->mesh()->surface(0);
+// The castle's pieces baked together, in the order they were built; null when the team has no castle.
+std::unique_ptr<plat::MeshSurface> castle_surface(const Level& level, int team) {
+    plat::Node* castle = level.find_child("Castle" + std::to_string(team), false);
+    if (!castle) return nullptr;
+    auto out = std::make_unique<plat::MeshSurface>();
+    for (plat::Node* c : castle->children()) {
+        auto* piece = dynamic_cast<MeshInstance3D*>(c);
+        if (!piece || !piece->mesh() || piece->mesh()->surface_count() == 0) continue;
+        const plat::MeshSurface& s = piece->mesh()->surface(0);
+        out->positions.insert(out->positions.end(), s.positions.begin(), s.positions.end());
+        out->colors.insert(out->colors.end(), s.colors.begin(), s.colors.end());
+    }
+    if (out->positions.empty()) return nullptr;
+    return out;
 }
 
 std::vector<plat::Node3D*> towers(const Level& level, int team) {
@@ -93,6 +104,36 @@ TEST(CastleBuilder, OneBakedCastleAndFourTowersPerTeam) {
     EXPECT_GT(redness(towers(*level, 1)[0]), redness(towers(*level, 0)[0]) + 0.05f);
 }
 
+TEST(CastleBuilder, TheCastleIsBakedInSmallPiecesThatThrowTheirShadowWithStandIns) {
+    LevelFixture f;
+    Level* level = f.build_catalog("trinity");
+    for (int t = 0; t < 3; ++t) {
+        plat::Node* castle = level->find_child("Castle" + std::to_string(t), false);
+        ASSERT_NE(castle, nullptr) << t;
+        int walls = 0;
+        for (plat::Node* c : castle->children()) {
+            auto* piece = dynamic_cast<MeshInstance3D*>(c);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_TRUE(piece->fixed()) << piece->name();
+            if (piece->name() == "Carpets") {
+                EXPECT_FALSE(piece->cast_shadow()) << "carpets lie flat and throw no shadow";
+                continue;
+            }
+            ++walls;
+            // Merlons and banners stand out a little past the piece's cells.
+            const plat::AABB box = piece->global_aabb();
+            const float span = float(CastleBuilder::PIECE_CELLS) * Defs::TILE + 0.5f;
+            EXPECT_LE(box.size.x, span) << piece->name();
+            EXPECT_LE(box.size.z, span) << piece->name();
+            ASSERT_NE(piece->shadow_mesh(), nullptr) << piece->name();
+            EXPECT_LT(piece->shadow_mesh()->surface(0).triangle_count(),
+                      piece->mesh()->surface(0).triangle_count())
+                << "the stand-in leaves out the stones and banners";
+        }
+        EXPECT_GT(walls, 4) << "a castle is drawn in more than a few pieces";
+    }
+}
+
 TEST(CastleBuilder, MerlonsCrownOnlyTheOutwardFacesAndTheSameMapBuildsTheSameCastle) {
     LevelFixture f;
     Level* a = f.build_catalog("meadow");
@@ -102,7 +143,9 @@ TEST(CastleBuilder, MerlonsCrownOnlyTheOutwardFacesAndTheSameMapBuildsTheSameCas
     // A wall cell in the middle of the northern wall: outside lies north, the yard south.
     const Vec2i cell(r.position.x + r.size.x / 2, r.position.y - 1);
     ASSERT_EQ(map.get_tile(cell), Defs::Tile::WALL);
-    const plat::MeshSurface& s = *castle_surface(*a, 0);
+    const std::unique_ptr<plat::MeshSurface> castle_a = castle_surface(*a, 0);
+    ASSERT_NE(castle_a, nullptr);
+    const plat::MeshSurface& s = *castle_a;
     const float top = Level::WALL_H + 0.5f;
     const Vec3 c = cell_center(cell);
     EXPECT_TRUE(vertex_near(s, c + Vec3(-0.5f - 0.28f, top, -0.64f - 0.28f)))
@@ -110,7 +153,9 @@ TEST(CastleBuilder, MerlonsCrownOnlyTheOutwardFacesAndTheSameMapBuildsTheSameCas
     EXPECT_TRUE(vertex_near(s, c + Vec3(0.5f + 0.28f, top, -0.64f - 0.28f))) << "and its pair";
     EXPECT_FALSE(vertex_near(s, c + Vec3(-0.5f - 0.28f, top, 0.64f + 0.28f))) << "none toward the yard";
 
-    const plat::MeshSurface& s2 = *castle_surface(*b, 0);
+    const std::unique_ptr<plat::MeshSurface> castle_b = castle_surface(*b, 0);
+    ASSERT_NE(castle_b, nullptr);
+    const plat::MeshSurface& s2 = *castle_b;
     ASSERT_EQ(s.positions.size(), s2.positions.size());
     EXPECT_EQ(s.positions, s2.positions);
     EXPECT_EQ(s.colors, s2.colors);

@@ -243,3 +243,32 @@ TEST(LevelChunks, GrassBesideABridgeMayCarryALanternButDirtNever) {
     EXPECT_GT(props_of('.'), props_of('d'));
     EXPECT_EQ(props_of('.'), props_of('.'));
 }
+
+TEST(LevelChunks, SmallDecorationsAreDrawnWithThePropsButThrowNoShadow) {
+    // Flowers (three spheres of 48 triangles) are too small to throw a shadow; a bush (two spheres)
+    // throws its own.
+    struct Case {
+        const char* what;
+        std::vector<int> codes; // decoration of the cells from the west
+        int triangles;          // of the props mesh
+        bool casts;
+        int shadow_triangles; // of the stand-in, or -1 when the mesh throws its own shadow
+    };
+    const Case cases[] = {
+        {"flowers alone", {2}, 144, false, -1},
+        {"a bush alone", {3}, 96, true, -1},
+        {"flowers beside a bush", {2, 3}, 240, true, 96},
+    };
+    for (const Case& c : cases) {
+        LevelFixture f;
+        auto map = LevelFixture::map_from({"ddd"});
+        for (size_t i = 0; i < c.codes.size(); ++i) map->set_deco(plat::Vec2i(int(i), 0), c.codes[i]);
+        Level* level = f.build(map);
+        auto* props = dynamic_cast<MeshInstance3D*>(level->find_child("Props0_0", false));
+        ASSERT_NE(props, nullptr) << c.what;
+        EXPECT_EQ(props->mesh()->surface(0).triangle_count(), c.triangles) << c.what;
+        EXPECT_EQ(props->cast_shadow(), c.casts) << c.what;
+        const int stand_in = props->shadow_mesh() ? props->shadow_mesh()->surface(0).triangle_count() : -1;
+        EXPECT_EQ(stand_in, c.shadow_triangles) << c.what;
+    }
+}

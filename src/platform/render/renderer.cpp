@@ -42,6 +42,12 @@ Vec3 linear_rgb(const Color& c) {
     return Vec3(to_linear(c.r), to_linear(c.g), to_linear(c.b));
 }
 
+// The tone mapping's filmic curve, as the shader has it: a soft toe, a straight middle and a shoulder.
+float filmic(float x) {
+    const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F = 0.30f;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
 const StandardMaterial& default_material() {
     static const StandardMaterial material;
     return material;
@@ -88,12 +94,17 @@ struct Renderer::Entry {
     bool prewritten = false;      // its instances are already in the stream, in global space
     int instance_count = 1;
     float depth = 0.0f;                   // distance in front of the camera
+    // Where it goes among the opaque objects, nearest first: for a single object the far side of its box,
+    // so what stands on a large surface (the ground) is drawn before the surface and hides those pixels
+    // before they are shaded.
+    float order = 0.0f;
     const UniformSet* uniforms = nullptr; // per-node shader values, or null
     int joints = -1;                      // the frame's joint rows of a skinned node, or -1
     bool node_transparent = false;
     bool in_view = false;
     bool casts_shadow = false;
     bool fixed = false; // drawn into the kept shadow map
+    AABB box;           // around what it draws, in global space
 };
 
 // Consecutive entries with the same surface and material, drawn as one instanced call.
@@ -259,6 +270,17 @@ float depth_in(const glm::mat4& view, const AABB& box) {
     return -(view * Vec4(box.center(), 1.0f)).z;
 }
 
+// The depth of the box's corner farthest from the camera.
+float far_depth_in(const glm::mat4& view, const AABB& box) {
+    const Vec3 lo = box.position, hi = box.end();
+    float far = -std::numeric_limits<float>::max();
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        far = std::max(far, -(view * Vec4(corner, 1.0f)).z);
+    }
+    return far;
+}
+
 } // namespace
 
 void Renderer::_gather(World3D& world, Frame& frame) {
@@ -362,6 +384,7 @@ void Renderer::_add_entries(Frame& frame, const GpuMesh& gpu, float depth, bool 
         if (!entry.material) entry.material = &default_material();
         entry.in_view = in_view;
         entry.depth = depth;
+        entry.order = depth;
         fill(entry);
         entry.casts_shadow = entry.casts_shadow && in_light &&
                              effective_transparency(*entry.material, entry.node_transparent) ==
@@ -386,7 +409,10 @@ void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
         const int joint_set = scan.joint_sets[n];
         const Mesh* stand_in = node->shadow_mesh().get();
         auto material_of = [&](int s) { return node->active_material(s); };
+        const float order = far_depth_in(frame.view, box);
         auto fill = [&](Entry& entry) {
+            entry.order = order;
+            entry.box = box;
             entry.instance.transform = node->global_transform().to_mat4();
             entry.instance.color = Vec4(1.0f, 1.0f, 1.0f, opacity);
             entry.node_transparent = opacity < 1.0f;
@@ -422,6 +448,7 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
                 entry.instance_count = count;
                 entry.casts_shadow = true;
                 entry.fixed = fixed;
+                entry.box = box;
             });
             ++frame.stats.objects;
             continue;
@@ -431,6 +458,7 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
         const AABB mesh_box = node->mesh()->aabb();
         const size_t view_first = _instances.size();
         shadow_instances.clear();
+        std::optional<AABB> shadow_box;
         for (int i = 0; i < count; ++i) {
             const Transform3D t = global * node->instance_transform(i);
             const AABB b = t.xform(mesh_box);
@@ -438,8 +466,10 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
                 const Color c = node->instance_color(i);
                 _instances.push_back(InstanceData{t.to_mat4(), Vec4(c.r, c.g, c.b, c.a)});
             }
-            if (casts && (fixed ? scan.light->intersects(b) : scan.shadow_in_view(b)))
+            if (casts && (fixed ? scan.light->intersects(b) : scan.shadow_in_view(b))) {
                 shadow_instances.push_back(i);
+                shadow_box = shadow_box ? shadow_box->merged(b) : b;
+            }
         }
         const int view_count = int(_instances.size() - view_first);
         // Opaque instances nearest first, so nearer ones hide what is behind before it is shaded;
@@ -467,6 +497,7 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
                 entry.instance_count = n;
                 entry.casts_shadow = shadow;
                 entry.fixed = fixed;
+                entry.box = shadow && shadow_box ? *shadow_box : box;
             };
         };
         if (view_count > 0) {
@@ -501,12 +532,12 @@ void Renderer::_batch_entries(Frame& frame, bool shadows) {
     auto batch_up = [&](std::vector<Entry*>& list, bool by_material, std::vector<Batch>& out) {
         auto key = [by_material](const Entry* e) {
             return std::make_tuple(by_material ? e->material : nullptr, e->surface, e->instance_buffer,
-                                   e->uniforms, e->joints, e->material->cull, e->depth);
+                                   e->uniforms, e->joints, e->material->cull, e->order);
         };
         std::sort(list.begin(), list.end(), [&](const Entry* a, const Entry* b) { return key(a) < key(b); });
         for (const Entry* e : list) {
             if (e->prewritten) {
-                out.push_back(Batch{e, e->first_instance, e->instance_count, e->depth});
+                out.push_back(Batch{e, e->first_instance, e->instance_count, e->order});
             } else if (e->instance_buffer == 0) {
                 Batch* last = out.empty() ? nullptr : &out.back();
                 // Objects with values of their own (shader uniforms, joints) are drawn alone.
@@ -519,11 +550,11 @@ void Renderer::_batch_entries(Frame& frame, bool shadows) {
                 if (joins) {
                     ++last->count;
                 } else {
-                    out.push_back(Batch{e, _instances.size(), 1, e->depth});
+                    out.push_back(Batch{e, _instances.size(), 1, e->order});
                 }
                 _instances.push_back(e->instance);
             } else {
-                out.push_back(Batch{e, 0, e->instance_count, e->depth});
+                out.push_back(Batch{e, 0, e->instance_count, e->order});
             }
         }
     };
@@ -653,7 +684,23 @@ void Renderer::_shadow_pass(Frame& frame) {
         _draw_casters(frame, frame.fixed_casters);
         frame.kept->mark_drawn(frame.fixed_signature);
     }
-    _shadow_map.begin_pass();
+    // The moving casters cover a small part of the map: only that part (and what the last frame drew) is
+    // cleared.
+    Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool any = false;
+    for (const Entry& entry : frame.entries) {
+        if (!entry.casts_shadow || entry.fixed) continue;
+        any = true;
+        const AABB& box = entry.box;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner((i & 1) ? box.end().x : box.position.x, (i & 2) ? box.end().y : box.position.y,
+                              (i & 4) ? box.end().z : box.position.z);
+            const Vec4 clip = frame.light_clip * Vec4(corner, 1.0f);
+            lo = glm::min(lo, Vec2(clip));
+            hi = glm::max(hi, Vec2(clip));
+        }
+    }
+    _shadow_map.begin_pass(any ? _shadow_map.region_of(lo, hi) : ShadowMap::Region{});
     _draw_casters(frame, frame.casters);
 }
 
@@ -914,7 +961,7 @@ void Renderer::_tonemap(const Environment& environment, const RenderTarget& hdr,
     glBindTexture(GL_TEXTURE_2D, hdr.color_texture());
     program->set("u_hdr", 0);
     program->set("u_exposure", environment.exposure);
-    program->set("u_white", environment.white);
+    program->set("u_white_scale", 1.0f / filmic(std::max(environment.white, 1e-3f)));
     program->set("u_saturation", environment.saturation);
     program->set("u_contrast", environment.contrast);
     glBindVertexArray(_empty_vertex_array.id());

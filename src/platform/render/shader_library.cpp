@@ -229,7 +229,8 @@ const char* TONEMAP_FRAGMENT = R"(
 in vec2 v_uv;
 uniform sampler2D u_hdr;
 uniform float u_exposure;
-uniform float u_white;
+// 1 / filmic(white), the same for every pixel.
+uniform float u_white_scale;
 uniform float u_saturation;
 uniform float u_contrast;
 out vec4 frag;
@@ -262,7 +263,7 @@ void main() {
 #endif
     c *= u_exposure;
 #ifdef FILMIC
-    c = filmic(c) / filmic(vec3(max(u_white, 1e-3)));
+    c = filmic(c) * u_white_scale;
 #endif
     c = to_srgb(clamp(c, 0.0, 1.0));
 #ifdef ADJUST

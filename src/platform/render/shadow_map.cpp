@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace plat {
 
 bool ShadowMap::ensure(int size) {
@@ -10,6 +13,7 @@ bool ShadowMap::ensure(int size) {
     _depth.reset();
     if (size <= 0) return false;
     _size = size;
+    _drawn = Region{0, 0, size, size}; // a new texture holds nothing known
     _depth = GlHandle(GlHandle::Kind::TEXTURE);
     glBindTexture(GL_TEXTURE_2D, _depth.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -37,11 +41,44 @@ bool ShadowMap::ensure(int size) {
     return complete;
 }
 
-void ShadowMap::begin_pass() const {
+ShadowMap::Region ShadowMap::region_of(Vec2 clip_lo, Vec2 clip_hi) const {
+    const float half = float(_size) * 0.5f;
+    auto texel = [&](float clip) { return std::clamp(clip * half + half, 0.0f, float(_size)); };
+    Region r;
+    r.x0 = std::max(int(std::floor(texel(clip_lo.x))) - 1, 0);
+    r.y0 = std::max(int(std::floor(texel(clip_lo.y))) - 1, 0);
+    r.x1 = std::min(int(std::ceil(texel(clip_hi.x))) + 1, _size);
+    r.y1 = std::min(int(std::ceil(texel(clip_hi.y))) + 1, _size);
+    return r;
+}
+
+void ShadowMap::begin_pass() {
+    _clear(Region{0, 0, _size, _size});
+    _drawn = Region{0, 0, _size, _size};
+}
+
+void ShadowMap::begin_pass(const Region& region) {
+    // Clearing a large depth map takes a software rasteriser longer than drawing the few moving casters.
+    Region both = _drawn;
+    if (both.empty()) {
+        both = region;
+    } else if (!region.empty()) {
+        both = Region{std::min(both.x0, region.x0), std::min(both.y0, region.y0), std::max(both.x1, region.x1),
+                      std::max(both.y1, region.y1)};
+    }
+    _clear(both);
+    _drawn = region;
+}
+
+void ShadowMap::_clear(const Region& region) {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer.id());
     glViewport(0, 0, _size, _size);
     glDepthMask(GL_TRUE);
+    if (region.empty()) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace plat

@@ -14,11 +14,26 @@ public:
     bool is_ready() const { return _framebuffer.is_valid(); }
     int size() const { return _size; }
     unsigned texture() const { return _depth.id(); }
+    // A square's texel columns and rows [x0, x1) x [y0, y1).
+    struct Region {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // The texels a box in the light's clip space (x and y from -1 to 1) covers, a texel more all round,
+    // limited to the map.
+    Region region_of(Vec2 clip_lo, Vec2 clip_hi) const;
+
     // Binds it for the shadow pass, clears it and sets the viewport.
-    void begin_pass() const;
+    void begin_pass();
+    // The same for a pass that draws only inside `region`: only what an earlier pass drew and this
+    // region are cleared, the rest of the map is still clear from before.
+    void begin_pass(const Region& region);
 
 private:
+    void _clear(const Region& region);
+
     int _size = 0;
+    Region _drawn; // where passes since the last whole clear may have left depths
     GlHandle _framebuffer;
     GlHandle _depth;
 };

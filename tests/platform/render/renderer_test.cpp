@@ -284,6 +284,7 @@ TEST_F(RendererTest, FixedCastersKeepTheirShadowWhileOnlyMovingThingsAreDrawnAga
         Vec3 fixed_shadow;         // where the fixed box's shadow falls, or (0, -1, 0) for none
         Vec3 moving_shadow;        // where the moving box's shadow falls
         int kept_shadow_triangles; // drawn into the shadow maps of the world with a fixed box
+        Vec3 moving_left = Vec3(0, -1, 0); // where the moving box's shadow fell and must be gone, if anywhere
     };
     const Vec3 NONE(0, -1, 0);
     const Step steps[] = {
@@ -296,6 +297,8 @@ TEST_F(RendererTest, FixedCastersKeepTheirShadowWhileOnlyMovingThingsAreDrawnAga
          Vec3(-2.0f, 0, -1.5f), Vec3(2.0f, 0, 1.5f), 24},
         {"the fixed box leaves", [](Scene& s) { s.root.remove_child(s.fixed_box); }, NONE,
          Vec3(2.0f, 0, 1.5f), 12},
+        {"the moving box goes far back", [](Scene& s) { s.moving_box->set_position(Vec3(-1.0f, 1.5f, -3.0f)); },
+         NONE, Vec3(-1.0f, 0, -3.0f), 12, Vec3(2.0f, 0, 1.5f)},
     };
     Vec3 last_fixed_shadow = NONE;
     for (const Step& step : steps) {
@@ -324,6 +327,10 @@ TEST_F(RendererTest, FixedCastersKeepTheirShadowWhileOnlyMovingThingsAreDrawnAga
             EXPECT_NEAR(red_at(last_fixed_shadow), lit, 0.02f) << "where the fixed box stood";
         }
         last_fixed_shadow = step.fixed_shadow;
+        // The moving things' map is cleared only where they were and are: no shadow stays behind.
+        if (step.moving_left != NONE) {
+            EXPECT_NEAR(red_at(step.moving_left), lit, 0.02f) << "where the moving box stood";
+        }
     }
 }
 
