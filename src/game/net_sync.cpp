@@ -184,7 +184,7 @@ Array NetSync::build() {
 
     Array ladders;
     for (const plat::Weak<Ladder>& w : m.ladders)
-        if (const Ladder* l = w.get()) ladders.emplace_back(Array{l->net_id, l->team, l->out_pos, l->in_pos, l->life});
+        if (const Ladder* l = w.get()) ladders.emplace_back(Array{l->net_id, l->team, l->out_pos, l->in_pos, l->life.seconds()});
     snap[LADDERS] = std::move(ladders);
 
     if (m.ball) snap[BALL] = m.ball->net_state();

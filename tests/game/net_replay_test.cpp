@@ -368,7 +368,7 @@ TEST(NetReplay, TheClientsRespawnChoiceGoesToTheHost) {
     ClientWorld w;
     ASSERT_NE(w.match->player, nullptr);
     w.match->cycle_player_spawn();
-    ASSERT_EQ(w.services.sent.size(), 1u);
-    EXPECT_EQ(w.services.sent[0].first, "spawn");
-    EXPECT_EQ(w.services.sent[0].second, Value(int64_t(w.match->player->spawn_pref)));
+    ASSERT_EQ(w.services.actions.size(), 1u);
+    EXPECT_EQ(w.services.actions[0].first, "spawn");
+    EXPECT_EQ(w.services.actions[0].second, Value(int64_t(w.match->player->spawn_pref)));
 }
