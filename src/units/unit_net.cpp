@@ -143,9 +143,15 @@ void Unit::net_apply(const Array& row) {
 
     const bool was_alive = alive;
     alive = r.has(NET_ALIVE);
-    // The hit points before a class change: the new class's full points must not hide a hurt.
-    const float hp_before = hp;
-    if (r.cls != cls || r.has(NET_UPGRADED) != upgraded) set_class(r.cls, r.has(NET_UPGRADED), true);
+    // The points the fighter would have without a hit: a new class starts at its full points and an
+    // upgrade keeps the share of points the fighter had, so neither reads as a hurt.
+    float hp_before = hp;
+    if (r.cls != cls || r.has(NET_UPGRADED) != upgraded) {
+        const bool new_class = r.cls != cls;
+        const float share = max_hp > 0.0f ? hp / max_hp : 1.0f;
+        set_class(r.cls, r.has(NET_UPGRADED), true);
+        hp_before = new_class ? max_hp : max_hp * share;
+    }
     if (r.carry != carry) set_carry(r.carry);
     _net_pos = r.pos;
     _net_yaw = r.yaw;

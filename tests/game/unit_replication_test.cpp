@@ -62,8 +62,8 @@ TEST(UnitReplication, TheRowCarriesTheFighterAndItsFlags) {
     EXPECT_DOUBLE_EQ(row[14].as_float(), -1.0);
 }
 
-// The hurt flash and shake of the own fighter come only from hit points lost while it stays alive;
-// hit points are compared with those before a class change, so a new class never reads as a hurt.
+// The hurt flash and shake of the own fighter come only from hit points lost while it stays alive; a
+// new class starts at its full points and an upgrade keeps the fighter's share, so neither reads as a hurt.
 TEST(UnitReplication, HurtShowsOnlyForPointsLostWhileAlive) {
     struct Case {
         const char* what;
@@ -74,14 +74,20 @@ TEST(UnitReplication, HurtShowsOnlyForPointsLostWhileAlive) {
         float to_hp;
         bool to_alive;
         std::vector<int> buzzes;
+        bool to_upgraded = false;
     };
     const int hurt = 2 * 20; // the shake's vibration for 20 points
     const Case cases[] = {
         {"a hit", Defs::Cls::SQUIRE, 60.0f, true, Defs::Cls::SQUIRE, 40.0f, true, {hurt}},
         {"a graze below the step", Defs::Cls::SQUIRE, 60.0f, true, Defs::Cls::SQUIRE, 59.7f, true, {}},
-        {"a hurt squire takes a class", Defs::Cls::SQUIRE, 30.0f, true, Defs::Cls::KNIGHT, 140.0f, true, {}},
-        {"a class change that costs points", Defs::Cls::KNIGHT, 100.0f, true, Defs::Cls::SCOUT, 80.0f, true,
+        {"a hurt squire takes a class", Defs::Cls::SQUIRE, 30.0f, true, Defs::Cls::KNIGHT, 150.0f, true, {}},
+        {"a hurt knight takes a class with fewer points", Defs::Cls::KNIGHT, 100.0f, true, Defs::Cls::SCOUT, 80.0f,
+         true, {}},
+        {"a full knight takes a class with fewer points", Defs::Cls::KNIGHT, 150.0f, true, Defs::Cls::SCOUT, 80.0f,
+         true, {}},
+        {"a class change and a hit in one row", Defs::Cls::KNIGHT, 100.0f, true, Defs::Cls::SCOUT, 60.0f, true,
          {hurt}},
+        {"a hurt knight is upgraded", Defs::Cls::KNIGHT, 75.0f, true, Defs::Cls::KNIGHT, 102.5f, true, {}, true},
         {"a respawn", Defs::Cls::KNIGHT, 0.0f, false, Defs::Cls::SQUIRE, 60.0f, true, {}},
         {"a death", Defs::Cls::SQUIRE, 40.0f, true, Defs::Cls::SQUIRE, 0.0f, false, {160}},
     };
@@ -92,7 +98,8 @@ TEST(UnitReplication, HurtShowsOnlyForPointsLostWhileAlive) {
         u->hp = c.from_hp;
         u->alive = c.from_alive;
         w.services.buzzes.clear();
-        u->net_apply(row_of(*u, {{2, c.to_alive ? Unit::NET_ALIVE : 0}, {3, int64_t(c.to_cls)}, {5, c.to_hp}}));
+        const int64_t flags = (c.to_alive ? int64_t(Unit::NET_ALIVE) : 0) | (c.to_upgraded ? int64_t(Unit::NET_UPGRADED) : 0);
+        u->net_apply(row_of(*u, {{2, flags}, {3, int64_t(c.to_cls)}, {5, c.to_hp}}));
         EXPECT_EQ(w.services.buzzes, c.buzzes) << c.what;
         EXPECT_EQ(u->cls, c.to_cls) << c.what;
         EXPECT_FLOAT_EQ(u->hp, c.to_hp) << c.what; // the host's points, not the new class's maximum
