@@ -184,12 +184,13 @@ struct RawHost {
     plat::NetPeer peer;
     plat::RpcDispatcher rpc{peer};
     int client = 0;
+    int64_t number = 0; // of the last snapshot sent, each one whole
 
     RawHost() {
         using plat::Delivery;
         rpc.add({Net::START, plat::RpcDispatcher::Caller::HOST_ONLY, Delivery::RELIABLE, Net::CH_RELIABLE, 3},
                 [](int, const plat::Array&) {});
-        rpc.add({Net::SNAP, plat::RpcDispatcher::Caller::HOST_ONLY, Delivery::UNRELIABLE_ORDERED, Net::CH_SNAPSHOT, 3},
+        rpc.add({Net::SNAP, plat::RpcDispatcher::Caller::HOST_ONLY, Delivery::UNRELIABLE_ORDERED, Net::CH_SNAPSHOT, 5},
                 [](int, const plat::Array&) {});
         peer.create_host(0, Net::MAX_PLAYERS, Net::CHANNELS);
     }
@@ -199,7 +200,7 @@ struct RawHost {
     }
     void snap(const plat::Array& snapshot, int64_t generation) {
         const plat::Bytes raw = plat::encode_binary(plat::Value(snapshot));
-        rpc.send(client, Net::SNAP, {plat::deflate_compress(raw), int64_t(raw.size()), generation});
+        rpc.send(client, Net::SNAP, {plat::deflate_compress(raw), int64_t(raw.size()), generation, ++number, 0});
     }
 };
 
