@@ -8,16 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "client_world.h"
 #include "fuzz_files.h"
-#include "game/match.h"
 #include "platform/core/binary_codec.h"
 #include "platform/core/log.h"
-#include "platform/core/scene_tree.h"
 #include "platform/core/translation.h"
 #include "seed_corpus.h"
-#include "units/recording_services.h"
 #include "world/level.h"
-#include "world/map_data.h"
 
 using plat::Array;
 using plat::Value;
@@ -29,46 +26,9 @@ constexpr int REBUILD_EVERY = 300;
 // Far above what the replay may keep alive at once; more means it builds without limit.
 constexpr size_t MOST_ACTORS = 2000;
 
-Value roster_row(int team, const char* name, int seed, int peer) {
-    return Array{int64_t(team), name, int64_t(seed), int64_t(peer)};
-}
-
-struct ClientWorld {
-    RecordingServices services;
-    plat::SceneTree tree;
-    Match* match = nullptr;
-
-    ClientWorld() {
-        services.lan = true;
-        services.client = true;
-        services.my_id = 2;
-        services.roster = Array{roster_row(0, "Hanna", 11, 1), roster_row(0, "Bruno", 12, 2),
-                                roster_row(1, "Cara", 13, 3), roster_row(1, "Moosbart", 14, 0)};
-        MatchConfig config;
-        config.map_id = "meadow";
-        config.team_size = 2;
-        auto m = std::make_unique<Match>();
-        m->config = config;
-        match = tree.root()->add_child(std::move(m));
-    }
-    ~ClientWorld() {
-        tree.root()->remove_child(match);
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
-    }
-};
-
 // Never freed at exit: the match must go before the game's static caches, which exit would not promise.
 ClientWorld* g_world = nullptr;
 int g_runs = 0;
-
-plat::Bytes record(uint8_t ticks, const Value& v) {
-    plat::Bytes value = plat::encode_binary(v);
-    const size_t length = std::min<size_t>(value.size(), 0xffff);
-    plat::Bytes out{ticks, uint8_t(length & 0xff), uint8_t(length >> 8)};
-    out.insert(out.end(), value.begin(), value.begin() + std::ptrdiff_t(length));
-    return out;
-}
 
 } // namespace
 
@@ -93,11 +53,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         Array{"cat", 0},
     };
     std::vector<plat::Bytes> corpus;
-    plat::Bytes all = record(3, events);
+    plat::Bytes all = client_record(3, events);
     corpus.push_back(all);
     plat::Bytes one_by_one;
     for (const Value& e : events) {
-        plat::Bytes r = record(1, e);
+        plat::Bytes r = client_record(1, e);
         one_by_one.insert(one_by_one.end(), r.begin(), r.end());
     }
     corpus.push_back(one_by_one);
@@ -111,12 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_world = new ClientWorld();
     }
     ClientWorld& w = *g_world;
-    size_t at = 0;
-    while (at + 3 <= size) {
-        const int ticks = data[at] % 8;
-        const size_t length = std::min<size_t>(size_t(data[at + 1]) | size_t(data[at + 2]) << 8, size - at - 3);
-        const std::optional<Value> value = plat::decode_binary({data + at + 3, length});
-        at += 3 + length;
+    for_each_client_record(data, size, [&](int ticks, const std::optional<Value>& value) {
         if (value && value->type() == Value::Type::ARRAY) {
             const Array& items = value->as_array();
             // A single event is replayed as a list of one.
@@ -131,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w.services.clear();
         w.services.captured.clear();
         w.services.local_sounds.clear();
-    }
+    });
     return 0;
 }

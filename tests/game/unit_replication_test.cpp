@@ -62,6 +62,26 @@ TEST(UnitReplication, TheRowCarriesTheFighterAndItsFlags) {
     EXPECT_DOUBLE_EQ(row[14].as_float(), -1.0);
 }
 
+// A pose travels as the tick of the match clock it began on, so its row item stays the same while it
+// plays, and a client reads it back as the seconds into the pose.
+TEST(UnitReplication, APoseTravelsAsTheTickItBeganOn) {
+    ReplicaWorld w;
+    Unit* u = w.other();
+    w.match->elapsed = 30.0;
+    u->shown_pose = CharModel::Pose::SWING;
+    u->pose_t = 1.25f;
+    const Array row = u->net_state();
+    EXPECT_EQ(row[7], Value(int64_t((30.0 - 1.25) * 60.0)));
+    w.match->elapsed += 0.5;
+    u->pose_t += 0.5f;
+    EXPECT_EQ(u->net_state()[7], row[7]) << "the same while the pose plays";
+
+    Unit* mirror = w.match->units[3];
+    mirror->net_apply(row_of(*mirror, {{6, int64_t(CharModel::Pose::SWING)}, {7, row[7]}}));
+    EXPECT_EQ(mirror->shown_pose, CharModel::Pose::SWING);
+    EXPECT_NEAR(mirror->pose_t, 1.75f, 1.0f / 120.0f);
+}
+
 // The hurt flash and shake of the own fighter come only from hit points lost while it stays alive; a
 // new class starts at its full points and an upgrade keeps the fighter's share, so neither reads as a hurt.
 TEST(UnitReplication, HurtShowsOnlyForPointsLostWhileAlive) {
@@ -202,6 +222,9 @@ TEST(UnitReplication, ABadRowChangesNothing) {
         {"carry 5", [](Array& r) { r[4] = 5; }},
         {"hp infinite", [](Array& r) { r[5] = std::numeric_limits<double>::infinity(); }},
         {"pose 15", [](Array& r) { r[6] = 15; }},
+        {"pose begun far in the future", [](Array& r) { r[7] = -(int64_t(1) << 30); }},
+        {"pose begun before any clock", [](Array& r) { r[7] = int64_t(1) << 50; }},
+        {"pose begun on a text", [](Array& r) { r[7] = "gestern"; }},
         {"pose length a text", [](Array& r) { r[8] = "long"; }},
         {"speed NaN", [&](Array& r) { r[10] = NaN; }},
         {"respawn huge", [](Array& r) { r[13] = 1e12; }},
