@@ -50,16 +50,14 @@ struct FrontDoor {
             exits.match = [](const MatchConfig& cfg) { Router::get().goto_match(cfg.copy()); };
             return std::make_unique<MatchScreen>(std::move(exits), MatchScreen::current_options());
         };
-        router = gui->add_child(
-            std::make_unique<Router>(screens, [] { return std::make_unique<TitleMenu>(); }, make_match));
+        router = gui->add_child(std::make_unique<Router>(
+            screens, [] { return std::make_unique<TitleMenu>(); }, make_match));
         router->show_first(Router::Screen::TITLE);
         run(0.5);
     }
     ~FrontDoor() {
         tree.set_paused(false);
         tree.root()->remove_child(gui);
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
     }
     void run(double seconds) {
         for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) {

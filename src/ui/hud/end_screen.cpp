@@ -95,8 +95,9 @@ std::string EndScreen::siege_summary(const Match& m) {
     int a = c.siege_attacker;
     float t = break_in_time(m);
     std::string sep = "  ·  ";
-    if (c.siege_round >= 2) return round_text(1, Defs::other(a), c.siege_first_time) + sep + round_text(2, a, t);
-    return round_text(1, a, t) + sep + plat::format(Defs::t("Round 2: %s attacks next."), Defs::team_name(Defs::other(a)));
+    if (c.siege_round >= 2) return round_text(1, m.other(a), c.siege_first_time) + sep + round_text(2, a, t);
+    return round_text(1, a, t) + sep +
+           plat::format(Defs::t("Round 2: %s attacks next."), Defs::team_name(m.other(a)));
 }
 
 void EndScreen::build(Match& m, int winner, const std::vector<std::string>& achievements, const HudExits& exits) {
@@ -110,15 +111,16 @@ void EndScreen::build(Match& m, int winner, const std::vector<std::string>& achi
     else
         centred_label(*list, Defs::t("Niederlage!"), 56, Color::hex("ff8a7a"), true);
     auto score = [&m](int t) { return t < int(m.teams.size()) ? m.teams[size_t(t)]->score : 0; };
-    if (Defs::team_count > 2)
+    if (m.team_count > 2)
         centred_label(*list,
                       plat::format("%s %d  ·  %s %d  ·  %s %d", Defs::team_name(0), score(0), Defs::team_name(1),
                                    score(1), Defs::team_name(2), score(2)),
                       22, UiTheme::CREAM, true);
     else
-        centred_label(*list,
-                      plat::format("%s %d  :  %d %s", Defs::team_name(0), score(0), score(1), Defs::team_name(1)), 26,
-                      UiTheme::CREAM, true);
+        centred_label(
+            *list,
+            plat::format("%s %d  :  %d %s", Defs::team_name(0), score(0), score(1), Defs::team_name(1)), 26,
+            UiTheme::CREAM, true);
     if (m.is_siege()) centred_label(*list, siege_summary(m), 20, UiTheme::GOLD, true)->set_autowrap(true);
     int chapter = m.config->chapter;
     if (chapter >= 0) {
@@ -231,11 +233,12 @@ void EndScreen::_net_buttons(plat::Control& row, Match& m, const HudExits& exits
                 next.siege_attacker = -1;
                 next.siege_first_time = -1.0f;
             }
-            _focus = row.add_child(UiTheme::button(
-                cfg.siege_round < 2 ? Defs::t("Round 2: switch sides!") : Defs::t("Revanche!"), [write_round, next] {
-                    write_round(next);
-                    if (Net* n = Net::instance()) n->rematch();
-                }));
+            _focus = row.add_child(UiTheme::button(cfg.siege_round < 2 ? Defs::t("Round 2: switch sides!")
+                                                                       : Defs::t("Revanche!"),
+                                                   [write_round, next] {
+                                                       write_round(next);
+                                                       if (Net* n = Net::instance()) n->rematch();
+                                                   }));
             UiTheme::primary(*_focus);
         }
         row.add_child(UiTheme::button(Defs::t("Zurück zur Lobby"), [] {

@@ -63,13 +63,13 @@ std::string TopBar::clock_text(float time_limit, double time_left) {
 
 void TopBar::on_enter_tree() {
     Control::on_enter_tree();
-    _size = bar_size(Defs::team_count);
+    _size = bar_size(m ? m->team_count : Defs::MIN_TEAMS);
     update_minimum_size();
 }
 
 void TopBar::advance(float delta) {
     if (!m) return;
-    for (int t = 0; t < Defs::team_count && t < int(m->teams.size()); ++t) {
+    for (int t = 0; t < m->team_count && t < int(m->teams.size()); ++t) {
         float& f = _flash[size_t(t)];
         f = std::max(0.0f, f - delta);
         int score = m->teams[size_t(t)]->score;
@@ -95,7 +95,7 @@ void TopBar::on_gui_input(const plat::InputEvent& event) {
 
 void TopBar::on_draw() {
     if (!m) return;
-    int teams = Defs::team_count;
+    int teams = m->team_count;
     Rect2 bar{Vec2(0.0f), _size};
     draw_style_box(*UiTheme::box(Color{0, 0, 0, 0.35f}, {0, 0, 0, 0}, 12, 0, 0),
                    Rect2{Vec2(0.0f, 4.0f), _size});
@@ -177,8 +177,8 @@ void TopBar::_draw_clock(Vec2 p, int size, int teams) {
         draw_style_box(*UiTheme::box(Color::hex("ead1a0"), UiTheme::INK, 6, 2, 0), plaque);
     int shown = size;
     if (urgent)
-        shown = int(std::floor(float(size) *
-                               (1.0f + 0.08f * std::max(0.0f, std::sin(float(plat::ticks_msec()) / 120.0f)))));
+        shown = int(std::floor(
+            float(size) * (1.0f + 0.08f * std::max(0.0f, std::sin(float(plat::ticks_msec()) / 120.0f)))));
     float base = p.y + float(size) * 0.36f - (stacked ? 7.0f : 0.0f);
     HudPaint::text(*this, Vec2(p.x, base), text, shown, urgent ? Color::hex("b3261e") : UiTheme::INK, true);
     if (stacked)
