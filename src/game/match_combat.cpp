@@ -174,9 +174,8 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
     Unit* ku = dynamic_cast<Unit*>(killer);
     if (ku && !_first_blood && !demo) {
         _first_blood = true;
-        announce(
-            plat::format(Announcer::line(Announcer::Key::FIRST_BLOOD), Announcer::who(ku), Announcer::who(u)),
-            Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]));
+        announce(plat::format(Announcer::line(Announcer::Key::FIRST_BLOOD), Announcer::who(ku), Announcer::who(u)),
+                 Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]));
     }
     // Once the match has ended its result is written: a later knockout is neither credited nor scored.
     const bool counts = state != State::ENDED;

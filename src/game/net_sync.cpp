@@ -192,8 +192,7 @@ Array NetSync::build() {
     Array structures;
     for (const plat::Weak<Barricade>& w : m.barricades)
         if (const Barricade* b = w.get())
-            structures.emplace_back(
-                Array{b->net_id, 0, b->team, b->global_position(), b->rotation().y, b->hp});
+            structures.emplace_back(Array{b->net_id, 0, b->team, b->global_position(), b->rotation().y, b->hp});
     for (const plat::Weak<Mine>& w : m.mines)
         if (const Mine* mn = w.get())
             structures.emplace_back(Array{mn->net_id, 1, mn->team, mn->global_position(), 0.0, 0.0});

@@ -344,8 +344,8 @@ void TerrainMesher::_floor_tile(Chunk& chunk, Vec2i cell) {
                 _floor.darkened(0.4f).darkened(_ao(x, y)));
     for (int i = 0; i < 4; ++i) {
         int a = i % 2, b = i / 2;
-        Color c = _floor.lightened((cell_hash(2 * x + a, 2 * y + b) - 0.5f) * 0.16f)
-                      .darkened(0.8f * _ao(x + a, y + b));
+        Color c =
+            _floor.lightened((cell_hash(2 * x + a, 2 * y + b) - 0.5f) * 0.16f).darkened(0.8f * _ao(x + a, y + b));
         flat_square(chunk.ground, x0 + float(a) + 0.06f, z0 + float(b) + 0.06f, 0.88f, 0.88f, 0.05f, c);
     }
 }

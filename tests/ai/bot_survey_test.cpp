@@ -272,12 +272,12 @@ void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
                         ++(o->team == u->team ? friends : foes);
                 Gate* eg = m->level->gates[size_t(m->other(u->team))];
                 std::printf("  gate %3.0f foes %d friends %d", eg ? eg->hp : 0.0f, foes, friends);
-                std::printf(
-                    "  t %6.1f unit %zu %-7s %-7s cls %d carry %d hp %.2f at (%6.1f %6.1f) goal %-12s "
-                    "(%6.1f %6.1f) d %5.1f%s\n",
-                    now, i, ROLE_NAMES[int(b->role)], u->alive ? "alive" : "dead", int(u->cls), int(u->carry),
-                    u->hp_ratio(), u->global_position().x, u->global_position().z, k.c_str(), b->goal.x,
-                    b->goal.z, plat::flat_dist(u->global_position(), b->goal), t ? " fighting" : "");
+                std::printf("  t %6.1f unit %zu %-7s %-7s cls %d carry %d hp %.2f at (%6.1f %6.1f) goal %-12s "
+                            "(%6.1f %6.1f) d %5.1f%s\n",
+                            now, i, ROLE_NAMES[int(b->role)], u->alive ? "alive" : "dead", int(u->cls),
+                            int(u->carry), u->hp_ratio(), u->global_position().x, u->global_position().z,
+                            k.c_str(), b->goal.x, b->goal.z, plat::flat_dist(u->global_position(), b->goal),
+                            t ? " fighting" : "");
             }
         }
     };
@@ -302,12 +302,11 @@ void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
 }
 
 void print_totals(const Entry& e, const Totals& t) {
-    std::printf(
-        "== %s %s %s %d a side: %d matches, %d scored, %d ended, score %.2f, kills %.1f, steals %.1f, "
-        "carriers lost %.1f a match; first score after %.0f s on average\n",
-        e.map.c_str(), MODE_NAMES[int(e.mode)], DIFF_NAMES[int(e.diff)], e.size, t.matches, t.scored, t.ended,
-        double(t.score) / t.matches, double(t.kills) / t.matches, double(t.steals) / t.matches,
-        double(t.carriers_lost) / t.matches, t.scored ? t.first_score / t.scored : 0.0);
+    std::printf("== %s %s %s %d a side: %d matches, %d scored, %d ended, score %.2f, kills %.1f, steals %.1f, "
+                "carriers lost %.1f a match; first score after %.0f s on average\n",
+                e.map.c_str(), MODE_NAMES[int(e.mode)], DIFF_NAMES[int(e.diff)], e.size, t.matches, t.scored,
+                t.ended, double(t.score) / t.matches, double(t.kills) / t.matches, double(t.steals) / t.matches,
+                double(t.carriers_lost) / t.matches, t.scored ? t.first_score / t.scored : 0.0);
     std::printf("   %-13s %9s %7s %8s %7s %5s\n", "goal", "bot-s", "still%", "presses", "wasted", "long");
     for (const auto& [kind, k] : t.kinds)
         std::printf("   %-13s %9.0f %6.0f%% %8d %7d %5d\n", kind.c_str(), k.seconds,

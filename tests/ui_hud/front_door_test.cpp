@@ -50,8 +50,8 @@ struct FrontDoor {
             exits.match = [](const MatchConfig& cfg) { Router::get().goto_match(cfg.copy()); };
             return std::make_unique<MatchScreen>(std::move(exits), MatchScreen::current_options());
         };
-        router = gui->add_child(std::make_unique<Router>(
-            screens, [] { return std::make_unique<TitleMenu>(); }, make_match));
+        router = gui->add_child(
+            std::make_unique<Router>(screens, [] { return std::make_unique<TitleMenu>(); }, make_match));
         router->show_first(Router::Screen::TITLE);
         run(0.5);
     }

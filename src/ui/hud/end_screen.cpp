@@ -117,10 +117,9 @@ void EndScreen::build(Match& m, int winner, const std::vector<std::string>& achi
                                    score(1), Defs::team_name(2), score(2)),
                       22, UiTheme::CREAM, true);
     else
-        centred_label(
-            *list,
-            plat::format("%s %d  :  %d %s", Defs::team_name(0), score(0), score(1), Defs::team_name(1)), 26,
-            UiTheme::CREAM, true);
+        centred_label(*list,
+                      plat::format("%s %d  :  %d %s", Defs::team_name(0), score(0), score(1), Defs::team_name(1)), 26,
+                      UiTheme::CREAM, true);
     if (m.is_siege()) centred_label(*list, siege_summary(m), 20, UiTheme::GOLD, true)->set_autowrap(true);
     int chapter = m.config->chapter;
     if (chapter >= 0) {
@@ -233,12 +232,11 @@ void EndScreen::_net_buttons(plat::Control& row, Match& m, const HudExits& exits
                 next.siege_attacker = -1;
                 next.siege_first_time = -1.0f;
             }
-            _focus = row.add_child(UiTheme::button(cfg.siege_round < 2 ? Defs::t("Round 2: switch sides!")
-                                                                       : Defs::t("Revanche!"),
-                                                   [write_round, next] {
-                                                       write_round(next);
-                                                       if (Net* n = Net::instance()) n->rematch();
-                                                   }));
+            _focus = row.add_child(UiTheme::button(
+                cfg.siege_round < 2 ? Defs::t("Round 2: switch sides!") : Defs::t("Revanche!"), [write_round, next] {
+                    write_round(next);
+                    if (Net* n = Net::instance()) n->rematch();
+                }));
             UiTheme::primary(*_focus);
         }
         row.add_child(UiTheme::button(Defs::t("Zurück zur Lobby"), [] {

@@ -34,24 +34,20 @@ HintLine::Facts HintLine::facts(const Match& m) {
 std::string HintLine::choose(const Facts& f) {
     if (f.cls == Defs::Cls::SQUIRE) return Defs::t("Nimm Ausrüstung von einem Waffenständer in deiner Burg (E / Aktion).");
     if (f.siege_defender_free)
-        return Defs::t(
-            "Siege: hold your castle until the time runs out! Repair the gate, build barricades and mines.");
+        return Defs::t("Siege: hold your castle until the time runs out! Repair the gate, build barricades and mines.");
     if (f.ball)
         return plat::format(Defs::t("Schieß den Ball durch das Tor der %s – lauf hinein oder schlag zu!"),
                             Defs::team_name(f.enemy));
     if (f.carries_egg)
-        return Defs::t(
-            "Trag das Ei zu deinem Altar! Mitstreiter neben dir tragen mit und machen dich schneller.");
-    if (f.beside_carrier)
-        return Defs::t("Lauf direkt neben dem Träger mit – gemeinsam tragt ihr das Ei schneller!");
+        return Defs::t("Trag das Ei zu deinem Altar! Mitstreiter neben dir tragen mit und machen dich schneller.");
+    if (f.beside_carrier) return Defs::t("Lauf direkt neben dem Träger mit – gemeinsam tragt ihr das Ei schneller!");
     if (f.raids && f.enemy_gate_up_outside)
         return plat::format(Defs::t("Brich das Tor der %s auf (Angriff: Linksklick / Schwert-Taste)."),
                             Defs::team_name(f.enemy));
     if (f.raids && f.enemy_egg_home)
         return plat::format(Defs::t("Stiehl das %s aus dem Hort im Inneren der Burg!"), Defs::egg_name(f.enemy));
     if (f.elapsed > LATE)
-        return Defs::t(
-            "Tipp: Splitter aus den Quellen laden dein Ei auf – bei 100 % schlüpft ein Drachenjunges!");
+        return Defs::t("Tipp: Splitter aus den Quellen laden dein Ei auf – bei 100 % schlüpft ein Drachenjunges!");
     return {};
 }
 

@@ -112,13 +112,11 @@ void Hud::bind(Match* match) {
                      (match->config && (match->config->chapter == 0 || options.matches_played < 3.0));
     if (can_tutor && match->player) {
         _tutorial = std::make_unique<Tutorial>(*match, options.touch);
-        _tutorial->finished.connect(
-            [this] {
-                if (_skip) _skip->hide();
-                if (_overlay) _overlay->objective.reset();
-                _hint_line.forget();
-            },
-            _root);
+        _tutorial->finished.connect([this] {
+            if (_skip) _skip->hide();
+            if (_overlay) _overlay->objective.reset();
+            _hint_line.forget();
+        }, _root);
     }
     _build_widgets();
     _connect();
@@ -217,12 +215,9 @@ void Hud::_build_widgets() {
     _hint = _root->add_child(std::move(hint));
 
     if (_tutorial) {
-        auto skip = UiTheme::button(
-            Defs::t("Tutorial überspringen"),
-            [this] {
-                if (_tutorial) _tutorial->skip();
-            },
-            Vec2(260.0f, 46.0f));
+        auto skip = UiTheme::button(Defs::t("Tutorial überspringen"), [this] {
+            if (_tutorial) _tutorial->skip();
+        }, Vec2(260.0f, 46.0f));
         skip->add_theme_font_size_override("font_size", 16);
         place(*skip, 0.0f, 0.0f, Vec2(12.0f, 230.0f), Vec2(260.0f, 46.0f));
         _skip = _root->add_child(std::move(skip));
@@ -241,8 +236,7 @@ void Hud::_build_widgets() {
         touch->set_anchors_and_offsets_preset(Preset::FULL_RECT);
         touch->top_row_y = touch_row;
         _touch = _root->add_child(std::move(touch));
-        auto pause = UiTheme::button(
-            "II", [this] { toggle_pause(); }, Vec2(64.0f, 56.0f));
+        auto pause = UiTheme::button("II", [this] { toggle_pause(); }, Vec2(64.0f, 56.0f));
         place(*pause, 1.0f, 0.0f, Vec2(-mm.x - 96.0f, 16.0f), Vec2(64.0f, 56.0f));
         _pause_button = _root->add_child(std::move(pause));
         if (_m->player)
@@ -417,9 +411,8 @@ void Hud::_on_achievement(const std::string& id) {
 
 void Hud::_on_ended(int winner) {
     // The timer belongs to the display: leaving the match before it fires frees it with the display.
-    tree()->create_timer(
-        RESULTS_DELAY, [this, winner] { _show_results(winner); }, this, plat::Timer::Clock::REAL,
-        ProcessMode::ALWAYS);
+    tree()->create_timer(RESULTS_DELAY, [this, winner] { _show_results(winner); }, this, plat::Timer::Clock::REAL,
+                         ProcessMode::ALWAYS);
 }
 
 void Hud::_show_results(int winner) {

@@ -177,8 +177,8 @@ void TopBar::_draw_clock(Vec2 p, int size, int teams) {
         draw_style_box(*UiTheme::box(Color::hex("ead1a0"), UiTheme::INK, 6, 2, 0), plaque);
     int shown = size;
     if (urgent)
-        shown = int(std::floor(
-            float(size) * (1.0f + 0.08f * std::max(0.0f, std::sin(float(plat::ticks_msec()) / 120.0f)))));
+        shown = int(std::floor(float(size) *
+                               (1.0f + 0.08f * std::max(0.0f, std::sin(float(plat::ticks_msec()) / 120.0f)))));
     float base = p.y + float(size) * 0.36f - (stacked ? 7.0f : 0.0f);
     HudPaint::text(*this, Vec2(p.x, base), text, shown, urgent ? Color::hex("b3261e") : UiTheme::INK, true);
     if (stacked)
