@@ -168,6 +168,9 @@ struct Defs {
 
     static float flat_dist(plat::Vec3 a, plat::Vec3 b) { return plat::flat_dist(a, b); }
     static plat::Vec3 flat(plat::Vec3 v) { return plat::flat(v); }
+    // A point as snapshot rows carry it: on a grid of 64ths of a metre, so that a move travels as a short
+    // offset and a point that stands still never changes.
+    static plat::Vec3 net_point(plat::Vec3 p) { return glm::round(p * 64.0f) / 64.0f; }
     // Unit direction a turned toward b by the fraction t (spherically, by way of the shorter side).
     static plat::Vec3 turn(plat::Vec3 a, plat::Vec3 b, float t);
 };

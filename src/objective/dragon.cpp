@@ -365,7 +365,7 @@ plat::Array Dragon::net_state() const {
     return plat::Array{plat::Value(int64_t(net_id)),
                        plat::Value(int64_t(team)),
                        plat::Value(int64_t(element)),
-                       plat::Value(global_position()),
+                       plat::Value(Defs::net_point(global_position())),
                        plat::Value(model_yaw()),
                        plat::Value(hp),
                        plat::Value(max_hp),

@@ -329,7 +329,7 @@ plat::Array Egg::net_state() const {
     for (const Decoy* d : decoys)
         if (d && !d->is_queued_for_deletion()) decoy_pos.push_back(plat::Value(d->global_position()));
     return plat::Array{plat::Value(int64_t(state)),
-                       plat::Value(global_position()),
+                       plat::Value(Defs::net_point(global_position())),
                        plat::Value(energy),
                        plat::Value(int64_t(rune)),
                        plat::Value(shell_hp),

@@ -6,9 +6,10 @@
 
 // A snapshot written as what changed since an earlier one that the receiver still holds. The change of a
 // list of the same length is a dictionary from the index of each item that changed to that item's change,
-// so that a list where nothing changed is an empty dictionary; any other value stands for itself and
-// replaces what was there. Snapshots hold lists, numbers, vectors, texts and bytes but no dictionaries, so
-// a change never reads as a value or the other way round.
+// so that a list where nothing changed is an empty dictionary; a point that moved by whole 64ths of a
+// metre is its offset in those steps, three zigzag varints in a byte string; any other value stands for
+// itself and replaces what was there. Snapshots hold no dictionaries, and never a byte string where a
+// point stood, so a change never reads as a value or the other way round.
 struct SnapshotDelta {
     // What turns `base` into `now`.
     static plat::Value diff(const plat::Value& base, const plat::Value& now);

@@ -25,8 +25,8 @@ namespace {
 // No timer or pose of a fighter runs longer than this; a larger number in a row is not a fighter's.
 constexpr double NET_TIME_LIMIT = 3600.0;
 // Snapshots travel as what changed, so values that drift every tick are rounded to what shows: a turn
-// to a 128th of a radian, speeds and gauges to a 32nd, the respawn wait up to a tenth of a second.
-constexpr float POS_STEP = 1.0f / 64.0f;
+// to a 128th of a radian, speeds and gauges to a 32nd, the respawn wait up to a tenth of a second (and
+// the position to the grid of net_point).
 constexpr float YAW_STEP = 1.0f / 128.0f;
 constexpr float RATIO_STEP = 1.0f / 32.0f;
 constexpr float RESPAWN_STEP = 0.1f;
@@ -134,8 +134,7 @@ Array Unit::net_state() const {
     // The pose goes as the tick of the match clock it began on, which stays the same while it plays.
     const double clock = arena ? arena->elapsed : 0.0;
     const int64_t pose_began = std::llround((clock - double(pose_t)) * Ticks::RATE);
-    const Vec3 at = global_position();
-    return Array{Value(Vec3(rounded(at.x, POS_STEP), rounded(at.y, POS_STEP), rounded(at.z, POS_STEP))),
+    return Array{Value(Defs::net_point(global_position())),
                  Value(rounded(yaw, YAW_STEP)),
                  Value(flags),
                  Value(int64_t(cls)),

@@ -19,7 +19,12 @@ TEST(SnapshotDelta, ChangesPatchedOntoTheirBaseGiveTheSnapshotBack) {
     const Array moved{plat::Vec3(1.5f, 0.0f, 2.0f), 0.5, int64_t(3), int64_t(1), 80.0};
     const Case cases[] = {
         {"nothing changed", Array{int64_t(7), Array{unit, unit}}, Array{int64_t(7), Array{unit, unit}}, 2},
-        {"one item deep inside", Array{int64_t(7), Array{unit, unit}}, Array{int64_t(7), Array{unit, moved}}, 28},
+        {"a fighter moved by whole steps", Array{int64_t(7), Array{unit, unit}}, Array{int64_t(7), Array{unit, moved}},
+         18},
+        {"a point moved by less than a step", Array{plat::Vec3(1.0f, 0.0f, 2.0f)},
+         Array{plat::Vec3(1.001f, 0.0f, 2.0f)}, 20},
+        {"a point moved far", Array{plat::Vec3(1.0f, 0.0f, 2.0f)}, Array{plat::Vec3(1.0f, 0.0f, 90000.0f)}, 20},
+        {"stocks changed", Array{plat::Bytes{1, 2, 3}}, Array{plat::Bytes{1, 0, 3}}, 16},
         {"a list grew", Array{Array{int64_t(1)}}, Array{Array{int64_t(1), int64_t(2)}}, 16},
         {"a list emptied", Array{Array{int64_t(1)}}, Array{Array{}}, 16},
         {"a slot became none", Array{plat::Bytes{1, 2}, int64_t(4)}, Array{Value(), int64_t(4)}, 16},
@@ -45,4 +50,13 @@ TEST(SnapshotDelta, AChangeThatDoesNotFitItsBaseGivesNone) {
         Dict{{int64_t(1), Dict{{int64_t(5), int64_t(9)}}}},     // deeper, past the end
     };
     for (const Value& change : changes) EXPECT_EQ(SnapshotDelta::patch(base, change), std::nullopt);
+
+    const Value point = plat::Vec3(1.0f, 0.0f, 2.0f);
+    const plat::Bytes offsets[] = {
+        {2, 0},                         // two steps of three
+        {2, 0, 4, 1},                   // a byte left over
+        {0x80, 0x80, 0x80, 0x80, 1, 0, 0}, // a step longer than any offset
+        {0x82, 0x80, 0x80, 0x01, 0, 0}, // one step beyond the largest offset
+    };
+    for (const plat::Bytes& bytes : offsets) EXPECT_EQ(SnapshotDelta::patch(point, bytes), std::nullopt);
 }
