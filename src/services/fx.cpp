@@ -88,7 +88,8 @@ std::shared_ptr<plat::Mesh> Fx::_splat_shape(int variant) {
 }
 
 Fx::Fx() : Node3D("Fx") {
-    _rng.randomize();
+    // Seeded from the process-wide generator, as the particle emitters are: a run that seeds it repeats.
+    _rng.set_seed(plat::Rng::global().randi());
     _root = add_child(std::make_unique<plat::Node3D>("FxRoot"));
     for (int k = 0; k < KIND_COUNT; ++k) {
         const KindDef& d = KINDS[size_t(k)];
