@@ -389,7 +389,7 @@ TEST(EggRunes, TheEggRowRoundTripsAndBadRowsChangeNothing) {
     EXPECT_EQ(client->rune, Rune::ILLUSION);
     EXPECT_EQ(client->runes_used, 2);
     EXPECT_EQ(client->carrier, nullptr);
-    EXPECT_EQ(client->net_pos(), host->global_position());
+    EXPECT_EQ(client->net_pos(), Defs::net_point(host->global_position())); // rows carry points on the grid
     ASSERT_EQ(client->decoys.size(), 2u);
     Decoy* kept = client->decoys[0];
     client->net_apply(row);
