@@ -5,8 +5,10 @@
 #include "platform/core/value.h"
 #include "platform/math/math.h"
 
+#include <memory>
 #include <optional>
 
+class MapData;
 class NetMatchLink;
 
 namespace plat {
@@ -70,6 +72,8 @@ public:
         (void)pos, (void)message, (void)color, (void)size;
     }
     virtual void fx_clear() {}
+    // The map the effects' ground marks lie on, held only as long as its match keeps it.
+    virtual void fx_set_ground(const std::shared_ptr<const MapData>& map) { (void)map; }
 
     // Options.
     virtual void buzz(int msec) { (void)msec; }
@@ -80,6 +84,15 @@ public:
     virtual float camera_zoom() const { return 1.0f; }
     virtual float screen_shake() const { return 1.0f; }
     virtual std::string player_name() const { return {}; }
+    // The picture quality: 0 low, 1 medium, 2 high.
+    virtual int quality() const { return 2; }
+    // A stored option by its key in the options file; an empty value without stored options.
+    virtual plat::Value option(const std::string& key) const {
+        (void)key;
+        return {};
+    }
+    // Changes a stored option: it takes effect and is written at once.
+    virtual void set_option(const std::string& key, const plat::Value& value) { (void)key, (void)value; }
 
     // Profile.
     virtual void unlock(const std::string& achievement) { (void)achievement; }

@@ -69,6 +69,10 @@ void ServiceBridge::fx_clear() {
     if (Fx* f = Fx::instance()) f->clear();
 }
 
+void ServiceBridge::fx_set_ground(const std::shared_ptr<const MapData>& map) {
+    if (Fx* f = Fx::instance()) f->set_ground(map);
+}
+
 void ServiceBridge::buzz(int msec) {
     if (Settings* s = Settings::instance()) s->buzz(msec);
 }
@@ -95,6 +99,17 @@ float ServiceBridge::screen_shake() const {
 std::string ServiceBridge::player_name() const {
     const Settings* s = Settings::instance();
     return s ? s->player_name : std::string();
+}
+int ServiceBridge::quality() const {
+    const Settings* s = Settings::instance();
+    return s ? s->quality : GameServices::quality();
+}
+plat::Value ServiceBridge::option(const std::string& key) const {
+    const Settings* s = Settings::instance();
+    return s ? s->get_option(key) : plat::Value();
+}
+void ServiceBridge::set_option(const std::string& key, const plat::Value& value) {
+    if (Settings* s = Settings::instance()) s->set_option(key, value);
 }
 
 void ServiceBridge::unlock(const std::string& achievement) {

@@ -31,6 +31,7 @@ public:
     void fx_ring(Vec3 pos, float radius, Color color, float duration) override;
     void fx_text(Vec3 pos, const std::string& message, Color color, float size) override;
     void fx_clear() override;
+    void fx_set_ground(const std::shared_ptr<const MapData>& map) override;
 
     void buzz(int msec) override;
     bool damage_numbers() const override;
@@ -39,6 +40,9 @@ public:
     float camera_zoom() const override;
     float screen_shake() const override;
     std::string player_name() const override;
+    int quality() const override;
+    plat::Value option(const std::string& key) const override;
+    void set_option(const std::string& key, const plat::Value& value) override;
 
     void unlock(const std::string& achievement) override;
     void note_class(Defs::Cls cls) override;

@@ -2,11 +2,12 @@
 
 #include "art/dragon_mesh.h"
 #include "art/mats.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "objective/egg.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
+#include "platform/core/utf8.h"
 #include "units/unit.h"
 #include "world/level.h"
 #include "world/map_data.h"
@@ -67,7 +68,7 @@ void Dragon::_init(Egg* from_egg, Rune elem, float max_hit_points) {
     hit_radius = 1.0f;
     hit_height = FLY_HEIGHT;
     display_name = Defs::t("Drachenjunges");
-    const Vec3 at = egg ? MapData::on_ground(egg->global_position()) : global_position();
+    const Vec3 at = egg ? on_ground(arena, egg->global_position()) : global_position();
     set_global_position(at);
     _goal = at;
     _net_pos = at;
@@ -148,7 +149,7 @@ Vec3 Dragon::_nest_point(int t) const {
     Arena* m = arena;
     if (m && m->level && t >= 0 && t < int(m->level->nests.size()) && m->level->nests[size_t(t)])
         return m->level->nests[size_t(t)]->global_position();
-    if (m && m->map && t >= 0 && t < Defs::MAX_TEAMS) return MapData::to_world(m->map->nest[size_t(t)]);
+    if (m && m->map && t >= 0 && t < Defs::MAX_TEAMS) return m->map->to_world(m->map->nest[size_t(t)]);
     return global_position();
 }
 
@@ -207,7 +208,7 @@ void Dragon::_host_step(float dt) {
     const float wd = glm::length(way);
     Vec3 p = at;
     if (wd > 0.2f) p += way / wd * std::min(SPEED * dt, wd);
-    p.y += (MapData::height_at(p) - p.y) * 0.15f;
+    p.y += (ground_y(arena, p) - p.y) * 0.15f;
     set_global_position(p);
 
     const Vec3 look = tg ? Defs::flat(tg->global_position() - p) : Defs::flat(goal - p);
@@ -240,7 +241,7 @@ void Dragon::_host_step(float dt) {
 
 void Dragon::_choose() {
     Arena* m = arena;
-    const int rival = Defs::other(team);
+    const int rival = m->other(team);
     Egg* own_egg = egg;
     Egg* raided = rival >= 0 && rival < int(m->eggs.size()) ? m->eggs[size_t(rival)] : nullptr;
     const Vec3 home = _nest_point(team);
@@ -394,9 +395,15 @@ void Dragon::net_apply(const plat::Array& row) {
         _set_flash(true);
     }
     hp = new_hp;
+    // Shown as it came, without control characters, cut by characters so that no letter is split.
     intent.clear();
-    for (char ch : text.substr(0, MAX_INTENT))
-        if (static_cast<unsigned char>(ch) >= 0x20) intent += ch;
+    size_t chars = 0;
+    for (size_t at = 0; at < text.size() && chars < MAX_INTENT;) {
+        const uint32_t cp = plat::Utf8::decode(text, at);
+        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) continue;
+        plat::Utf8::append(intent, cp);
+        ++chars;
+    }
     life = std::clamp(float(l), 0.0f, LIFE);
 }
 

@@ -169,7 +169,6 @@ void Net::start_match() {
     if (_role != Role::HOST) return;
     MatchConfig config;
     config.apply_dict(settings);
-    Defs::team_count = config.team_count();
     const Dict match_settings = settings;
     const Array match_roster = _build_roster(config);
     const int64_t generation = _generation + 1;
@@ -205,6 +204,10 @@ void Net::_begin(const Dict& new_settings, const Array& new_roster, int64_t gene
     _generation = generation;
     _in_match = true;
     _events.clear();
+    // The first snapshots of a match are whole.
+    _snapshots.clear();
+    if (_role == Role::CLIENT) _snapshot_number = 0;
+    for (auto& [peer, client] : _clients) client.confirmed = 0;
     MatchConfig config;
     config.apply_dict(settings);
     for (const Value& row : roster) {

@@ -60,7 +60,7 @@ void Level::build(std::shared_ptr<const MapData> md) {
     for (Vec2i cell : map->shrines) {
         auto shrine = std::make_unique<Shrine>();
         shrine->arena = arena;
-        shrine->setup(MapData::to_world(cell));
+        shrine->setup(map->to_world(cell));
         shrines.push_back(add_child(std::move(shrine)));
     }
     actors = add_child(std::move(actor_parent));
@@ -77,7 +77,7 @@ std::vector<Vec3> Level::_route_points(const std::vector<plat::Vec2>& points, Ve
                                        bool ends_at_goal) const {
     std::vector<Vec3> out;
     out.reserve(points.size());
-    for (plat::Vec2 p : points) out.push_back(MapData::on_ground(Vec3(p.x, 0.0f, p.y)));
+    for (plat::Vec2 p : points) out.push_back(map->on_ground(Vec3(p.x, 0.0f, p.y)));
     if (!out.empty() && ends_at_goal) out.back() = Vec3(to.x, 0.0f, to.z);
     return out;
 }
@@ -125,12 +125,12 @@ void Level::_build_catapult(int team) {
     auto made = std::make_unique<Catapult>();
     made->arena = arena;
     Catapult* catapult = add_child(std::move(made));
-    catapult->setup(team, int(catapults.size()), MapData::to_world(spot.cell),
+    catapult->setup(team, int(catapults.size()), map->to_world(spot.cell),
                     Vec3(float(-spot.inward.x), 0.0f, float(-spot.inward.y)));
     catapults.push_back(catapult);
 }
 
 Vec3 Level::spawn_point(int team) const {
     if (!map || team < 0 || team >= map->teams || team >= Defs::MAX_TEAMS) return Vec3(0.0f);
-    return MapData::to_world(map->spawn[size_t(team)]);
+    return map->to_world(map->spawn[size_t(team)]);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/service_bridge.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/translation.h"
 #include "platform/input/input.h"
@@ -47,10 +48,7 @@ struct TitleWorld {
         router->show_first(Router::Screen::TITLE);
         run(1.0);
     }
-    ~TitleWorld() {
-        tree.root()->remove_child(gui);
-        MapData::set_current(nullptr);
-    }
+    ~TitleWorld() { tree.root()->remove_child(gui); }
 
     // The LAN pages browse and host as soon as they open: here only on 127.0.0.1, never on a real interface.
     static Net::Wiring loopback_wiring() {
@@ -139,6 +137,7 @@ struct TitleWorld {
     plat::Control* focused() const { return gui->focus_owner(); }
     std::string focused_name() const { return focused() ? focused()->name() : std::string("<none>"); }
 
+    ServiceBridge bridge{true}; // what the game asks of the services goes to the ones below, as at start-up
     TempDir dir;
     plat::SceneTree tree;
     plat::Input input;

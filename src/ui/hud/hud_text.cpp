@@ -9,16 +9,18 @@ using plat::Color;
 
 namespace {
 
-bool valid_team(int team) { return team >= 0 && team < Defs::team_count && team < Defs::MAX_TEAMS; }
+bool valid_team(int team, int team_count) {
+    return team >= 0 && team < team_count && team < Defs::MAX_TEAMS;
+}
 
 } // namespace
 
-Color HudText::team_light(int team) {
-    return valid_team(team) ? Color::hex(Defs::TEAM_LIGHT[size_t(team)]) : Color::hex("d8d0c0");
+Color HudText::team_light(int team, int team_count) {
+    return valid_team(team, team_count) ? Color::hex(Defs::TEAM_LIGHT[size_t(team)]) : Color::hex("d8d0c0");
 }
 
-Color HudText::team_color(int team) {
-    return valid_team(team) ? Color::hex(Defs::TEAM_COLOR[size_t(team)]) : Color::hex("a09890");
+Color HudText::team_color(int team, int team_count) {
+    return valid_team(team, team_count) ? Color::hex(Defs::TEAM_COLOR[size_t(team)]) : Color::hex("a09890");
 }
 
 std::string HudText::plain_name(const std::string& name) {
