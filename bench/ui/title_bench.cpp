@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -86,14 +85,14 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
             tree.step_frame(1.0 / 60.0);
             const auto drawn = std::chrono::steady_clock::now();
             renderer.draw_frame(*tree.root(), window->size());
-            glFinish();
+            window->finish();
             const double world_ms = ms_since(drawn);
             const auto ui_start = std::chrono::steady_clock::now();
             list.clear();
             gui->draw(list);
             canvas.draw(list, gui->size(), window->size());
             window->swap_buffers();
-            glFinish();
+            window->finish();
             if (!timed) return;
             interface.push_back(ms_since(ui_start));
             world.push_back(world_ms);

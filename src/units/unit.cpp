@@ -47,7 +47,7 @@ void Unit::set_class(Cls new_cls, bool is_upgraded, bool quiet) {
     GameServices& sv = GameServices::get();
     if (!quiet) {
         sv.play_at("equip", global_position());
-        sv.fx_magic(center(), Color::hex(Defs::TEAM_LIGHT[size_t(team)]));
+        sv.fx_magic(center(), Defs::team_light(team));
         if (model) model->squash(-0.25f);
     }
     if (is_player) sv.note_class(cls);

@@ -130,7 +130,7 @@ Array Unit::net_state() const {
                  Value(clamp01(horizontal_speed() / SPEED_REF)),
                  Value(kit ? clamp01(kit->charge_ratio()) : 0.0f),
                  Value(kit ? clamp01(kit->special_ready()) : 1.0f),
-                 Value(respawn_t),
+                 Value(respawn_t.seconds()),
                  Value(aux)};
 }
 
