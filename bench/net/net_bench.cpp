@@ -1,6 +1,6 @@
-// The snapshot of a LAN match: the host's build, the value encoding and deflate, and on a client the
-// inflate, decode and apply, for three teams of seven; bytes per snapshot and the bandwidth each client
-// receives at 30 snapshots a second.
+// The snapshot of a LAN match: the host's build, the change against the snapshot the client confirmed,
+// the value encoding and deflate, and on a client the inflate, decode, patch and apply, for three teams
+// of seven; bytes per snapshot and the bandwidth each client receives at 30 snapshots a second.
 
 #include "game/game_services.h"
 #include "game/match.h"
@@ -9,9 +9,12 @@
 #include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
 #include "platform/net/deflate.h"
+#include "services/snapshot_delta.h"
 #include "units/unit.h"
 
 #include <benchmark/benchmark.h>
+
+#include <deque>
 
 #include <memory>
 #include <string>
@@ -21,6 +24,8 @@ namespace {
 constexpr uint64_t MATCH_SEED = 20261231;
 constexpr int TEAM_SIZE = 7;
 constexpr double SNAPSHOTS_PER_SECOND = 30.0;
+// The client's confirmation reaches the host this many snapshots after the snapshot left (about 100 ms).
+constexpr size_t CONFIRM_LAG = 3;
 
 // The services of a LAN peer whose role the benchmark switches between the host's and a client's match.
 class PeerServices : public GameServices {
@@ -82,15 +87,24 @@ struct LanPair {
         on_host();
         for (int i = 0; i < ticks; ++i) host_tree.step_tick();
     }
-    // One snapshot over the wire; returns its compressed size.
+    // The snapshots sent, newest last, as far back as the client's confirmation lags.
+    std::deque<plat::Value> sent;
+
+    // One snapshot over the wire, as what changed since the newest one the client has confirmed (the
+    // whole one at first); returns its compressed size.
     size_t send_one() {
         on_host();
-        const plat::Bytes raw = plat::encode_binary(plat::Value(host->sync->build()));
+        const plat::Value whole(host->sync->build());
+        const plat::Value* base = sent.size() == CONFIRM_LAG ? &sent.front() : nullptr;
+        const plat::Bytes raw = plat::encode_binary(base ? SnapshotDelta::diff(*base, whole) : whole);
         const plat::Bytes packed = plat::deflate_compress(raw);
         on_client();
         const std::optional<plat::Bytes> unpacked = plat::deflate_decompress(packed, raw.size());
         const std::optional<plat::Value> decoded = plat::decode_binary(*unpacked);
-        client->sync->apply(decoded->as_array());
+        const std::optional<plat::Value> snapshot = base ? SnapshotDelta::patch(*base, *decoded) : decoded;
+        client->sync->apply(snapshot->as_array());
+        sent.push_back(whole);
+        if (sent.size() > CONFIRM_LAG) sent.pop_front();
         return packed.size();
     }
 };

@@ -12,11 +12,11 @@ void MatchNetLink::apply_snapshot(const plat::Array& snapshot) {
 }
 
 void MatchNetLink::apply_events(const plat::Array& events) {
-    (void)events;
+    _match.replay_events(events);
 }
 
 void MatchNetLink::on_tell(const std::string& kind, const plat::Value& arg) {
-    (void)kind, (void)arg;
+    _match.on_tell(kind, arg);
 }
 
 void MatchNetLink::remote_input(int peer, const plat::Array& input) {

@@ -7,6 +7,7 @@
 #include "objective/egg.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
+#include "platform/core/utf8.h"
 #include "units/unit.h"
 #include "world/level.h"
 #include "world/map_data.h"
@@ -391,9 +392,15 @@ void Dragon::net_apply(const plat::Array& row) {
         _set_flash(true);
     }
     hp = new_hp;
+    // Shown as it came, without control characters, cut by characters so that no letter is split.
     intent.clear();
-    for (char ch : text.substr(0, MAX_INTENT))
-        if (static_cast<unsigned char>(ch) >= 0x20) intent += ch;
+    size_t chars = 0;
+    for (size_t at = 0; at < text.size() && chars < MAX_INTENT;) {
+        const uint32_t cp = plat::Utf8::decode(text, at);
+        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) continue;
+        plat::Utf8::append(intent, cp);
+        ++chars;
+    }
     life = std::clamp(float(l), 0.0f, LIFE);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -67,6 +68,7 @@ public:
         TELL,
         PING,
         PONG,
+        SNAP_ACK,
     };
     // The peer layer's channels: reliable calls, snapshots, input, pings.
     enum Channel { CH_RELIABLE = 0, CH_SNAPSHOT = 1, CH_INPUT = 2, CH_PING = 3, CHANNELS = 4 };
@@ -94,6 +96,10 @@ public:
     static constexpr double QUERY_ANSWER_GAP = 0.5; // per asking address
     static constexpr size_t MAX_QUERY_SOURCES = 256;
     static constexpr size_t MAX_SNAPSHOT_BYTES = 256u << 10; // uncompressed
+    // Snapshots the host keeps to write the next ones as changes against (about a second's worth); a
+    // client keeps a few more, so that it still holds every one the host may name.
+    static constexpr size_t SENT_SNAPSHOTS = 32;
+    static constexpr size_t HELD_SNAPSHOTS = SENT_SNAPSHOTS + 8;
     static constexpr size_t MAX_ROSTER_ROWS = 30;
     static constexpr size_t MAX_REASON_CHARS = 120;
     static constexpr double HANDSHAKE_TIMEOUT = 5.0; // a connected peer that never says hello
@@ -230,6 +236,7 @@ private:
         double tokens = CALL_BURST;
         double last_pong = -1e9;
         double last_shout = -1e9;
+        int64_t confirmed = 0; // the newest snapshot it said it holds; 0 for none of this match
     };
 
     void _register_calls();
@@ -268,6 +275,8 @@ private:
     void _on_tell(const plat::Array& args);
     void _on_ping(int sender, const plat::Array& args);
     void _on_pong(const plat::Array& args);
+    void _on_snap_ack(int sender, const plat::Array& args);
+    const plat::Value* _snapshot(int64_t id) const;
     bool _client_match_running() const;
 
     // Discovery (net_discovery.cpp).
@@ -284,6 +293,10 @@ private:
     int _my_id = HOST_ID;
     plat::Array _events;
     NetMatchLink* _match = nullptr;
+    // Snapshots by number: the host's last sent ones, a client's last received ones, whole. Numbers
+    // run on across matches, so a confirmation from an earlier match names none of these.
+    std::deque<std::pair<int64_t, plat::Value>> _snapshots;
+    int64_t _snapshot_number = 0; // host: of the last one sent; client: of the newest one held
 
     plat::NetPeer _peer;
     plat::RpcDispatcher _rpc{_peer};

@@ -205,6 +205,10 @@ void Net::_begin(const Dict& new_settings, const Array& new_roster, int64_t gene
     _generation = generation;
     _in_match = true;
     _events.clear();
+    // The first snapshots of a match are whole.
+    _snapshots.clear();
+    if (_role == Role::CLIENT) _snapshot_number = 0;
+    for (auto& [peer, client] : _clients) client.confirmed = 0;
     MatchConfig config;
     config.apply_dict(settings);
     for (const Value& row : roster) {

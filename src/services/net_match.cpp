@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "game/player_controller.h"
 #include "platform/core/binary_codec.h"
@@ -11,6 +12,7 @@
 #include "platform/net/deflate.h"
 #include "services/net.h"
 #include "services/net_match_link.h"
+#include "services/snapshot_delta.h"
 
 using plat::Array;
 using plat::Value;
@@ -63,17 +65,51 @@ void Net::send_snapshot(const Array& snapshot) {
         _events.clear();
         return;
     }
-    const plat::Bytes raw = plat::encode_binary(Value(snapshot));
-    _send_to_players(SNAP, {plat::deflate_compress(raw), int64_t(raw.size()), _generation});
+    const Value whole(snapshot);
+    const int64_t number = ++_snapshot_number;
+    // Each client gets what changed since the newest snapshot it confirmed, or the whole one; clients
+    // that confirmed the same snapshot share one message.
+    std::map<int64_t, Array> by_base;
+    for (const auto& [key, record] : players) {
+        const int peer = int(key.as_int());
+        if (peer == HOST_ID) continue;
+        const auto client = _clients.find(peer);
+        const int64_t confirmed = client != _clients.end() ? client->second.confirmed : 0;
+        const Value* base = _snapshot(confirmed);
+        const int64_t base_number = base ? confirmed : 0;
+        auto message = by_base.find(base_number);
+        if (message == by_base.end()) {
+            const plat::Bytes raw = plat::encode_binary(base ? SnapshotDelta::diff(*base, whole) : whole);
+            message = by_base
+                          .emplace(base_number, Array{plat::deflate_compress(raw), int64_t(raw.size()), _generation,
+                                                      number, base_number})
+                          .first;
+        }
+        _rpc.send(peer, SNAP, message->second);
+    }
+    _snapshots.emplace_back(number, whole);
+    if (_snapshots.size() > SENT_SNAPSHOTS) _snapshots.pop_front();
     if (!_events.empty()) _send_to_players(EV, {take_events(), _generation});
+}
+
+const Value* Net::_snapshot(int64_t number) const {
+    for (const auto& [n, snapshot] : _snapshots)
+        if (n == number) return &snapshot;
+    return nullptr;
 }
 
 void Net::_on_snap(const Array& args) {
     if (!_client_match_running()) return;
-    if (args.size() != 3 || args[0].type() != Type::BYTES || args[1].type() != Type::INT ||
-        args[2].type() != Type::INT || args[2].as_int() != _generation) {
+    if (args.size() != 5 || args[0].type() != Type::BYTES || args[1].type() != Type::INT ||
+        args[2].type() != Type::INT || args[2].as_int() != _generation || args[3].type() != Type::INT ||
+        args[4].type() != Type::INT) {
         return;
     }
+    const int64_t number = args[3].as_int();
+    const int64_t base_number = args[4].as_int();
+    if (number <= _snapshot_number || base_number < 0 || base_number >= number) return;
+    const Value* base = base_number ? _snapshot(base_number) : nullptr;
+    if (base_number && !base) return; // written against one this client no longer holds
     // The stated size is checked before anything is allocated for it, and the stream must fill it exactly.
     const int64_t size = args[1].as_int();
     if (size <= 0 || size_t(size) > MAX_SNAPSHOT_BYTES) return;
@@ -81,8 +117,29 @@ void Net::_on_snap(const Array& args) {
     if (!raw || raw->size() != size_t(size)) return;
     plat::DecodeLimits limits;
     limits.max_bytes = MAX_SNAPSHOT_BYTES;
-    const std::optional<Value> snapshot = plat::decode_binary(*raw, limits);
-    if (snapshot && snapshot->type() == Type::ARRAY) _match->apply_snapshot(snapshot->as_array());
+    const std::optional<Value> body = plat::decode_binary(*raw, limits);
+    if (!body) return;
+    const std::optional<Value> snapshot = base ? SnapshotDelta::patch(*base, *body) : body;
+    if (!snapshot || snapshot->type() != Type::ARRAY) return;
+    // Changes may only replace what they change, yet a chain of them must not grow a snapshot past the cap.
+    if (base && plat::encode_binary(*snapshot).size() > MAX_SNAPSHOT_BYTES) return;
+    _snapshot_number = number;
+    _snapshots.emplace_back(number, *snapshot);
+    if (_snapshots.size() > HELD_SNAPSHOTS) _snapshots.pop_front();
+    _rpc.send(HOST_ID, SNAP_ACK, {number});
+    _match->apply_snapshot(snapshot->as_array());
+}
+
+void Net::_on_snap_ack(int sender, const Array& args) {
+    if (_role != Role::HOST || !_in_match || !_sender_is_player(sender)) return;
+    if (args.size() != 1 || args[0].type() != Type::INT || args[0].as_int() <= 0 ||
+        args[0].as_int() > _snapshot_number) {
+        _reject_packet(sender);
+        return;
+    }
+    // Confirmations travel unordered: only a newer one moves the base.
+    Client& client = _clients[sender];
+    client.confirmed = std::max(client.confirmed, args[0].as_int());
 }
 
 void Net::_on_ev(const Array& args) {

@@ -48,7 +48,7 @@ void Net::_register_calls() {
     _add(TO_LOBBY, Caller::HOST_ONLY, R, CH_RELIABLE, 0, [this](int, const Array&) {
         if (_role == Role::CLIENT) _to_lobby();
     });
-    _add(SNAP, Caller::HOST_ONLY, Delivery::UNRELIABLE_ORDERED, CH_SNAPSHOT, 3,
+    _add(SNAP, Caller::HOST_ONLY, Delivery::UNRELIABLE_ORDERED, CH_SNAPSHOT, 5,
          [this](int, const Array& a) { _on_snap(a); });
     _add(EV, Caller::HOST_ONLY, R, CH_RELIABLE, 2, [this](int, const Array& a) { _on_ev(a); });
     _add(RECV_INPUT, Caller::ANY_PEER, Delivery::UNRELIABLE_ORDERED, CH_INPUT, 1,
@@ -58,6 +58,8 @@ void Net::_register_calls() {
     _add(PING, Caller::ANY_PEER, Delivery::UNRELIABLE, CH_PING, 1,
          [this](int s, const Array& a) { _on_ping(s, a); });
     _add(PONG, Caller::HOST_ONLY, Delivery::UNRELIABLE, CH_PING, 1, [this](int, const Array& a) { _on_pong(a); });
+    _add(SNAP_ACK, Caller::ANY_PEER, Delivery::UNRELIABLE, CH_PING, 1,
+         [this](int s, const Array& a) { _on_snap_ack(s, a); });
 }
 
 std::string Net::host() {

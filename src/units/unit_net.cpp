@@ -3,6 +3,7 @@
 // toward the host's position).
 
 #include "core/arena.h"
+#include "core/ticks.h"
 #include "game/game_services.h"
 #include "platform/core/scene_tree.h"
 #include "units/kits/class_kit.h"
@@ -23,6 +24,12 @@ namespace {
 
 // No timer or pose of a fighter runs longer than this; a larger number in a row is not a fighter's.
 constexpr double NET_TIME_LIMIT = 3600.0;
+// Snapshots travel as what changed, so values that drift every tick are rounded to what shows: a turn
+// to a 128th of a radian, speeds and gauges to a 32nd, the respawn wait up to a tenth of a second.
+constexpr float POS_STEP = 1.0f / 64.0f;
+constexpr float YAW_STEP = 1.0f / 128.0f;
+constexpr float RATIO_STEP = 1.0f / 32.0f;
+constexpr float RESPAWN_STEP = 0.1f;
 constexpr float HURT_SQUASH = 0.18f;
 constexpr float HURT_STEP = 0.5f;
 
@@ -46,7 +53,8 @@ struct UnitRow {
 
     bool has(int64_t flag) const { return (flags & flag) != 0; }
 
-    static std::optional<UnitRow> read(const Array& row) {
+    // `clock` is the match's elapsed time of the snapshot, against which the pose's first tick counts.
+    static std::optional<UnitRow> read(const Array& row, double clock) {
         if (row.size() < size_t(Unit::NET_ROW_SIZE)) return std::nullopt;
         UnitRow r;
         bool ok = true;
@@ -71,7 +79,9 @@ struct UnitRow {
         r.carry = Defs::Carry(whole(4, 0, int64_t(Defs::Carry::EGG)));
         r.hp = real(5, -1e6, 1e6);
         r.pose = CharModel::Pose(whole(6, 0, int64_t(CharModel::Pose::EMOTE)));
-        r.pose_t = real(7, -NET_TIME_LIMIT, NET_TIME_LIMIT);
+        const int64_t pose_began = whole(7, -int64_t(1) << 40, int64_t(1) << 40);
+        r.pose_t = float(clock - double(pose_began) / Ticks::RATE);
+        if (std::abs(r.pose_t) > NET_TIME_LIMIT) ok = false;
         r.pose_dur = real(8, -NET_TIME_LIMIT, NET_TIME_LIMIT);
         r.pose_amount = real(9, -1e6, 1e6);
         r.speed = real(10, -1e6, 1e6);
@@ -86,6 +96,10 @@ struct UnitRow {
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
+}
+
+float rounded(float v, float step) {
+    return std::round(v / step) * step;
 }
 
 } // namespace
@@ -117,35 +131,45 @@ Array Unit::net_state() const {
         if (index >= 0) aux = float(index);
     }
     const float yaw = model ? model->rotation().y : std::atan2(facing.x, facing.z);
-    return Array{Value(global_position()),
-                 Value(yaw),
+    // The pose goes as the tick of the match clock it began on, which stays the same while it plays.
+    const double clock = arena ? arena->elapsed : 0.0;
+    const int64_t pose_began = std::llround((clock - double(pose_t)) * Ticks::RATE);
+    const Vec3 at = global_position();
+    return Array{Value(Vec3(rounded(at.x, POS_STEP), rounded(at.y, POS_STEP), rounded(at.z, POS_STEP))),
+                 Value(rounded(yaw, YAW_STEP)),
                  Value(flags),
                  Value(int64_t(cls)),
                  Value(int64_t(carry)),
                  Value(hp),
                  Value(int64_t(shown_pose)),
-                 Value(pose_t),
+                 Value(pose_began),
                  Value(pose_dur),
                  Value(pose_amount),
-                 Value(clamp01(horizontal_speed() / SPEED_REF)),
-                 Value(kit ? clamp01(kit->charge_ratio()) : 0.0f),
-                 Value(kit ? clamp01(kit->special_ready()) : 1.0f),
-                 Value(respawn_t.seconds()),
+                 Value(rounded(clamp01(horizontal_speed() / SPEED_REF), RATIO_STEP)),
+                 Value(kit ? rounded(clamp01(kit->charge_ratio()), RATIO_STEP) : 0.0f),
+                 Value(kit ? rounded(clamp01(kit->special_ready()), RATIO_STEP) : 1.0f),
+                 Value(std::ceil(respawn_t / RESPAWN_STEP) * RESPAWN_STEP),
                  Value(aux)};
 }
 
 void Unit::net_apply(const Array& row) {
-    const std::optional<UnitRow> checked = UnitRow::read(row);
+    Arena* m = arena;
+    const std::optional<UnitRow> checked = UnitRow::read(row, m ? m->elapsed : 0.0);
     if (!checked) return;
     const UnitRow& r = *checked;
     GameServices& sv = GameServices::get();
-    Arena* m = arena;
 
     const bool was_alive = alive;
     alive = r.has(NET_ALIVE);
-    // The hit points before a class change: the new class's full points must not hide a hurt.
-    const float hp_before = hp;
-    if (r.cls != cls || r.has(NET_UPGRADED) != upgraded) set_class(r.cls, r.has(NET_UPGRADED), true);
+    // The points the fighter would have without a hit: a new class starts at its full points and an
+    // upgrade keeps the share of points the fighter had, so neither reads as a hurt.
+    float hp_before = hp;
+    if (r.cls != cls || r.has(NET_UPGRADED) != upgraded) {
+        const bool new_class = r.cls != cls;
+        const float share = max_hp > 0.0f ? hp / max_hp : 1.0f;
+        set_class(r.cls, r.has(NET_UPGRADED), true);
+        hp_before = new_class ? max_hp : max_hp * share;
+    }
     if (r.carry != carry) set_carry(r.carry);
     _net_pos = r.pos;
     _net_yaw = r.yaw;

@@ -144,6 +144,38 @@ TEST(LanMatchPeers, AClientLeavingWithTheEggBecomesABotThatCarriesItHome) {
     EXPECT_EQ(w.client(1).match->units[size_t(host.unit_index(u))]->carry, u->carry);
 }
 
+// What the host's match announces and tells a client arrives in that client's match through the session,
+// and there the host's fighter goes by the host's name, never as "You".
+TEST(LanMatchPeers, TheHostsAnnouncementsKnockoutsAndTellsReachTheClientsMatch) {
+    LanMatchWorld w;
+    ASSERT_TRUE(w.lobby(1, short_match(Defs::Mode::RAID)));
+    ASSERT_TRUE(w.start());
+    Match& host = *w.host().match;
+    ASSERT_TRUE(w.run([&] { return host.state == Match::State::PLAYING; }, 400));
+    LanPeer& c = w.client(0);
+    int menus = 0;
+    c.match->rune_menu_requested.connect([&] { ++menus; });
+
+    w.on(w.host());
+    host.announce("Hostia raubt das Ei!", plat::Color{1.0f, 0.8f, 0.2f, 1.0f}, true);
+    w.services.net_tell(c.net->my_id(), "runes", plat::Value());
+    const auto heard = [&] { return std::count(c.said.begin(), c.said.end(), "Hostia raubt das Ei!") == 1; };
+    EXPECT_TRUE(w.run([&] { return heard() && menus == 1; }, 120));
+    EXPECT_TRUE(heard());
+    EXPECT_EQ(menus, 1);
+
+    Unit* hostia = host.player;
+    ASSERT_NE(hostia, nullptr);
+    EXPECT_EQ(fighter_of(*c.match, 1)->display_name, "Hostia");
+    Unit* victim = *std::find_if(host.units.begin(), host.units.end(), [&](Unit* u) { return u->team != hostia->team; });
+    w.on(w.host());
+    victim->take_damage(10000.0f, hostia);
+    const std::pair<std::string, std::string> knockout{"Hostia", victim->display_name};
+    EXPECT_TRUE(w.run([&] { return !c.knockouts.empty(); }, 120));
+    EXPECT_EQ(c.knockouts, std::vector{knockout});
+    for (const std::string& line : c.said) EXPECT_EQ(line.find("You"), std::string::npos) << line;
+}
+
 namespace {
 
 // A host that keeps none of the game's rules: it sends whatever calls the test gives it, so that a client
@@ -152,12 +184,13 @@ struct RawHost {
     plat::NetPeer peer;
     plat::RpcDispatcher rpc{peer};
     int client = 0;
+    int64_t number = 0; // of the last snapshot sent, each one whole
 
     RawHost() {
         using plat::Delivery;
         rpc.add({Net::START, plat::RpcDispatcher::Caller::HOST_ONLY, Delivery::RELIABLE, Net::CH_RELIABLE, 3},
                 [](int, const plat::Array&) {});
-        rpc.add({Net::SNAP, plat::RpcDispatcher::Caller::HOST_ONLY, Delivery::UNRELIABLE_ORDERED, Net::CH_SNAPSHOT, 3},
+        rpc.add({Net::SNAP, plat::RpcDispatcher::Caller::HOST_ONLY, Delivery::UNRELIABLE_ORDERED, Net::CH_SNAPSHOT, 5},
                 [](int, const plat::Array&) {});
         peer.create_host(0, Net::MAX_PLAYERS, Net::CHANNELS);
     }
@@ -167,7 +200,7 @@ struct RawHost {
     }
     void snap(const plat::Array& snapshot, int64_t generation) {
         const plat::Bytes raw = plat::encode_binary(plat::Value(snapshot));
-        rpc.send(client, Net::SNAP, {plat::deflate_compress(raw), int64_t(raw.size()), generation});
+        rpc.send(client, Net::SNAP, {plat::deflate_compress(raw), int64_t(raw.size()), generation, ++number, 0});
     }
 };
 

@@ -28,6 +28,7 @@ struct LanPeer {
     Match* match = nullptr;
     std::vector<int> endings;
     std::vector<std::string> said;
+    std::vector<std::pair<std::string, std::string>> knockouts; // killer and victim as named
     std::vector<plat::Dict> records;
     int matches_built = 0;
 };
@@ -37,6 +38,8 @@ class LanServices : public GameServices {
 public:
     LanPeer* peer = nullptr;
 
+    // The game keeps the session's name and the player-name option the same.
+    std::string player_name() const override { return peer ? peer->net->player_name : std::string(); }
     bool net_in_match() const override { return peer && peer->net->in_match(); }
     bool net_is_host() const override { return peer && peer->net->is_host(); }
     bool net_is_client() const override { return peer && peer->net->is_client(); }
@@ -141,10 +144,12 @@ struct LanMatchWorld {
         m->config = c;
         m->events.connect([&p](const MatchEvent& e) {
             if (const auto* a = std::get_if<MatchEvents::Announced>(&e)) p.said.push_back(a->text);
+            if (const auto* d = std::get_if<MatchEvents::Died>(&e)) p.knockouts.emplace_back(d->killer_name, d->victim_name);
             if (const auto* end = std::get_if<MatchEvents::Ended>(&e)) p.endings.push_back(end->winner);
         });
         p.endings.clear();
         p.said.clear();
+        p.knockouts.clear();
         p.match = p.tree.root()->add_child(std::move(m));
         Match::instance = p.match;
         ++p.matches_built;

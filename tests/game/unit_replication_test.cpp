@@ -62,8 +62,28 @@ TEST(UnitReplication, TheRowCarriesTheFighterAndItsFlags) {
     EXPECT_DOUBLE_EQ(row[14].as_float(), -1.0);
 }
 
-// The hurt flash and shake of the own fighter come only from hit points lost while it stays alive;
-// hit points are compared with those before a class change, so a new class never reads as a hurt.
+// A pose travels as the tick of the match clock it began on, so its row item stays the same while it
+// plays, and a client reads it back as the seconds into the pose.
+TEST(UnitReplication, APoseTravelsAsTheTickItBeganOn) {
+    ReplicaWorld w;
+    Unit* u = w.other();
+    w.match->elapsed = 30.0;
+    u->shown_pose = CharModel::Pose::SWING;
+    u->pose_t = 1.25f;
+    const Array row = u->net_state();
+    EXPECT_EQ(row[7], Value(int64_t((30.0 - 1.25) * 60.0)));
+    w.match->elapsed += 0.5;
+    u->pose_t += 0.5f;
+    EXPECT_EQ(u->net_state()[7], row[7]) << "the same while the pose plays";
+
+    Unit* mirror = w.match->units[3];
+    mirror->net_apply(row_of(*mirror, {{6, int64_t(CharModel::Pose::SWING)}, {7, row[7]}}));
+    EXPECT_EQ(mirror->shown_pose, CharModel::Pose::SWING);
+    EXPECT_NEAR(mirror->pose_t, 1.75f, 1.0f / 120.0f);
+}
+
+// The hurt flash and shake of the own fighter come only from hit points lost while it stays alive; a
+// new class starts at its full points and an upgrade keeps the fighter's share, so neither reads as a hurt.
 TEST(UnitReplication, HurtShowsOnlyForPointsLostWhileAlive) {
     struct Case {
         const char* what;
@@ -74,14 +94,20 @@ TEST(UnitReplication, HurtShowsOnlyForPointsLostWhileAlive) {
         float to_hp;
         bool to_alive;
         std::vector<int> buzzes;
+        bool to_upgraded = false;
     };
     const int hurt = 2 * 20; // the shake's vibration for 20 points
     const Case cases[] = {
         {"a hit", Defs::Cls::SQUIRE, 60.0f, true, Defs::Cls::SQUIRE, 40.0f, true, {hurt}},
         {"a graze below the step", Defs::Cls::SQUIRE, 60.0f, true, Defs::Cls::SQUIRE, 59.7f, true, {}},
-        {"a hurt squire takes a class", Defs::Cls::SQUIRE, 30.0f, true, Defs::Cls::KNIGHT, 140.0f, true, {}},
-        {"a class change that costs points", Defs::Cls::KNIGHT, 100.0f, true, Defs::Cls::SCOUT, 80.0f, true,
+        {"a hurt squire takes a class", Defs::Cls::SQUIRE, 30.0f, true, Defs::Cls::KNIGHT, 150.0f, true, {}},
+        {"a hurt knight takes a class with fewer points", Defs::Cls::KNIGHT, 100.0f, true, Defs::Cls::SCOUT, 80.0f,
+         true, {}},
+        {"a full knight takes a class with fewer points", Defs::Cls::KNIGHT, 150.0f, true, Defs::Cls::SCOUT, 80.0f,
+         true, {}},
+        {"a class change and a hit in one row", Defs::Cls::KNIGHT, 100.0f, true, Defs::Cls::SCOUT, 60.0f, true,
          {hurt}},
+        {"a hurt knight is upgraded", Defs::Cls::KNIGHT, 75.0f, true, Defs::Cls::KNIGHT, 102.5f, true, {}, true},
         {"a respawn", Defs::Cls::KNIGHT, 0.0f, false, Defs::Cls::SQUIRE, 60.0f, true, {}},
         {"a death", Defs::Cls::SQUIRE, 40.0f, true, Defs::Cls::SQUIRE, 0.0f, false, {160}},
     };
@@ -92,7 +118,8 @@ TEST(UnitReplication, HurtShowsOnlyForPointsLostWhileAlive) {
         u->hp = c.from_hp;
         u->alive = c.from_alive;
         w.services.buzzes.clear();
-        u->net_apply(row_of(*u, {{2, c.to_alive ? Unit::NET_ALIVE : 0}, {3, int64_t(c.to_cls)}, {5, c.to_hp}}));
+        const int64_t flags = (c.to_alive ? int64_t(Unit::NET_ALIVE) : 0) | (c.to_upgraded ? int64_t(Unit::NET_UPGRADED) : 0);
+        u->net_apply(row_of(*u, {{2, flags}, {3, int64_t(c.to_cls)}, {5, c.to_hp}}));
         EXPECT_EQ(w.services.buzzes, c.buzzes) << c.what;
         EXPECT_EQ(u->cls, c.to_cls) << c.what;
         EXPECT_FLOAT_EQ(u->hp, c.to_hp) << c.what; // the host's points, not the new class's maximum
@@ -195,6 +222,9 @@ TEST(UnitReplication, ABadRowChangesNothing) {
         {"carry 5", [](Array& r) { r[4] = 5; }},
         {"hp infinite", [](Array& r) { r[5] = std::numeric_limits<double>::infinity(); }},
         {"pose 15", [](Array& r) { r[6] = 15; }},
+        {"pose begun far in the future", [](Array& r) { r[7] = -(int64_t(1) << 30); }},
+        {"pose begun before any clock", [](Array& r) { r[7] = int64_t(1) << 50; }},
+        {"pose begun on a text", [](Array& r) { r[7] = "gestern"; }},
         {"pose length a text", [](Array& r) { r[8] = "long"; }},
         {"speed NaN", [&](Array& r) { r[10] = NaN; }},
         {"respawn huge", [](Array& r) { r[13] = 1e12; }},

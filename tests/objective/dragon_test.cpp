@@ -277,6 +277,12 @@ TEST(Dragon, RowsRoundTripAndBadRowsChangeNothing) {
     EXPECT_FLOAT_EQ(c->hp, 100.0f);
     EXPECT_TRUE(c->flashing());
     EXPECT_EQ(c->intent, "greift an");
+    std::string long_intent;
+    for (size_t i = 0; i < 2 * Dragon::MAX_INTENT; ++i) long_intent += "ü";
+    row[7] = plat::Value(long_intent);
+    c->net_apply(row);
+    EXPECT_EQ(c->intent, long_intent.substr(0, 2 * Dragon::MAX_INTENT)); // whole letters, two bytes each
+    row[7] = plat::Value(std::string("greift an"));
     for (size_t i : {3u, 4u, 5u, 8u}) {
         plat::Array bad = row;
         bad[i] = plat::Value(std::nanf(""));

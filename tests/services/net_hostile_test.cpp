@@ -8,6 +8,7 @@
 #include "platform/core/binary_codec.h"
 #include "platform/net/deflate.h"
 #include "platform/net/rpc_dispatcher.h"
+#include "services/snapshot_delta.h"
 
 using plat::Array;
 using plat::Delivery;
@@ -22,6 +23,7 @@ struct RawClient {
     plat::NetPeer peer;
     plat::RpcDispatcher rpc{peer};
     std::vector<uint16_t> received;
+    std::vector<Array> snapshots; // the arguments of each snapshot call
 
     RawClient() {
         struct Route {
@@ -35,9 +37,13 @@ struct RawClient {
                         Route{Net::TO_LOBBY, R, 0}, Route{Net::SNAP, Delivery::UNRELIABLE_ORDERED, 1},
                         Route{Net::EV, R, 0}, Route{Net::RECV_INPUT, Delivery::UNRELIABLE_ORDERED, 2},
                         Route{Net::ACTION, R, 0}, Route{Net::TELL, R, 0},
-                        Route{Net::PING, Delivery::UNRELIABLE, 3}, Route{Net::PONG, Delivery::UNRELIABLE, 3}}) {
+                        Route{Net::PING, Delivery::UNRELIABLE, 3}, Route{Net::PONG, Delivery::UNRELIABLE, 3},
+                        Route{Net::SNAP_ACK, Delivery::UNRELIABLE, 3}}) {
             rpc.add({r.id, plat::RpcDispatcher::Caller::ANY_PEER, r.mode, r.channel, 8},
-                    [this, id = r.id](int, const Array&) { received.push_back(id); });
+                    [this, id = r.id](int, const Array& args) {
+                        received.push_back(id);
+                        if (id == Net::SNAP) snapshots.push_back(args);
+                    });
         }
     }
     void poll() {
@@ -206,6 +212,51 @@ TEST(NetHostile, PingsAreAnsweredOnlyInAMatchAndAtABoundedRate) {
     EXPECT_LE(h.raw.count(Net::PONG), 2);
 }
 
+namespace {
+
+// What a snapshot call carries, inflated and decoded.
+Value snapshot_body(const Array& args) {
+    const std::optional<plat::Bytes> raw = plat::deflate_decompress(args[0].as_bytes(), size_t(args[1].as_int()));
+    return raw ? plat::decode_binary(*raw).value_or(Value()) : Value();
+}
+
+} // namespace
+
+// Once a client has confirmed a snapshot, the next ones come as what changed since then; a confirmation of
+// a snapshot never sent is refused, and the well-behaved client ends with exactly the host's snapshots.
+TEST(NetHostile, SnapshotsComeAsChangesAgainstTheNewestConfirmedOne) {
+    HostileWorld h;
+    ASSERT_TRUE(h.start());
+    ASSERT_TRUE(h.start_match());
+    const Array first{1, Array{1, 2.5, 240.0}, std::string(400, 'x')};
+    h.host().send_snapshot(first);
+    ASSERT_TRUE(h.world.pump([&] { return h.raw.snapshots.size() == 1; }));
+    const Array& whole = h.raw.snapshots[0];
+    ASSERT_EQ(whole.size(), 5u);
+    EXPECT_EQ(whole[4], Value(0)) << "nothing confirmed yet: the whole snapshot";
+    EXPECT_EQ(snapshot_body(whole), Value(first));
+    const int64_t number = whole[3].as_int();
+
+    const uint32_t rejected = h.host().peer().rejected_count(h.raw_id());
+    h.raw.send(Net::SNAP_ACK, {number + 1});
+    h.raw.send(Net::SNAP_ACK, {"1"});
+    h.raw.send(Net::SNAP_ACK, {number});
+    h.world.settle();
+    EXPECT_EQ(h.host().peer().rejected_count(h.raw_id()), rejected + 2);
+
+    const Array second{2, Array{1, 2.5, 239.5}, std::string(400, 'x')};
+    h.host().send_snapshot(second);
+    ASSERT_TRUE(h.world.pump([&] { return h.raw.snapshots.size() == 2; }));
+    const Array& change = h.raw.snapshots[1];
+    EXPECT_EQ(change[3], Value(number + 1));
+    EXPECT_EQ(change[4], Value(number));
+    EXPECT_LT(size_t(change[1].as_int()), plat::encode_binary(Value(second)).size() / 10);
+    EXPECT_EQ(SnapshotDelta::patch(Value(first), snapshot_body(change)), std::optional<Value>(Value(second)));
+
+    ASSERT_TRUE(h.world.pump([&] { return h.good().match.snapshots.size() == 2; }));
+    EXPECT_EQ(h.good().match.snapshots, (std::vector<Array>{first, second}));
+}
+
 TEST(NetHostile, SnapshotsThatLieAboutTheirSizeAreDropped) {
     // Here the host is the hostile side: a raw host streams snapshots to a real client.
     LanWorld world;
@@ -215,7 +266,7 @@ TEST(NetHostile, SnapshotsThatLieAboutTheirSizeAreDropped) {
     for (uint16_t id : {uint16_t(Net::LOBBY), uint16_t(Net::START)}) {
         host_rpc.add({id, plat::RpcDispatcher::Caller::ANY_PEER, Delivery::RELIABLE, 0, 3}, {});
     }
-    host_rpc.add({Net::SNAP, plat::RpcDispatcher::Caller::ANY_PEER, Delivery::UNRELIABLE_ORDERED, 1, 3}, {});
+    host_rpc.add({Net::SNAP, plat::RpcDispatcher::Caller::ANY_PEER, Delivery::UNRELIABLE_ORDERED, 1, 5}, {});
     host_rpc.add({Net::HELLO, plat::RpcDispatcher::Caller::ANY_PEER, Delivery::RELIABLE, 0, 2},
                  [](int, const Array&) {});
     ASSERT_TRUE(host_peer.create_host(0, 8, Net::CHANNELS));
@@ -243,15 +294,16 @@ TEST(NetHostile, SnapshotsThatLieAboutTheirSizeAreDropped) {
     const plat::Bytes raw = plat::encode_binary(Value(Array{1, 2, 3}));
     const plat::Bytes packed = plat::deflate_compress(raw);
     const plat::Bytes bomb = plat::deflate_compress(plat::Bytes(4u << 20, 0));
-    for (const Array& snap : {Array{packed, int64_t(raw.size()) + 1, 1},   // claims more than it holds
-                              Array{packed, int64_t(raw.size()) - 1, 1},   // claims less
-                              Array{packed, int64_t(1) << 40, 1},          // absurd size
-                              Array{bomb, int64_t(4u << 20), 1},           // inflates beyond the cap
-                              Array{packed, int64_t(raw.size()), 0},       // another match's
-                              Array{plat::Bytes{1, 2, 3}, int64_t(3), 1}}) { // not deflate at all
+    for (const Array& snap : {Array{packed, int64_t(raw.size()) + 1, 1, 1, 0},   // claims more than it holds
+                              Array{packed, int64_t(raw.size()) - 1, 1, 1, 0},   // claims less
+                              Array{packed, int64_t(1) << 40, 1, 1, 0},          // absurd size
+                              Array{bomb, int64_t(4u << 20), 1, 1, 0},           // inflates beyond the cap
+                              Array{packed, int64_t(raw.size()), 0, 1, 0},       // another match's
+                              Array{packed, int64_t(raw.size()), 1, 1, 1},       // changes against itself
+                              Array{plat::Bytes{1, 2, 3}, int64_t(3), 1, 1, 0}}) { // not deflate at all
         host_rpc.send(id, Net::SNAP, snap);
     }
-    host_rpc.send(id, Net::SNAP, {packed, int64_t(raw.size()), 1});
+    host_rpc.send(id, Net::SNAP, {packed, int64_t(raw.size()), 1, 1, 0});
     ASSERT_TRUE(world.pump([&] { return !client.match.snapshots.empty(); }));
     world.settle(20);
     EXPECT_EQ(client.match.snapshots, (std::vector<Array>{Array{1, 2, 3}}));

@@ -1,16 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/math/math.h"
 #include "platform/render/shadow_map.h"
 
 namespace plat {
 
-// The shadow of what stays put (ground props, castles, trees), kept between frames. The light's view is
-// fitted a quarter larger than the camera needs, so it serves while the camera moves; the kept map is drawn
-// again only when the needed view leaves it, the light turns, or a fixed caster changes. Each frame only
-// moving things are drawn into the shadow map, with the same view; what is lit is lit in both.
+// The shadow of what stays put (ground props, castles, trees), kept between frames, and the map the frame
+// samples: the kept one with the moving things drawn over it. The light's view is fitted a quarter larger
+// than the camera needs, so it serves while the camera moves; the kept map is drawn again only when the
+// needed view leaves it, the light turns, or a fixed caster changes. Each frame the frame map gets the kept
+// depths back where the moving things stood and they are drawn at their new places.
 class KeptShadow {
 public:
     // How much larger than needed the light's view is made, on each side together.
@@ -23,9 +25,14 @@ public:
         float near = 0.0f, far = 0.0f;
     };
 
-    // Makes (or remakes at a new size, forgetting what it held) the map; false when the driver refused.
+    // Makes (or remakes at a new size, forgetting what they held) the maps; false when the driver refused.
     bool ensure(int size);
+    // The map of the fixed casters alone.
     ShadowMap& map() { return _map; }
+    const ShadowMap& map() const { return _map; }
+    // The map shadows are read from.
+    ShadowMap& frame_map() { return _frame_map; }
+    const ShadowMap& frame_map() const { return _frame_map; }
     const View& view() const { return _view; }
     // Whether the kept view still serves a needed one: the same light, holding the needed square and depth
     // range, and not so much larger that its texels grow coarse.
@@ -34,17 +41,22 @@ public:
     void refit(const View& view);
     // Whether the map holds the fixed casters of that signature in the current view.
     bool holds(uint64_t fixed_signature) const { return _drawn && _signature == fixed_signature; }
-    void mark_drawn(uint64_t fixed_signature) {
-        _drawn = true;
-        _signature = fixed_signature;
-    }
+    void mark_drawn(uint64_t fixed_signature);
+    // Notes where this frame's moving casters draw into the frame map and gives where the kept depths must
+    // be copied into it first: where the last frame's moving casters were, or everywhere once the kept map
+    // was drawn again.
+    std::vector<ShadowMap::Region> take_moving(const std::vector<ShadowMap::Region>& regions);
 
 private:
     ShadowMap _map;
+    ShadowMap _frame_map;
     View _view;
     bool _fitted = false;
     bool _drawn = false;
     uint64_t _signature = 0;
+    // Whether the frame map is the kept map but for `_moving`, where the last frame's moving casters drew.
+    bool _frame_follows = false;
+    std::vector<ShadowMap::Region> _moving;
 };
 
 } // namespace plat

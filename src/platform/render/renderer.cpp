@@ -105,6 +105,9 @@ struct Renderer::Entry {
     bool casts_shadow = false;
     bool fixed = false; // drawn into the kept shadow map
     AABB box;           // around what it draws, in global space
+    // A moving multi-mesh's shadow instances: their boxes in the frame's instance_boxes.
+    size_t first_box = 0;
+    size_t box_count = 0;
 };
 
 // Consecutive entries with the same surface and material, drawn as one instanced call.
@@ -134,6 +137,7 @@ struct Renderer::Frame {
     std::vector<Batch> fixed_casters;
     std::vector<Entry*> transparent;
     std::vector<Entry*> additive;
+    std::vector<AABB> instance_boxes;
     // Three rows per joint, per skinned node.
     std::vector<std::vector<Vec4>> joint_rows;
     RenderStats stats;
@@ -298,8 +302,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     // sharpness.
     const int kept_map_size =
         int(std::ceil(float(std::max(_settings.shadow_map_size, 16)) * KeptShadow::MARGIN / 16.0f)) * 16;
-    if (light && light->shadow_enabled() && scan.receivers && _shadow_map.ensure(kept_map_size) &&
-        frame.kept->ensure(kept_map_size)) {
+    if (light && light->shadow_enabled() && scan.receivers && frame.kept->ensure(kept_map_size)) {
         scan.light = _fit_shadow(*world.camera, *light, *scan.receivers, frame);
     }
     frame.fixed_signature = scan.signature.value();
@@ -458,6 +461,7 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
         const AABB mesh_box = node->mesh()->aabb();
         const size_t view_first = _instances.size();
         shadow_instances.clear();
+        const size_t first_box = frame.instance_boxes.size();
         std::optional<AABB> shadow_box;
         for (int i = 0; i < count; ++i) {
             const Transform3D t = global * node->instance_transform(i);
@@ -469,6 +473,7 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
             if (casts && (fixed ? scan.light->intersects(b) : scan.shadow_in_view(b))) {
                 shadow_instances.push_back(i);
                 shadow_box = shadow_box ? shadow_box->merged(b) : b;
+                if (!fixed) frame.instance_boxes.push_back(b);
             }
         }
         const int view_count = int(_instances.size() - view_first);
@@ -498,6 +503,10 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
                 entry.casts_shadow = shadow;
                 entry.fixed = fixed;
                 entry.box = shadow && shadow_box ? *shadow_box : box;
+                if (shadow) {
+                    entry.first_box = first_box;
+                    entry.box_count = frame.instance_boxes.size() - first_box;
+                }
             };
         };
         if (view_count > 0) {
@@ -658,7 +667,7 @@ std::optional<Frustum> Renderer::_fit_shadow(const Camera3D& camera, const Direc
         // shadow edges stand still while the camera moves.
         KeptShadow::View view = needed;
         view.size = std::ceil(needed.size * KeptShadow::MARGIN / 4.0f) * 4.0f;
-        const float texel = view.size / float(_shadow_map.size());
+        const float texel = view.size / float(frame.kept->map().size());
         view.x = std::floor((needed.x + (needed.size - view.size) * 0.5f) / texel) * texel;
         view.y = std::floor((needed.y + (needed.size - view.size) * 0.5f) / texel) * texel;
         const float depth_margin = (view.size - needed.size) * 0.5f;
@@ -680,18 +689,16 @@ std::optional<Frustum> Renderer::_fit_shadow(const Camera3D& camera, const Direc
 
 void Renderer::_shadow_pass(Frame& frame) {
     if (frame.redraw_fixed) {
-        frame.kept->map().begin_pass();
+        frame.kept->map().begin_pass(true);
         _draw_casters(frame, frame.fixed_casters);
         frame.kept->mark_drawn(frame.fixed_signature);
     }
-    // The moving casters cover a small part of the map: only that part (and what the last frame drew) is
-    // cleared.
-    Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    bool any = false;
-    for (const Entry& entry : frame.entries) {
-        if (!entry.casts_shadow || entry.fixed) continue;
-        any = true;
-        const AABB& box = entry.box;
+    // The moving casters cover small parts of the map: only there the kept depths come back next frame.
+    // Trees and rocks spread over the ground count one by one.
+    const ShadowMap& map = frame.kept->frame_map();
+    std::vector<ShadowMap::Region> regions;
+    auto cover = [&](const AABB& box) {
+        Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         for (int i = 0; i < 8; ++i) {
             const Vec3 corner((i & 1) ? box.end().x : box.position.x, (i & 2) ? box.end().y : box.position.y,
                               (i & 4) ? box.end().z : box.position.z);
@@ -699,9 +706,49 @@ void Renderer::_shadow_pass(Frame& frame) {
             lo = glm::min(lo, Vec2(clip));
             hi = glm::max(hi, Vec2(clip));
         }
+        regions.push_back(map.region_of(lo, hi));
+    };
+    for (const Entry& entry : frame.entries) {
+        if (!entry.casts_shadow || entry.fixed) continue;
+        if (entry.box_count == 0) cover(entry.box);
+        for (size_t b = 0; b < entry.box_count; ++b) cover(frame.instance_boxes[entry.first_box + b]);
     }
-    _shadow_map.begin_pass(any ? _shadow_map.region_of(lo, hi) : ShadowMap::Region{});
+    const std::vector<ShadowMap::Region> restore = frame.kept->take_moving(regions);
+    frame.kept->frame_map().begin_pass(false);
+    _copy_kept_depths(*frame.kept, restore);
     _draw_casters(frame, frame.casters);
+}
+
+void Renderer::_copy_kept_depths(const KeptShadow& kept, const std::vector<ShadowMap::Region>& regions) {
+    const ShaderProgram* program = _shaders.depth_copy_program();
+    if (!program || regions.empty()) return;
+    // Drawn rather than copied by the driver: a software rasteriser spreads a draw over its threads.
+    program->use();
+    _current_program = nullptr;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glActiveTexture(GL_TEXTURE0);
+    kept.map().set_compare(false);
+    program->set("u_depth", 0);
+    glBindVertexArray(_empty_vertex_array.id());
+    const float texel = 2.0f / float(kept.map().size());
+    std::vector<Vec4> rects;
+    for (size_t first = 0; first < regions.size(); first += ShaderLibrary::DEPTH_COPY_RECTS) {
+        rects.clear();
+        for (size_t i = first; i < std::min(regions.size(), first + ShaderLibrary::DEPTH_COPY_RECTS); ++i) {
+            const ShadowMap::Region& r = regions[i];
+            rects.push_back(Vec4(float(r.x0), float(r.y0), float(r.x1), float(r.y1)) * texel - 1.0f);
+        }
+        program->set_array(program->location("u_rects"), rects.data(), int(rects.size()));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(rects.size()));
+    }
+    kept.map().set_compare(true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void Renderer::_draw_casters(Frame& frame, const std::vector<Batch>& casters) {
@@ -887,11 +934,7 @@ void Renderer::_set_frame_uniforms(const Frame& frame, const ShaderProgram& prog
     program.set("u_ambient", frame.ambient);
     if (const int unit = program.texture_unit("u_shadow_map"); unit >= 0) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, frame.shadows ? _shadow_map.texture() : 0);
-    }
-    if (const int unit = program.texture_unit("u_kept_shadow_map"); unit >= 0) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, frame.shadows ? frame.kept->map().texture() : 0);
+        glBindTexture(GL_TEXTURE_2D, frame.shadows ? frame.kept->frame_map().texture() : 0);
     }
 }
 

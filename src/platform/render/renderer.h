@@ -105,6 +105,8 @@ private:
     std::optional<Frustum> _fit_shadow(const Camera3D& camera, const DirectionalLight3D& light,
                                        const AABB& receivers, Frame& frame);
     void _shadow_pass(Frame& frame);
+    // Into the bound frame map.
+    void _copy_kept_depths(const KeptShadow& kept, const std::vector<ShadowMap::Region>& regions);
     void _draw_casters(Frame& frame, const std::vector<Batch>& casters);
     void _draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass);
     void _draw_sorted(Frame& frame, std::vector<Entry*>& entries);
@@ -121,7 +123,6 @@ private:
 
     RenderSettings _settings;
     ShaderLibrary _shaders;
-    ShadowMap _shadow_map;
     KeptShadow _kept_shadow; // the main world's
     RenderTarget _main_hdr;
     Vec2i _window_size{0, 0};

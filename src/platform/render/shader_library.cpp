@@ -123,8 +123,6 @@ uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
 uniform sampler2DShadow u_shadow_map;
-// What stays put, kept between frames; u_shadow_map holds the moving things.
-uniform sampler2DShadow u_kept_shadow_map;
 uniform float u_shadow_bias;
 
 out vec4 frag;
@@ -144,7 +142,7 @@ float shadow_factor() {
     vec3 p = v_shadow.xyz / v_shadow.w;
     if (p.z >= 1.0) return 1.0;
     vec3 at = vec3(p.xy, p.z - u_shadow_bias);
-    return min(texture(u_shadow_map, at), texture(u_kept_shadow_map, at));
+    return texture(u_shadow_map, at);
 }
 #endif
 
@@ -279,6 +277,23 @@ void main() {
 }
 )";
 
+const char* DEPTH_COPY_VERTEX = R"(
+uniform vec4 u_rects[RECTS];
+const int CORNERS[6] = int[6](0, 1, 2, 2, 1, 3);
+void main() {
+    vec4 r = u_rects[gl_InstanceID];
+    int corner = CORNERS[gl_VertexID];
+    gl_Position = vec4((corner & 1) != 0 ? r.z : r.x, (corner & 2) != 0 ? r.w : r.y, 0.0, 1.0);
+}
+)";
+
+const char* DEPTH_COPY_FRAGMENT = R"(
+uniform sampler2D u_depth;
+void main() {
+    gl_FragDepth = texelFetch(u_depth, ivec2(gl_FragCoord.xy), 0).r;
+}
+)";
+
 const char* VERSION = "#version 330 core\n";
 
 // A shader material's compiled variants, kept with its Shader.
@@ -288,6 +303,16 @@ public:
 };
 
 } // namespace
+
+const ShaderProgram* ShaderLibrary::depth_copy_program() {
+    if (!_depth_copy_built || (_depth_copy && !_depth_copy->is_valid())) {
+        const std::string rects = "#define RECTS " + std::to_string(DEPTH_COPY_RECTS) + "\n";
+        _depth_copy = _build("depth copy", VERSION + rects + DEPTH_COPY_VERTEX,
+                             std::string(VERSION) + DEPTH_COPY_FRAGMENT);
+        _depth_copy_built = true;
+    }
+    return _depth_copy.get();
+}
 
 std::unique_ptr<ShaderProgram> ShaderLibrary::_build(const std::string& name, const std::string& vertex,
                                                      const std::string& fragment) {

@@ -41,6 +41,10 @@ public:
         bool transparent = false;
     };
     const ShaderProgram* tonemap_program(const TonemapVariant& variant);
+    // Copies depths from u_depth into the bound depth target over rectangles given in clip space, one
+    // instance each: u_rects[instance] holds (x0, y0, x1, y1).
+    static constexpr int DEPTH_COPY_RECTS = 64;
+    const ShaderProgram* depth_copy_program();
     // The error of the last program that failed to build; empty when none did.
     const std::string& last_error() const { return _last_error; }
 
@@ -50,6 +54,8 @@ private:
 
     std::map<uint32_t, std::unique_ptr<ShaderProgram>> _scene;
     std::map<uint32_t, std::unique_ptr<ShaderProgram>> _tonemap;
+    std::unique_ptr<ShaderProgram> _depth_copy;
+    bool _depth_copy_built = false;
     std::string _last_error;
 };
 

@@ -13,7 +13,6 @@ bool ShadowMap::ensure(int size) {
     _depth.reset();
     if (size <= 0) return false;
     _size = size;
-    _drawn = Region{0, 0, size, size}; // a new texture holds nothing known
     _depth = GlHandle(GlHandle::Kind::TEXTURE);
     glBindTexture(GL_TEXTURE_2D, _depth.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -52,33 +51,20 @@ ShadowMap::Region ShadowMap::region_of(Vec2 clip_lo, Vec2 clip_hi) const {
     return r;
 }
 
-void ShadowMap::begin_pass() {
-    _clear(Region{0, 0, _size, _size});
-    _drawn = Region{0, 0, _size, _size};
+ShadowMap::Region ShadowMap::Region::merged(const Region& o) const {
+    return Region{std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
-void ShadowMap::begin_pass(const Region& region) {
-    // Clearing a large depth map takes a software rasteriser longer than drawing the few moving casters.
-    Region both = _drawn;
-    if (both.empty()) {
-        both = region;
-    } else if (!region.empty()) {
-        both = Region{std::min(both.x0, region.x0), std::min(both.y0, region.y0), std::max(both.x1, region.x1),
-                      std::max(both.y1, region.y1)};
-    }
-    _clear(both);
-    _drawn = region;
-}
-
-void ShadowMap::_clear(const Region& region) {
+void ShadowMap::begin_pass(bool clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer.id());
     glViewport(0, 0, _size, _size);
     glDepthMask(GL_TRUE);
-    if (region.empty()) return;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::set_compare(bool compare) const {
+    glBindTexture(GL_TEXTURE_2D, _depth.id());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, compare ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
 }
 
 } // namespace plat

@@ -18,22 +18,21 @@ public:
     struct Region {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
+        Region merged(const Region& o) const;
     };
+    Region whole() const { return Region{0, 0, _size, _size}; }
     // The texels a box in the light's clip space (x and y from -1 to 1) covers, a texel more all round,
     // limited to the map.
     Region region_of(Vec2 clip_lo, Vec2 clip_hi) const;
 
-    // Binds it for the shadow pass, clears it and sets the viewport.
-    void begin_pass();
-    // The same for a pass that draws only inside `region`: only what an earlier pass drew and this
-    // region are cleared, the rest of the map is still clear from before.
-    void begin_pass(const Region& region);
+    // Binds it for a shadow pass and sets the viewport; `clear` empties it first.
+    void begin_pass(bool clear);
+    // Whether a shader reads its depths as they are (for copying them) or compared with a reference; binds
+    // it to the active texture unit.
+    void set_compare(bool compare) const;
 
 private:
-    void _clear(const Region& region);
-
     int _size = 0;
-    Region _drawn; // where passes since the last whole clear may have left depths
     GlHandle _framebuffer;
     GlHandle _depth;
 };

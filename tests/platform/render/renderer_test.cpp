@@ -250,8 +250,8 @@ TEST_F(RendererTest, AShadowStandInIsDrawnIntoTheShadowMapInsteadOfTheMesh) {
     EXPECT_EQ(counts[1].passes[RenderStats::MAIN].primitives, counts[0].passes[RenderStats::MAIN].primitives);
 }
 
-// What stays put is drawn into a kept shadow map once; each frame only moving things are drawn into the
-// shadow map. The picture is the one a world without fixed nodes gives, step by step: a moving box, a
+// What stays put is drawn into a kept shadow map once; each frame only moving things are drawn into a
+// copy of it. The picture is the one a world without fixed nodes gives, step by step: a moving box, a
 // camera that moves a little, a fixed box that moves or leaves.
 TEST_F(RendererTest, FixedCastersKeepTheirShadowWhileOnlyMovingThingsAreDrawnAgain) {
     struct Scene {
@@ -295,6 +295,12 @@ TEST_F(RendererTest, FixedCastersKeepTheirShadowWhileOnlyMovingThingsAreDrawnAga
          Vec3(-2.5f, 0, 0), Vec3(2.0f, 0, 1.5f), 12},
         {"the fixed box moves", [](Scene& s) { s.fixed_box->set_position(Vec3(-2.0f, 1.5f, -1.5f)); },
          Vec3(-2.0f, 0, -1.5f), Vec3(2.0f, 0, 1.5f), 24},
+        // Where a moving thing's shadow was, the fixed things' shadow comes back.
+        {"the moving box passes over the fixed box",
+         [](Scene& s) { s.moving_box->set_position(Vec3(-2.0f, 3.5f, -1.5f)); }, Vec3(-2.0f, 0, -1.5f),
+         Vec3(-2.0f, 0, -1.5f), 12},
+        {"the moving box moves on", [](Scene& s) { s.moving_box->set_position(Vec3(2.0f, 1.5f, 1.5f)); },
+         Vec3(-2.0f, 0, -1.5f), Vec3(2.0f, 0, 1.5f), 12},
         {"the fixed box leaves", [](Scene& s) { s.root.remove_child(s.fixed_box); }, NONE,
          Vec3(2.0f, 0, 1.5f), 12},
         {"the moving box goes far back", [](Scene& s) { s.moving_box->set_position(Vec3(-1.0f, 1.5f, -3.0f)); },
@@ -327,7 +333,7 @@ TEST_F(RendererTest, FixedCastersKeepTheirShadowWhileOnlyMovingThingsAreDrawnAga
             EXPECT_NEAR(red_at(last_fixed_shadow), lit, 0.02f) << "where the fixed box stood";
         }
         last_fixed_shadow = step.fixed_shadow;
-        // The moving things' map is cleared only where they were and are: no shadow stays behind.
+        // The kept depths come back where the moving things were: no shadow stays behind.
         if (step.moving_left != NONE) {
             EXPECT_NEAR(red_at(step.moving_left), lit, 0.02f) << "where the moving box stood";
         }
