@@ -9,16 +9,15 @@
 struct Ticks {
     static constexpr int RATE = 60;
 
-    // The ticks a span of seconds lasts: the first whole tick at or past it, where a span less than a
-    // quarter tick past a whole tick ends on that tick. So 0.5 s is exactly 30 ticks whatever the float's
-    // rounding, and 0.51 s is 31.
+    // The ticks a span of seconds lasts: the first whole tick at or past it, with room for the float's
+    // rounding, so 0.5 s is exactly 30 ticks and 0.51 s is 31.
     static int of(double seconds) { return int(std::ceil(seconds * RATE - SLACK)); }
     // The whole ticks a step of dt seconds advances (one for the fixed tick).
     static int step(double dt) { return int(std::lround(dt * RATE)); }
     static float seconds(int ticks) { return float(ticks) / float(RATE); }
 
 private:
-    static constexpr double SLACK = 0.25; // of a tick
+    static constexpr double SLACK = 1e-3; // of a tick; far more than a float's error, far less than a tick
 };
 
 // A countdown of whole ticks. It is set in seconds, as the rules and the tests write their times, and

@@ -26,6 +26,13 @@ Color light_of(int team) {
     return Defs::team_light(team);
 }
 
+// The struggle, the cry and the flight last spans worked out from the egg's energy, its panic and the
+// length of the throw, so they fall between ticks; such a span ends on the tick within a quarter tick of
+// it rather than a whole tick later.
+Countdown egg_span(float seconds) {
+    return Countdown(double(seconds) - 0.25 / Ticks::RATE);
+}
+
 } // namespace
 
 Egg::Egg() : plat::Node3D("Egg") {}
@@ -172,7 +179,7 @@ void Egg::throw_to(Vec3 target) {
     target = _walkable(target);
     _fly_to = MapData::on_ground(target);
     _fly_dur = std::clamp(plat::flat_dist(_fly_from, _fly_to) / 14.0f, 0.3f, 0.8f);
-    _flight = _fly_dur;
+    _flight = egg_span(_fly_dur);
     GameServices& sv = GameServices::get();
     sv.play_at("bomb_throw", global_position());
     if (thrower->is_player) sv.unlock("pass");
@@ -314,7 +321,7 @@ void Egg::_carried_step(float dt) {
 void Egg::_struggle(float dt) {
     _struggle_t.run(dt);
     if (_struggle_t.running()) return;
-    _struggle_t = std::max(2.5f, 5.0f - energy / 40.0f);
+    _struggle_t = egg_span(std::max(2.5f, 5.0f - energy / 40.0f));
     _shake = 0.5f;
     carrier->stun(0.3f);
     GameServices& sv = GameServices::get();
@@ -333,7 +340,7 @@ void Egg::_cry(float dt) {
     GameServices& sv = GameServices::get();
     _cry_t.run(dt);
     if (!_cry_t.running()) {
-        _cry_t = 4.0f - 2.9f * panic;
+        _cry_t = egg_span(4.0f - 2.9f * panic);
         _shake = 0.25f + 0.4f * panic;
         sv.play_at("egg_cry", global_position(), -8.0f + 10.0f * panic, 0.06f, 1.0f + 0.25f * panic);
         static constexpr const char* LINES[3] = {N_("Help!"), N_("Put me down!"), N_("HELP!!")};
