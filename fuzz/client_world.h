@@ -34,8 +34,6 @@ struct ClientWorld {
     }
     ~ClientWorld() {
         tree.root()->remove_child(match);
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
     }
 
 private:

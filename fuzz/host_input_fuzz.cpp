@@ -52,11 +52,7 @@ struct HostWorld {
         m->config = config;
         match = tree.root()->add_child(std::move(m));
     }
-    ~HostWorld() {
-        tree.root()->remove_child(match);
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
-    }
+    ~HostWorld() { tree.root()->remove_child(match); }
 };
 
 // Never freed at exit: the match must go before the game's static caches, which exit would not promise.

@@ -61,9 +61,9 @@ void BM_LevelPathAcrossTheMap(benchmark::State& state) {
     const Level& level = *b.match->level;
     int team = 0;
     for (auto _ : state) {
-        auto path = level.find_path(team, level.spawn_point(team), level.spawn_point(Defs::other(team)));
+        auto path = level.find_path(team, level.spawn_point(team), level.spawn_point(b.match->other(team)));
         benchmark::DoNotOptimize(path);
-        team = Defs::other(team);
+        team = b.match->other(team);
     }
     state.SetItemsProcessed(state.iterations());
 }

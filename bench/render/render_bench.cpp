@@ -62,8 +62,7 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         // A display, so the figures animate as in the game; effects as the game shows them.
         ServiceBridge bridge(false);
         SceneTree tree;
-        // The effects' own generator (splat sizes and turns) is seeded from the clock in the game.
-        tree.root()->add_child(std::make_unique<Fx>())->rng().set_seed(offscreen_match::SEED);
+        tree.root()->add_child(std::make_unique<Fx>());
         auto m = std::make_unique<Match>();
         m->config = offscreen_match::busy_match();
         Match* match = tree.root()->add_child(std::move(m));

@@ -49,7 +49,8 @@ std::vector<std::pair<std::string, double>> icon_requests() {
 } // namespace
 
 // A frame of the title screen over its running demo match at 1280 x 720: a tick, the frame update, the
-// 3D picture and the interface drawn over it, finished on the GPU.
+// 3D picture and the interface drawn over it, finished on the GPU. The first frame after the entrance is
+// saved as a picture (title_frame.png in the working folder).
 static void BM_TitleScreenFrame(benchmark::State& state) {
     auto window = offscreen_match::open_window(state);
     if (!window) return;
@@ -79,7 +80,7 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
         auto ms_since = [](std::chrono::steady_clock::time_point t) {
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
         };
-        auto frame = [&](bool timed) {
+        auto frame = [&](bool timed, bool save = false) {
             const auto start = std::chrono::steady_clock::now();
             tree.step_tick();
             tree.step_frame(1.0 / 60.0);
@@ -91,6 +92,8 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
             list.clear();
             gui->draw(list);
             canvas.draw(list, gui->size(), window->size());
+            if (save && !renderer.screenshot().save_png("title_frame.png"))
+                std::fprintf(stderr, "title_frame.png not saved\n");
             window->swap_buffers();
             window->finish();
             if (!timed) return;
@@ -99,6 +102,7 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
             frames.push_back(ms_since(start));
         };
         for (int i = 0; i < 90; ++i) frame(false); // the home's entrance is over
+        frame(false, true);                          // the picture to compare the look before and after
         for (auto _ : state) frame(true);
         state.counters["median_ms"] = median(frames);
         state.counters["world_ms"] = median(world);

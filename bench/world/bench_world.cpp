@@ -12,7 +12,7 @@ namespace {
 void BM_GenerateMap(benchmark::State& state, const char* id) {
     const plat::Dict& def = MapCatalog::get_def(id);
     for (auto _ : state) {
-        auto map = MapGen::generate(def, false);
+        auto map = MapGen::generate(def);
         benchmark::DoNotOptimize(map->corner_h.data());
     }
     state.SetLabel(id);
@@ -35,13 +35,13 @@ std::vector<plat::Vec3> random_points(const MapData& map, int count) {
     return points;
 }
 
-// The class-wide ground query every fighter, egg and projectile makes each tick.
+// The ground query every fighter, egg and projectile makes each tick.
 void BM_HeightAt(benchmark::State& state) {
     auto map = MapCatalog::build("trinity");
     auto points = random_points(*map, 4096);
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MapData::height_at(points[i]));
+        benchmark::DoNotOptimize(map->ground_y(points[i]));
         i = (i + 1) & 4095;
     }
     state.SetItemsProcessed(state.iterations());

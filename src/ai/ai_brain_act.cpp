@@ -184,7 +184,7 @@ void AIBrain::_face(Vec3 point) {
 
 bool AIBrain::_at_enemy_gate() const {
     Arena* mm = m();
-    int enemy = Defs::other(u->team);
+    int enemy = mm->other(u->team);
     Gate* g = _gate(enemy);
     Vec3 pos = u->global_position();
     return g && g->is_blocking() && fdist(pos, g->center) < 10.0f &&
@@ -193,7 +193,7 @@ bool AIBrain::_at_enemy_gate() const {
 
 bool AIBrain::_breach(float delta) {
     Arena* mm = m();
-    int enemy = Defs::other(u->team);
+    int enemy = mm->other(u->team);
     Gate* g = _gate(enemy);
     if (!g || !g->is_blocking() || !mm->map) return false;
     Vec3 pos = u->global_position();
@@ -311,7 +311,7 @@ void AIBrain::_use_object(float delta) {
 }
 
 void AIBrain::_raid_egg(float delta) {
-    BotWorld::EggView egg = BotWorld::egg(*m(), Defs::other(u->team));
+    BotWorld::EggView egg = BotWorld::egg(*m(), m()->other(u->team));
     plat::Node3D* obj = goal_obj.get();
     if (obj && u->carry == Carry::NONE) {
         if (obj == egg.node && egg.shell_hp > 0.0f && fdist(u->global_position(), goal) < 1.7f) {
@@ -334,7 +334,7 @@ void AIBrain::_fire_catapult(float delta) {
     Arena* mm = m();
     auto* cat = dynamic_cast<Catapult*>(goal_obj.get());
     if (cat && _offered(Interaction::Kind::CATAPULT, cat)) {
-        Vec3 enemy_spawn = mm->level->spawn_point(Defs::other(u->team));
+        Vec3 enemy_spawn = mm->level->spawn_point(mm->other(u->team));
         u->aim_dir = plat::safe_normalized(plat::flat(enemy_spawn - cat->global_position()));
         u->interact_pressed = true;
     } else {

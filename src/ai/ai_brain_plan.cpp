@@ -96,7 +96,7 @@ Vec3 AIBrain::_walkable(Vec3 p) const {
     if (!mm || !mm->map) return p;
     plat::Vec2i c = MapData::to_cell(p);
     if (!mm->map->is_walk_blocked(c)) return p;
-    return MapData::to_world(mm->map->nearest_walkable(c));
+    return mm->map->to_world(mm->map->nearest_walkable(c));
 }
 
 void AIBrain::_think() {
@@ -156,7 +156,7 @@ bool AIBrain::_plan_delivery() {
 
 bool AIBrain::_inside_enemy_castle() const {
     Arena* mm = m();
-    return mm->map && mm->map->is_inside_castle(Defs::other(u->team), u->global_position());
+    return mm->map && mm->map->is_inside_castle(mm->other(u->team), u->global_position());
 }
 
 float AIBrain::_aggression_radius(Goal prev) const {
@@ -279,7 +279,7 @@ void AIBrain::_plan_attack() {
     Arena* mm = m();
     Level& lv = *mm->level;
     int team = u->team;
-    int enemy = Defs::other(team);
+    int enemy = mm->other(team);
     Vec3 pos = u->global_position();
     if (mm->is_ball()) {
         _plan_ball();
@@ -362,10 +362,10 @@ void AIBrain::_plan_ball() {
     Arena* mm = m();
     int team = u->team;
     Vec3 ball;
-    Gate* eg = _gate(Defs::other(team));
+    Gate* eg = _gate(mm->other(team));
     Gate* og = _gate(team);
     if (!BotWorld::ball(*mm, ball) || !eg || !og) {
-        _set_goal(mm->level->spawn_point(Defs::other(team)), Goal::PUSH);
+        _set_goal(mm->level->spawn_point(mm->other(team)), Goal::PUSH);
         return;
     }
     Vec3 pos = u->global_position();
@@ -432,7 +432,7 @@ bool AIBrain::_team_mate_nearer(Vec3 point, float dist) const {
 
 void AIBrain::_plan_thief() {
     Arena* mm = m();
-    int enemy = Defs::other(u->team);
+    int enemy = mm->other(u->team);
     BotWorld::EggView egg = BotWorld::egg(*mm, enemy);
     Gate* eg = _gate(enemy);
     bool outside = !(mm->map && mm->map->is_inside_castle(enemy, u->global_position()));
@@ -480,7 +480,7 @@ void AIBrain::_plan_defend() {
             Gate* g = _gate(team);
             if (g) anchor = g->center + _gate_inward(team) * 3.0f;
         }
-        Vec3 base = mm->map ? MapData::to_world(mm->map->nearest_walkable(MapData::to_cell(anchor))) : anchor;
+        Vec3 base = mm->map ? mm->map->to_world(mm->map->nearest_walkable(MapData::to_cell(anchor))) : anchor;
         patrol_point = base + Vec3(_rng.randf_range(-3.0f, 3.0f), 0.0f, _rng.randf_range(-3.0f, 3.0f));
     }
     _set_goal(patrol_point, Goal::PATROL);
@@ -601,7 +601,7 @@ bool AIBrain::_unreachable(const Combatant* c) const {
     if (kit && kit->attack_range() > 3.0f && fdist(a, b) <= kit->attack_range() + c->hit_radius &&
         mm->map->shot_clear(u->center(), c->center()))
         return false;
-    for (int t = 0; t < Defs::team_count; ++t) {
+    for (int t = 0; t < mm->team_count; ++t) {
         if (t == u->team) continue;
         Gate* g = _gate(t);
         if (!g || !g->is_blocking()) continue;

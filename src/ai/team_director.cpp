@@ -21,7 +21,7 @@ TeamDirector::TeamDirector(Arena* match, int team_id)
     : m(match), team(team_id), _rng(0x5eed0000u + uint64_t(team_id)) {}
 
 int TeamDirector::_enemy() const {
-    return Defs::other(team);
+    return m->other(team);
 }
 
 bool TeamDirector::_has_human() const {

@@ -2,8 +2,8 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/scene/cpu_particles_3d.h"
 #include "platform/scene/mesh_instance_3d.h"
@@ -37,10 +37,6 @@ bool bounded(Vec3 v, float limit) {
     return plat::is_finite(v) && std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
 }
 
-const MapData* map() {
-    return MapData::current().get();
-}
-
 // Sparks trailing a fireball or ice shard, attached to the shot itself and not scaled with it.
 void add_trail(plat::Node* parent, Color tint) {
     auto trail = std::make_unique<plat::CpuParticles3D>("Trail");
@@ -72,7 +68,7 @@ void Projectile::setup(Kind k, Combatant* from, Vec3 pos, Vec3 velocity, float d
     vel = velocity;
     damage = dmg;
     life = lifetime;
-    set_position(Vec3(pos.x, MapData::height_at(pos) + HEIGHT, pos.z));
+    set_position(Vec3(pos.x, ground_y(arena, pos) + HEIGHT, pos.z));
     _build_visual();
 }
 
@@ -162,7 +158,7 @@ void Projectile::on_tick(double delta) {
 
 void Projectile::_fly(float delta) {
     Vec3 p = position() + vel * delta;
-    float want = MapData::height_at(p) + HEIGHT;
+    float want = ground_y(arena, p) + HEIGHT;
     p.y = want > p.y ? want : std::max(want, p.y - SINK_SPEED * delta);
     set_position(p);
     life -= delta;
@@ -173,7 +169,7 @@ void Projectile::_straight_step(float delta) {
     Vec3 prev = position();
     _fly(delta);
     if (life <= 0.0f) return _finish(false);
-    const MapData* md = map();
+    const MapData* md = arena->map.get();
     Vec3 p = position();
     if (md && md->is_shot_blocked_at(p)) {
         GameServices::get().play_at("arrow_hit", p, -4.0f);
@@ -198,7 +194,7 @@ void Projectile::_straight_step(float delta) {
 
 void Projectile::_cosmetic_step(float delta) {
     _fly(delta);
-    const MapData* md = map();
+    const MapData* md = arena->map.get();
     Vec3 p = position();
     if (life <= 0.0f || (md && md->is_shot_blocked_at(p))) return _finish(false);
     if (const Level* level = arena->level)

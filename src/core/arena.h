@@ -51,6 +51,7 @@ public:
     Ball* ball = nullptr;
     Unit* player = nullptr; // the fighter this machine steers; none in the demo
     int player_team = 0;
+    int team_count = Defs::MIN_TEAMS; // the teams in play, 2 or 3
     State state = State::INTRO;
     double elapsed = 0.0; // seconds spent PLAYING
     bool demo = false;
@@ -60,6 +61,9 @@ public:
     // (wording, flavour sounds, the camera, flying bodies) take the process-wide generator instead, so what
     // is drawn on screen never changes the course of the match.
     plat::Rng rng;
+
+    // The team `team` raids among the teams in play.
+    int other(int team) const { return Defs::other(team, team_count); }
 
     // Every fighter in unit order, then every whelp in hatch order.
     const std::vector<Combatant*>& combatants() const { return _combatants; }
@@ -130,3 +134,9 @@ public:
 protected:
     std::vector<Combatant*> _combatants;
 };
+
+// The teams in play; an entity that plays on its own (no arena) sees the smallest match.
+int teams_in_play(const Arena* arena);
+// The ground under a point on the arena's map: height 0 for an entity on its own or an arena without a map.
+float ground_y(const Arena* arena, plat::Vec3 point);
+plat::Vec3 on_ground(const Arena* arena, plat::Vec3 point);

@@ -30,12 +30,12 @@ size_t team_slot(int team) {
 
 } // namespace
 
-int Defs::other(int team) {
+int Defs::other(int team, int team_count) {
     int count = team_count > 0 ? team_count : 1;
     return plat::posmod(team + 1, count);
 }
 
-uint32_t Defs::gate_mask(int team) {
+uint32_t Defs::gate_mask(int team, int team_count) {
     uint32_t mask = 0;
     for (int t = 0; t < team_count && t < MAX_TEAMS; ++t) {
         if (t != team) mask |= LAYER_GATE[size_t(t)];

@@ -42,6 +42,7 @@ struct Defs {
     static constexpr float TILE = 2.0f;
     static constexpr float RESPAWN_TIME = 5.0f;
     static constexpr float MAX_ENERGY = 100.0f;
+    static constexpr int MIN_TEAMS = 2;
     static constexpr int MAX_TEAMS = 3;
     static constexpr int RUNE_ESCALATION = 1;
 
@@ -149,14 +150,11 @@ struct Defs {
         {N_("Na-na-na!"), "vo_taunt", "c9a8ff"},
     }};
 
-    // The number of teams of the match that is running or being set up (2 or 3).
-    static inline int team_count = 2;
-
-    // The team `team` raids: whose egg it may take, whose gate and castle it attacks. Every other team is
-    // hostile in combat.
-    static int other(int team);
+    // The team `team` raids among `team_count` teams in play: whose egg it may take, whose gate and castle
+    // it attacks. Every other team is hostile in combat.
+    static int other(int team, int team_count);
     // The gate layer bits of every team in play but `team`.
-    static uint32_t gate_mask(int team);
+    static uint32_t gate_mask(int team, int team_count);
 
     static const std::string& t(std::string_view text);
     static const std::string& class_title(Cls cls, bool upgraded);

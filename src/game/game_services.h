@@ -5,8 +5,10 @@
 #include "platform/core/value.h"
 #include "platform/math/math.h"
 
+#include <memory>
 #include <optional>
 
+class MapData;
 class NetMatchLink;
 
 namespace plat {
@@ -70,6 +72,8 @@ public:
         (void)pos, (void)message, (void)color, (void)size;
     }
     virtual void fx_clear() {}
+    // The map the effects' ground marks lie on, held only as long as its match keeps it.
+    virtual void fx_set_ground(const std::shared_ptr<const MapData>& map) { (void)map; }
 
     // Options.
     virtual void buzz(int msec) { (void)msec; }

@@ -53,7 +53,7 @@ bool Match::is_siege() const {
     return config && config->mode == Defs::Mode::SIEGE;
 }
 int Match::siege_defender() const {
-    return Defs::other(config ? config->siege_attacker : 0);
+    return other(config ? config->siege_attacker : 0);
 }
 bool Match::siege_safe(int egg_team) const {
     return is_siege() && egg_team == config->siege_attacker;

@@ -46,7 +46,7 @@ void Match::_build() {
         rng.set_seed(config->seed);
     else
         rng.randomize();
-    Defs::team_count = config->team_count();
+    team_count = config->team_count();
     config->pad_teams();
     for (size_t t = 0; t < size_t(Defs::MAX_TEAMS); ++t) {
         start_runes[t] = config->start_runes[t];
@@ -54,7 +54,7 @@ void Match::_build() {
     }
     if (is_siege()) _setup_siege_config();
     demo = config->demo;
-    player_team = std::clamp(config->player_team, 0, Defs::team_count - 1);
+    player_team = std::clamp(config->player_team, 0, team_count - 1);
     bool lan = sv.net_in_match();
     net_host = lan && sv.net_is_host();
     net_client = lan && sv.net_is_client();
@@ -63,13 +63,14 @@ void Match::_build() {
     sv.fx_clear();
 
     map = MapCatalog::build(config->map_id);
+    sv.fx_set_ground(map);
     _setup_light();
     auto made_level = std::make_unique<Level>();
     made_level->arena = this;
     level = add_child(std::move(made_level));
     level->build(map);
 
-    for (int t = 0; t < Defs::team_count; ++t) {
+    for (int t = 0; t < team_count; ++t) {
         auto ts = std::make_unique<TeamState>(t, start_resources[size_t(t)]);
         ts->changed.connect([this, t] { _on_team_changed(t); }, this);
         teams.push_back(std::move(ts));

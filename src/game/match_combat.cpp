@@ -128,12 +128,13 @@ void Match::on_gate_damaged(Gate* g) {
     size_t t = size_t(g->team);
     if (t >= _gate_alert_t.size() || _gate_alert_t[t] > 0.0f) return;
     _gate_alert_t[t] = 12.0f;
-    announce(Defs::t("Unser Tor wird angegriffen!"), Defs::team_color(Defs::other(g->team)), false, g->team);
+    announce(Defs::t("Unser Tor wird angegriffen!"), Defs::team_color(other(g->team)),
+             false, g->team);
 }
 
 void Match::on_gate_destroyed(Gate* g, Combatant* src) {
     announce(plat::format(Announcer::line(Announcer::Key::GATE), Defs::team_name(g->team)),
-             Defs::team_color(Defs::other(g->team)), true);
+             Defs::team_color(other(g->team)), true);
     if (src && src == player) _achieve("gate_breaker");
     events.emit(MatchEvents::GateBroken{g, src});
 }
@@ -158,7 +159,7 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
         float dx = rng.randf_range(-1.4f, 1.4f);
         float dz = rng.randf_range(-1.4f, 1.4f);
         auto kit = std::make_unique<Pickup>();
-        kit->setup_kit(u->cls, u->team, MapData::on_ground(at + Vec3(dx, 0.0f, dz)));
+        kit->setup_kit(u->cls, u->team, map->on_ground(at + Vec3(dx, 0.0f, dz)));
         _add_pickup(std::move(kit))->launch(at);
     }
     if (!demo || is_reaper()) {
@@ -169,7 +170,7 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
     u->respawn_t = respawn_delay(u);
 
     std::string killer_name = Defs::t("Umgebung");
-    int killer_team = Defs::other(u->team);
+    int killer_team = other(u->team);
     Unit* ku = dynamic_cast<Unit*>(killer);
     if (ku && !_first_blood && !demo) {
         _first_blood = true;
@@ -203,7 +204,7 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
     }
     events.emit(MatchEvents::Died{killer_name, killer_team, u->display_name, u->team, u, killer});
     if (counts && config && config->mode == Defs::Mode::BRAWL) {
-        int scorer = killer ? killer->team : Defs::other(u->team);
+        int scorer = killer ? killer->team : other(u->team);
         if (scorer >= 0 && scorer < int(teams.size())) {
             int score = ++teams[size_t(scorer)]->score;
             events.emit(MatchEvents::Scored{scorer, MatchEvents::Scored::How::KNOCKOUT, score, ku});
@@ -225,7 +226,7 @@ void Match::explode(Vec3 pos, float radius, float damage, Combatant* src, float 
     });
     // Only the gate and the egg this team raids take the blast; other teams' are left alone.
     if (!src) return;
-    size_t target = size_t(Defs::other(src->team));
+    size_t target = size_t(other(src->team));
     if (level && target < level->gates.size() && level->gates[target]->contains(pos, radius))
         level->gates[target]->take_hit(damage * structure_mult, src);
     if (Egg* e = raided_egg(src->team); e && plat::flat_dist(e->global_position(), pos) < radius + 0.5f)
@@ -320,8 +321,8 @@ bool Match::projectile_hits_structures(Projectile* p, Vec3 prev, Vec3 pos) {
 }
 
 Egg* Match::raided_egg(int team) const {
-    if (!mode_has_raids() || team < 0 || team >= Defs::team_count) return nullptr;
-    size_t target = size_t(Defs::other(team));
+    if (!mode_has_raids() || team < 0 || team >= team_count) return nullptr;
+    size_t target = size_t(other(team));
     return target < eggs.size() ? eggs[target] : nullptr;
 }
 
@@ -333,8 +334,8 @@ Decoy* Match::_decoy_near(const Egg* e, Vec3 point, float radius) const {
 }
 
 void Match::frost_area(int team, Vec3 pos, float radius) {
-    if (team < 0 || team >= Defs::team_count) return;
-    size_t target = size_t(Defs::other(team));
+    if (team < 0 || team >= team_count) return;
+    size_t target = size_t(other(team));
     if (target >= eggs.size()) return;
     Egg* e = eggs[target];
     if (e->rune != Defs::Rune::FIRE || plat::flat_dist(e->global_position(), pos) >= radius + 1.0f) return;
@@ -344,8 +345,8 @@ void Match::frost_area(int team, Vec3 pos, float radius) {
 }
 
 void Match::dispel_illusions(int team, Vec3 pos, float radius) {
-    if (team < 0 || team >= Defs::team_count) return;
-    size_t target = size_t(Defs::other(team));
+    if (team < 0 || team >= team_count) return;
+    size_t target = size_t(other(team));
     if (target >= eggs.size()) return;
     // Each pop takes the decoy out of the egg's list.
     plat::for_each_alive(eggs[target]->decoys, [&](Decoy* d) {
@@ -368,7 +369,7 @@ void Match::knock_loose(Unit* u, Vec3 dir) {
     static constexpr float LOOSE_DIST = 2.5f;
     static constexpr float LOOSE_STUN = 0.4f;
     if (!u) return;
-    Vec3 at = MapData::on_ground(u->global_position() + plat::safe_normalized(plat::flat(dir)) * LOOSE_DIST);
+    Vec3 at = map->on_ground(u->global_position() + plat::safe_normalized(plat::flat(dir)) * LOOSE_DIST);
     switch (u->carry) {
     case Defs::Carry::EGG:
         if (!u->egg) return;

@@ -31,7 +31,7 @@ const char* const SHARD_BLUE = "aef9ff";
 } // namespace
 
 void Match::_setup_eggs() {
-    for (int t = 0; t < Defs::team_count; ++t) {
+    for (int t = 0; t < team_count; ++t) {
         Egg* e = add_actor(std::make_unique<Egg>());
         e->setup(t, t < int(level->nests.size()) ? level->nests[size_t(t)] : nullptr);
         e->energy = std::clamp(config->start_energy[size_t(t)], 0.0f, Defs::MAX_ENERGY);
@@ -42,7 +42,7 @@ void Match::_setup_eggs() {
         e->full.connect([this](Egg* egg) { hatch(egg); }, this);
         eggs.push_back(e);
     }
-    for (int t = 0; t < Defs::team_count; ++t)
+    for (int t = 0; t < team_count; ++t)
         if (start_runes[size_t(t)] != Defs::Rune::NONE)
             eggs[size_t(t)]->set_rune(int(start_runes[size_t(t)]));
 }
@@ -51,7 +51,7 @@ void Match::_setup_ball() {
     if (config->mode != Defs::Mode::BALL) return;
     plat::Vec2i middle = map->nearest_walkable({map->width / 2, map->height / 2});
     ball = add_actor(std::make_unique<Ball>());
-    ball->setup(MapData::to_world(middle));
+    ball->setup(map->to_world(middle));
     ball->pause_t = 1.0f;
     ball->goal.connect([this](int team) { on_goal(team); }, this);
 }
@@ -156,7 +156,7 @@ void Match::on_dragon_expired(Dragon* d) {
 void Match::on_dragon_slain(Dragon* d, Combatant* killer) {
     if (!d) return;
     // The reward goes to the next team in the raid circle, whoever struck the last blow.
-    const int rival = Defs::other(d->team);
+    const int rival = other(d->team);
     if (rival < int(eggs.size())) eggs[size_t(rival)]->add_energy(20.0f);
     events.emit(MatchEvents::DragonSlain{d, killer});
     announce(plat::format(Announcer::line(Announcer::Key::SLAY),

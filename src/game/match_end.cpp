@@ -87,7 +87,7 @@ void Match::_setup_siege_config() {
             GameServices::get().net_in_match() ? int(Defs::Team::AZURE) : config->player_team;
     config->siege_attacker = std::clamp(config->siege_attacker, 0, 1);
     // The defender's bonuses go into this match's own starting values, never into the configuration.
-    size_t def = size_t(Defs::other(config->siege_attacker));
+    size_t def = size_t(other(config->siege_attacker));
     start_runes[def] = Defs::Rune::STONE;
     start_resources[def] += SIEGE_DEFENDER_RESOURCES;
     if (config->time_limit <= 0.0f || config->time_limit > SIEGE_MAX_TIME)
@@ -102,7 +102,7 @@ int Match::_siege_result(bool raided) {
         return raided ? a : siege_defender();
     }
     // Round 2: the sides have switched, so round 1's attacker defends now.
-    int first = Defs::other(a);
+    int first = other(a);
     float f = config->siege_first_time;
     if (t < 0.0f && f < 0.0f) return -1;
     if (t < 0.0f) return first;

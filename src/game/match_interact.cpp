@@ -94,7 +94,7 @@ Interaction Match::find_interaction(Unit* u) const {
     if (u->carry == Carry::EGG) return offer(Kind::PASS, Defs::t("Ei werfen"));
 
     if (mode_has_raids()) {
-        size_t enemy = size_t(Defs::other(team));
+        size_t enemy = size_t(other(team));
         Egg* egg = enemy < eggs.size() ? eggs[enemy] : nullptr;
         if (exists(egg)) {
             if (egg->state == Egg::State::HOME && near(egg->global_position(), pos, EGG_REACH)) {
@@ -274,7 +274,7 @@ void Match::drop_action(Unit* u) {
     }
     case Carry::SHARD:
         u->set_carry(Carry::NONE);
-        _spawn_pickup_shard(MapData::on_ground(pos + plat::safe_normalized(plat::flat(u->facing))));
+        _spawn_pickup_shard(map->on_ground(pos + plat::safe_normalized(plat::flat(u->facing))));
         break;
     case Carry::LOG:
     case Carry::ORE:
@@ -312,7 +312,7 @@ bool Match::place_structure(Unit* u) {
     if (u->team < 0 || u->team >= Defs::MAX_TEAMS) return false;
     const int team = u->team;
     const Vec3 fwd = plat::safe_normalized(plat::flat(u->facing));
-    const Vec3 at = MapData::on_ground(u->global_position() + fwd * PLACE_AHEAD);
+    const Vec3 at = map->on_ground(u->global_position() + fwd * PLACE_AHEAD);
     if (map->is_walk_blocked(MapData::to_cell(at)) || map->is_inside_castle(0, at) ||
         map->is_inside_castle(1, at)) {
         events.emit(MatchEvents::Refused{MatchEvents::Refused::Why::NO_ROOM, u});
@@ -364,7 +364,7 @@ Barricade* Match::barricade_ahead(const Unit* u) const {
 LadderSpot Match::ladder_spot(const Unit* u) const {
     LadderSpot spot;
     if (!u || !map) return spot;
-    const int enemy = Defs::other(u->team);
+    const int enemy = other(u->team);
     if (enemy < 0 || enemy >= Defs::MAX_TEAMS) return spot;
     const CellRect& castle = map->castle_rect[size_t(enemy)];
     const Vec3 pos = u->global_position();
@@ -382,11 +382,11 @@ LadderSpot Match::ladder_spot(const Unit* u) const {
                 while (k < MAX_WALL && map->get_tile(c + dir * (k + 1)) == Defs::Tile::WALL) k += 1;
                 Vec2i land = c + dir * (k + 1);
                 if (!castle.has_cell(land) || map->is_walk_blocked(land)) continue;
-                Vec3 foot = MapData::to_world(c);
+                Vec3 foot = map->to_world(c);
                 float d = plat::flat_dist(pos, foot);
                 if (d >= best) continue;
                 best = d;
-                spot = {true, foot, MapData::to_world(land)};
+                spot = {true, foot, map->to_world(land)};
             }
         }
     return spot;

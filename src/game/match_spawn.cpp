@@ -44,7 +44,7 @@ void Match::_spawn_units() {
         _spawn_roster();
         return;
     }
-    for (int t = 0; t < Defs::team_count; ++t) {
+    for (int t = 0; t < team_count; ++t) {
         std::vector<const char*> names(NAMES[size_t(t)].begin(), NAMES[size_t(t)].end());
         rng.shuffle(names);
         for (int i = 0; i < config->team_size; ++i) {
@@ -70,7 +70,7 @@ void Match::_spawn_roster() {
         const plat::Array& row = row_value.as_array();
         if (row.size() < 4) continue;
         int64_t team = row[0].as_int(-1);
-        if (team < 0 || team >= Defs::team_count) continue;
+        if (team < 0 || team >= team_count) continue;
         int64_t peer = row[3].as_int(-1);
         if (peer < 0) continue;
         bool mine = peer == me;
@@ -174,7 +174,7 @@ Vec3 Match::_spawn_spot(int team, plat::Rng* rng) {
         for (Vec3 off : PROBES)
             if (!map || map->is_walk_blocked(MapData::to_cell(cand + off))) free = false;
         if (free) {
-            cand.y = MapData::height_at(cand);
+            cand.y = map->ground_y(cand);
             return cand;
         }
     }

@@ -134,7 +134,7 @@ void Match::revive(Pickup* soul, Unit* priest) {
     Vec3 at = soul->global_position();
     remove_pickup(soul);
     if (fallen->alive) return;
-    fallen->respawn(MapData::on_ground(at), true);
+    fallen->respawn(map->on_ground(at), true);
     fallen->hp = 0.6f * fallen->max_hp;
     priest->revive_cd = 8.0f;
     priest->healing_done += 0.6f * fallen->max_hp;
@@ -240,17 +240,17 @@ void Match::_on_team_changed(int t) {
 Vec3 Match::_stockpile_at(int team) const {
     if (level && team < int(level->stockpiles.size()))
         return level->stockpiles[size_t(team)]->global_position();
-    return MapData::to_world(map->stockpile[size_t(team)]);
+    return map->to_world(map->stockpile[size_t(team)]);
 }
 
 Vec3 Match::_nest_at(int team) const {
     if (level && team < int(level->nests.size())) return level->nests[size_t(team)]->global_position();
-    return MapData::to_world(map->nest[size_t(team)]);
+    return map->to_world(map->nest[size_t(team)]);
 }
 
 Vec3 Match::_altar_at(int team) const {
     if (level && team < int(level->altars.size())) return level->altars[size_t(team)]->global_position();
-    return MapData::to_world(map->altar[size_t(team)]);
+    return map->to_world(map->altar[size_t(team)]);
 }
 
 void Match::on_outpost_captured(Outpost* op, int team) {
@@ -260,7 +260,7 @@ void Match::on_outpost_captured(Outpost* op, int team) {
     Color light = Defs::team_light(team);
     announce(plat::format(Defs::t("%s erobert!"), op->title), light, true, team);
     announce(plat::format(Defs::t("Die %s erobern %s!"), Defs::team_name(team), op->title), light, false,
-             Defs::other(team));
+             other(team));
     if (player && player->team == team && op->holds(player)) _achieve("outpost");
 }
 

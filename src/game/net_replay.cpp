@@ -186,8 +186,8 @@ constexpr std::array PROJ = {Arg::INT,    Arg::INT,   Arg::POINT, Arg::DIRECTION
 constexpr std::array CORPSE = {Arg::INT, Arg::DIRECTION};
 constexpr std::array INDEX = {Arg::INT};
 
-bool team_in_play(int64_t team) {
-    return team >= 0 && team < Defs::team_count;
+bool team_in_play(const Match& m, int64_t team) {
+    return team >= 0 && team < m.team_count;
 }
 
 bool sound_name(const std::string& name) {
@@ -218,12 +218,12 @@ void replay_sound_at(Match&, const Fields& f, Budget&) {
 
 void replay_announcement(Match& m, const Fields& f, Budget&) {
     const int64_t for_team = f.whole(3);
-    if (for_team != -1 && !team_in_play(for_team)) return;
+    if (for_team != -1 && !team_in_play(m, for_team)) return;
     m.announce(f.text(0, MAX_ANNOUNCEMENT_CHARS), f.color(1), f.at(2).as_bool(), int(for_team));
 }
 
 void replay_kill(Match& m, const Fields& f, Budget&) {
-    if (!team_in_play(f.whole(1)) || !team_in_play(f.whole(3))) return;
+    if (!team_in_play(m, f.whole(1)) || !team_in_play(m, f.whole(3))) return;
     // A knockout on the host: names and teams only, no fighters of this match behind it.
     m.events.emit(MatchEvents::Died{f.text(0, MAX_NAME_CHARS), int(f.whole(1)), f.text(2, MAX_NAME_CHARS),
                                     int(f.whole(3)), nullptr, nullptr});
@@ -252,7 +252,7 @@ void replay_shake(Match& m, const Fields& f, Budget&) {
 
 void replay_flare(Match& m, const Fields& f, Budget&) {
     const int64_t team = f.whole(0);
-    if (!m.level || !team_in_play(team) || team >= int64_t(m.level->altars.size())) return;
+    if (!m.level || !team_in_play(m, team) || team >= int64_t(m.level->altars.size())) return;
     if (Altar* altar = m.level->altars[size_t(team)]) altar->flare_visual();
 }
 

@@ -72,8 +72,8 @@ const Array* row_at(const Array& rows, size_t i, size_t size) {
 }
 
 // The team index of a row item, when it names a team of this match.
-std::optional<int> team_of(const Value& v) {
-    const std::optional<int64_t> t = whole(v, 0, Defs::team_count - 1);
+std::optional<int> team_of(const Value& v, int team_count) {
+    const std::optional<int64_t> t = whole(v, 0, team_count - 1);
     return t ? std::optional<int>(int(*t)) : std::nullopt;
 }
 
@@ -143,7 +143,7 @@ Array NetSync::build() {
     Array gates, racks, shrines, outposts, catapults;
     if (m.level) {
         for (const Gate* g : m.level->gates) gates.emplace_back(Array{g->hp, g->destroyed});
-        for (int t = 0; t < Defs::team_count; ++t) {
+        for (int t = 0; t < m.team_count; ++t) {
             for (Defs::Cls cls : Defs::PLAYABLE_CLASSES) {
                 const WeaponRack* r = m.team_rack(t, cls);
                 racks.emplace_back(r ? Array{r->stock, r->level, r->invested[0], r->invested[1]}
@@ -218,7 +218,7 @@ void NetSync::apply(const Array& snap) {
     const std::optional<double> left = real(match_row[2]);
     const std::optional<double> elapsed = real(match_row[3]);
     const std::optional<bool> overtime = flag(match_row[4]);
-    const std::optional<int64_t> winner = whole(match_row[5], -1, Defs::team_count - 1);
+    const std::optional<int64_t> winner = whole(match_row[5], -1, _match.team_count - 1);
     if (!state || !intro || !left || !elapsed || !overtime || !winner) return;
     static const Array NONE;
     auto list = [&](Slot s) -> const Array& {
@@ -274,7 +274,7 @@ void NetSync::_apply_eggs(const Array& rows) {
 
 void NetSync::_apply_teams(const Array& rows) {
     Match& m = _match;
-    const size_t n = std::min({rows.size(), m.teams.size(), size_t(Defs::team_count)});
+    const size_t n = std::min({rows.size(), m.teams.size(), size_t(m.team_count)});
     for (size_t i = 0; i < n; ++i) {
         const Array* row = row_at(rows, i, 6);
         if (!row) continue;
@@ -312,7 +312,7 @@ void NetSync::_apply_gates(const Array& rows) {
 
 void NetSync::_apply_racks(const Array& rows) {
     size_t i = 0;
-    for (int t = 0; t < Defs::team_count; ++t) {
+    for (int t = 0; t < _match.team_count; ++t) {
         for (Defs::Cls cls : Defs::PLAYABLE_CLASSES) {
             const size_t at = i++;
             WeaponRack* rack = _match.team_rack(t, cls);
@@ -345,8 +345,8 @@ void NetSync::_apply_outposts(const Array& rows) {
     for (size_t i = 0; i < n; ++i) {
         const Array* row = row_at(rows, i, 4);
         if (!row) continue;
-        const std::optional<int64_t> owner = whole((*row)[0], -1, Defs::team_count - 1);
-        const std::optional<int64_t> claim = whole((*row)[1], -1, Defs::team_count - 1);
+        const std::optional<int64_t> owner = whole((*row)[0], -1, _match.team_count - 1);
+        const std::optional<int64_t> claim = whole((*row)[1], -1, _match.team_count - 1);
         const std::optional<double> progress = real((*row)[2]);
         const std::optional<bool> contested = flag((*row)[3]);
         if (!owner || !claim || !progress || !contested) continue;
@@ -361,7 +361,7 @@ void NetSync::_apply_outposts(const Array& rows) {
 void NetSync::_apply_dragons(const Array& rows) {
     Match& m = _match;
     auto make = [&m](const Array& row, int64_t id) -> Dragon* {
-        const std::optional<int> team = team_of(row[1]);
+        const std::optional<int> team = team_of(row[1], m.team_count);
         const std::optional<int64_t> element = whole(row[2], 0, Defs::RUNE_COUNT - 1);
         const std::optional<double> max_hp = real(row[6], 1.0, 1e5);
         if (!team || !element || !max_hp || size_t(*team) >= m.eggs.size()) return nullptr;
@@ -394,7 +394,7 @@ void NetSync::_apply_pickups(const Array& rows) {
         switch (Pickup::Kind(*kind)) {
         case Pickup::Kind::KIT: {
             const std::optional<int64_t> cls = whole(row[2], 0, Defs::CLASS_COUNT - 1);
-            const std::optional<int> team = team_of(row[3]);
+            const std::optional<int> team = team_of(row[3], m.team_count);
             if (!cls || !team) return nullptr;
             made->setup_kit(Defs::Cls(*cls), *team, *pos);
             break;
@@ -402,7 +402,7 @@ void NetSync::_apply_pickups(const Array& rows) {
         case Pickup::Kind::SOUL: {
             // An owner that names no fighter is none.
             const std::optional<int64_t> owner = whole(row[2], 0, int64_t(m.units.size()) - 1);
-            const std::optional<int> team = team_of(row[3]);
+            const std::optional<int> team = team_of(row[3], m.team_count);
             if (!team) return nullptr;
             made->setup_soul(owner ? int(*owner) : -1, *team, *pos);
             break;
@@ -427,7 +427,7 @@ void NetSync::_apply_pickups(const Array& rows) {
 void NetSync::_apply_ladders(const Array& rows) {
     Match& m = _match;
     auto make = [&m](const Array& row, int64_t id) -> Ladder* {
-        const std::optional<int> team = team_of(row[1]);
+        const std::optional<int> team = team_of(row[1], m.team_count);
         const std::optional<Vec3> out = point(row[2]);
         const std::optional<Vec3> in = point(row[3]);
         if (!team || !out || !in) return nullptr;
@@ -452,7 +452,7 @@ void NetSync::_apply_structures(const Array& rows) {
     Match& m = _match;
     auto make = [&m](const Array& row, int64_t id) -> plat::Node3D* {
         const std::optional<int64_t> kind = whole(row[1], 0, 1);
-        const std::optional<int> team = team_of(row[2]);
+        const std::optional<int> team = team_of(row[2], m.team_count);
         const std::optional<Vec3> pos = point(row[3]);
         const std::optional<double> yaw = real(row[4]);
         if (!kind || !team || !pos || !yaw) return nullptr;

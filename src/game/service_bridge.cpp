@@ -69,6 +69,10 @@ void ServiceBridge::fx_clear() {
     if (Fx* f = Fx::instance()) f->clear();
 }
 
+void ServiceBridge::fx_set_ground(const std::shared_ptr<const MapData>& map) {
+    if (Fx* f = Fx::instance()) f->set_ground(map);
+}
+
 void ServiceBridge::buzz(int msec) {
     if (Settings* s = Settings::instance()) s->buzz(msec);
 }

@@ -31,6 +31,7 @@ public:
     void fx_ring(Vec3 pos, float radius, Color color, float duration) override;
     void fx_text(Vec3 pos, const std::string& message, Color color, float size) override;
     void fx_clear() override;
+    void fx_set_ground(const std::shared_ptr<const MapData>& map) override;
 
     void buzz(int msec) override;
     bool damage_numbers() const override;

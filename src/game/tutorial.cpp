@@ -4,8 +4,8 @@
 #include "game/match.h"
 #include "game/team_state.h"
 #include "objective/ball.h"
-#include "platform/core/translation.h"
 #include "objective/egg.h"
+#include "platform/core/translation.h"
 #include "units/unit.h"
 #include "world/altar.h"
 #include "world/gate.h"
@@ -32,7 +32,8 @@ Tutorial::Tutorial(Match& m, bool touch) : _m(m) {
         add("soul", N_("Fallende Kämpfer lassen Seelen zurück: Lauf über eine Seele, um sie aufzunehmen."));
         add("soul_home", N_("Trag die Seele zu deinem Altar – jede Seele ist ein Punkt!"));
     } else if (m.mode_has_raids()) {
-        add("enemy", N_("Dring in die feindliche Burg ein: Brich das Tor auf – oder schleudere dich mit dem Katapult hinüber!"));
+        add("enemy", N_("Dring in die feindliche Burg ein: Brich das Tor auf – oder schleudere dich mit dem "
+                        "Katapult hinüber!"));
         add("steal", N_("Stiehl das Ei: Stell dich daneben und drück Aktion."));
         add("return", N_("Trag das Ei zu deinem Altar! Verbündete neben dir tragen mit."));
     } else {
@@ -64,7 +65,7 @@ bool Tutorial::_team_scored() const {
 
 bool Tutorial::_done(const std::string& id) const {
     const Unit& p = *_m.player;
-    int raid = Defs::other(p.team);
+    int raid = _m.other(p.team);
     if (id == "move") return _walked > WALK;
     if (id == "attack") return _attacked;
     if (id == "gear") return p.cls != Defs::Cls::SQUIRE;
@@ -104,7 +105,7 @@ std::optional<Vec3> Tutorial::target() const {
     const Unit& p = *_m.player;
     const std::string& id = _steps[size_t(index)].id;
     int team = p.team;
-    int raid = Defs::other(team);
+    int raid = _m.other(team);
     const Level& lv = *_m.level;
     auto altar_of = [&lv](int t) -> std::optional<Vec3> {
         for (const Altar* a : lv.altars)

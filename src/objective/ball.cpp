@@ -2,8 +2,8 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/surface_builder.h"
 #include "units/unit.h"
@@ -26,7 +26,7 @@ constexpr Vec3 UP{0.0f, 1.0f, 0.0f};
 
 
 void Ball::_stand(Vec3 p) {
-    set_global_position(Vec3(p.x, MapData::height_at(p) + RADIUS, p.z));
+    set_global_position(Vec3(p.x, ground_y(arena, p) + RADIUS, p.z));
 }
 
 void Ball::setup(Vec3 centre) {
@@ -95,7 +95,7 @@ void Ball::on_tick(double delta) {
     if (m->map) {
         const Vec2i cell = MapData::to_cell(global_position());
         if (m->map->is_walk_blocked(cell)) {
-            _stand(MapData::to_world(m->map->nearest_walkable(cell)));
+            _stand(m->map->to_world(m->map->nearest_walkable(cell)));
             vel = Vec3(0.0f);
         }
     }
@@ -176,7 +176,7 @@ bool Ball::_goal_test() {
         if (!in && m->level && t < int(m->level->gates.size()) && m->level->gates[size_t(t)])
             in = plat::flat_dist(p, m->level->gates[size_t(t)]->center) < GOAL_MOUTH;
         if (in) {
-            goal.emit(Defs::other(t));
+            goal.emit(m->other(t));
             return true;
         }
     }

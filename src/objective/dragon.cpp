@@ -2,8 +2,8 @@
 
 #include "art/dragon_mesh.h"
 #include "art/mats.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "objective/egg.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
@@ -68,7 +68,7 @@ void Dragon::_init(Egg* from_egg, Rune elem, float max_hit_points) {
     hit_radius = 1.0f;
     hit_height = FLY_HEIGHT;
     display_name = Defs::t("Drachenjunges");
-    const Vec3 at = egg ? MapData::on_ground(egg->global_position()) : global_position();
+    const Vec3 at = egg ? on_ground(arena, egg->global_position()) : global_position();
     set_global_position(at);
     _goal = at;
     _net_pos = at;
@@ -149,7 +149,7 @@ Vec3 Dragon::_nest_point(int t) const {
     Arena* m = arena;
     if (m && m->level && t >= 0 && t < int(m->level->nests.size()) && m->level->nests[size_t(t)])
         return m->level->nests[size_t(t)]->global_position();
-    if (m && m->map && t >= 0 && t < Defs::MAX_TEAMS) return MapData::to_world(m->map->nest[size_t(t)]);
+    if (m && m->map && t >= 0 && t < Defs::MAX_TEAMS) return m->map->to_world(m->map->nest[size_t(t)]);
     return global_position();
 }
 
@@ -208,7 +208,7 @@ void Dragon::_host_step(float dt) {
     const float wd = glm::length(way);
     Vec3 p = at;
     if (wd > 0.2f) p += way / wd * std::min(SPEED * dt, wd);
-    p.y += (MapData::height_at(p) - p.y) * 0.15f;
+    p.y += (ground_y(arena, p) - p.y) * 0.15f;
     set_global_position(p);
 
     const Vec3 look = tg ? plat::flat(tg->global_position() - p) : plat::flat(goal - p);
@@ -238,7 +238,7 @@ void Dragon::_host_step(float dt) {
 
 void Dragon::_choose() {
     Arena* m = arena;
-    const int rival = Defs::other(team);
+    const int rival = m->other(team);
     Egg* own_egg = egg;
     Egg* raided = rival >= 0 && rival < int(m->eggs.size()) ? m->eggs[size_t(rival)] : nullptr;
     const Vec3 home = _nest_point(team);

@@ -2,8 +2,8 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "objective/decoy.h"
 #include "objective/dragon.h"
 #include "platform/core/format.h"
@@ -52,10 +52,14 @@ bool Egg::_altar_point(int t, Vec3& out) const {
         return true;
     }
     if (m->map && t < m->map->teams) {
-        out = MapData::to_world(m->map->altar[size_t(t)]);
+        out = m->map->to_world(m->map->altar[size_t(t)]);
         return true;
     }
     return false;
+}
+
+bool Egg::_is_rival(int other_team) const {
+    return Defs::other(other_team, teams_in_play(arena)) == team;
 }
 
 Vec3 Egg::_walkable(Vec3 p) const {
@@ -63,7 +67,7 @@ Vec3 Egg::_walkable(Vec3 p) const {
     if (!m || !m->map) return p;
     plat::Vec2i cell = MapData::to_cell(p);
     if (!m->map->is_walk_blocked(cell)) return p;
-    return MapData::to_world(m->map->nearest_walkable(cell));
+    return m->map->to_world(m->map->nearest_walkable(cell));
 }
 
 void Egg::setup(int team_id, Nest* home_nest) {
@@ -148,7 +152,7 @@ void Egg::drop(Vec3 point) {
     state = State::DROPPED;
     drop_return = DROP_RETURN;
     Vec3 spot = _walkable(point);
-    spot.y = MapData::height_at(spot) + 0.05f;
+    spot.y = ground_y(arena, spot) + 0.05f;
     _place(spot);
     if (_beacon) _beacon->show();
     GameServices& sv = GameServices::get();
@@ -177,7 +181,7 @@ void Egg::throw_to(Vec3 target) {
         target = Vec3(from.x + off.x, target.y, from.z + off.z);
     }
     target = _walkable(target);
-    _fly_to = MapData::on_ground(target);
+    _fly_to = on_ground(arena, target);
     _fly_dur = std::clamp(plat::flat_dist(_fly_from, _fly_to) / 14.0f, 0.3f, 0.8f);
     _flight = egg_span(_fly_dur);
     GameServices& sv = GameServices::get();

@@ -137,7 +137,7 @@ private:
     friend class Decoy;
 
     Vec3 _nest_point() const;
-    bool _is_rival(int other_team) const { return Defs::other(other_team) == team; }
+    bool _is_rival(int other_team) const;
     bool _altar_point(int t, Vec3& out) const;
     Vec3 _walkable(Vec3 p) const;
     void _place(Vec3 p) { set_global_position(p); }

@@ -26,7 +26,8 @@ std::shared_ptr<const plat::AudioStream> load(const std::string& relative, bool 
 Audio::Audio(plat::AudioServer& server) : Node("Audio"), _server(server) {
     set_process_mode(ProcessMode::ALWAYS);
     _now_msec = [] { return plat::ticks_msec(); };
-    _rng.randomize();
+    // Seeded from the process-wide generator: a run that seeds it repeats its pitch variations.
+    _rng.set_seed(plat::Rng::global().randi());
     _server.add_bus(MUSIC_BUS);
     _server.add_bus(SFX_BUS);
     // Names come from the tables above only; a missing file leaves its name silent.

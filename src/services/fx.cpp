@@ -88,7 +88,8 @@ std::shared_ptr<plat::Mesh> Fx::_splat_shape(int variant) {
 }
 
 Fx::Fx() : Node3D("Fx") {
-    _rng.randomize();
+    // Seeded from the process-wide generator, as the particle emitters are: a run that seeds it repeats.
+    _rng.set_seed(plat::Rng::global().randi());
     _root = add_child(std::make_unique<plat::Node3D>("FxRoot"));
     for (int k = 0; k < KIND_COUNT; ++k) {
         const KindDef& d = KINDS[size_t(k)];
@@ -292,7 +293,8 @@ void Fx::_splat(Vec3 pos, float size) {
                                                 Color{0.4f, 0.34f, 0.27f, 1.0f}};
     Color shade = _gore() ? REDS[size_t(i) % REDS.size()] : BROWNS[size_t(i) % BROWNS.size()];
     s.node->set_material_override(Mats::glow(shade, 1.0f));
-    float ground = MapData::height_at(pos);
+    const std::shared_ptr<const MapData> map = _ground.lock();
+    const float ground = map ? map->ground_y(pos) : 0.0f;
     s.node->set_position(Vec3(pos.x, ground + 0.045f + float(i) * 0.0004f, pos.z));
     s.node->set_rotation(Vec3(0.0f, _rng.randf_range(0.0f, plat::TAU), 0.0f));
     s.age = 0.0f;

@@ -16,6 +16,8 @@
 #include "platform/scene/standard_material.h"
 #include "services/service.h"
 
+class MapData;
+
 // The short visual effects of the 3D world: particle bursts of ten kinds, expanding rings, ground splats
 // and floating texts. Everything comes from pools built once, used in rotation, so showing an effect
 // creates and frees nothing; the oldest effect of a pool is taken over when it is full. On a LAN host each
@@ -87,6 +89,9 @@ public:
     void text(plat::Vec3 pos, std::string_view msg, plat::Color color = plat::Color{1.0f, 1.0f, 1.0f, 1.0f},
               float size = 1.0f);
     void splat(plat::Vec3 pos, float size = 1.0f);
+    // The map whose ground splats lie on: the running match's. Held weakly, so once that match is gone
+    // splats lie at height 0 again instead of on a map nobody plays.
+    void set_ground(std::weak_ptr<const MapData> map) { _ground = std::move(map); }
     // Hides and drops everything; never sent to clients.
     void clear();
 
@@ -137,4 +142,5 @@ private:
     std::vector<Splat> _splats;
     int _splat_cursor = 0;
     plat::Rng _rng;
+    std::weak_ptr<const MapData> _ground;
 };

@@ -169,7 +169,6 @@ void Net::start_match() {
     if (_role != Role::HOST) return;
     MatchConfig config;
     config.apply_dict(settings);
-    Defs::team_count = config.team_count();
     const Dict match_settings = settings;
     const Array match_roster = _build_roster(config);
     const int64_t generation = _generation + 1;

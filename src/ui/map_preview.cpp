@@ -18,7 +18,7 @@ std::map<std::string, MapPreview::Entry, std::less<>>& MapPreview::_cache() {
 void MapPreview::show_map(const std::string& id, int team) {
     auto it = _cache().find(id);
     if (it == _cache().end()) {
-        std::shared_ptr<MapData> map = MapCatalog::build_preview(id);
+        std::shared_ptr<MapData> map = MapCatalog::build(id);
         Entry entry{map, map ? MapPicture::make_texture(*map) : nullptr};
         it = _cache().emplace(id, std::move(entry)).first;
     }

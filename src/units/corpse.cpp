@@ -1,8 +1,8 @@
 #include "units/corpse.h"
 
 #include "art/char_model.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "platform/core/rng.h"
 #include "platform/scene/scene_duplicate.h"
 #include "units/unit.h"
@@ -49,6 +49,7 @@ Corpse* Corpse::spawn(Unit* from, Vec3 dir) {
     auto body = std::make_unique<Corpse>();
     body->add_child(std::move(copy));
     Corpse* c = m->add_actor(std::move(body));
+    c->_ground = m->map;
     c->set_global_position(from->global_position());
 
     Vec3 fling = plat::flat(dir);
@@ -73,7 +74,7 @@ void Corpse::_fly(float dt) {
     _vel.y -= GRAVITY * dt;
     Vec3 p = position() + _vel * dt;
     set_rotation(rotation() + _spin * dt);
-    float ground = MapData::height_at(p);
+    float ground = _ground ? _ground->ground_y(p) : 0.0f;
     if (p.y <= ground && _vel.y < 0.0f) {
         p.y = ground;
         _bounces += 1;

@@ -3,6 +3,9 @@
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 
+#include <memory>
+
+class MapData;
 class Unit;
 
 // The death body: a copy of a fallen fighter's figure, flung away from the killer, tumbling, bouncing
@@ -32,6 +35,7 @@ private:
     void _fly(float dt);
     void _rest(float dt);
 
+    std::shared_ptr<const MapData> _ground; // the map of the match it fell in
     plat::Vec3 _vel{0.0f};
     plat::Vec3 _spin{0.0f};
     int _bounces = 0;

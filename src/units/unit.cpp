@@ -1,7 +1,7 @@
 #include "units/unit.h"
 
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "objective/egg.h"
 #include "units/kits/class_kit.h"
 #include "world/map_data.h"
@@ -100,7 +100,7 @@ float Unit::move_speed() const {
 }
 
 uint32_t Unit::walk_mask() const {
-    return Defs::LAYER_WORLD | Defs::LAYER_WATER | Defs::gate_mask(team);
+    return Defs::LAYER_WORLD | Defs::LAYER_WATER | Defs::gate_mask(team, teams_in_play(arena));
 }
 
 float Unit::horizontal_speed() const {

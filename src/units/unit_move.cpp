@@ -1,5 +1,5 @@
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "platform/core/node_snapshot.h"
 #include "platform/core/rng.h"
 #include "units/kits/class_kit.h"
@@ -32,7 +32,7 @@ void Unit::_move(float d, Vec3 dir) {
     set_velocity(vel);
 
     Vec3 p = global_position();
-    p.y = MapData::height_at(p);
+    p.y = ground_y(arena, p);
     set_global_position(p);
     _update_wading(d);
     knockback *= std::exp(-9.0f * d);
@@ -71,7 +71,7 @@ Vec3 Unit::_separation() const {
 void Unit::_update_wading(float d) {
     bool was = wading;
     Vec3 p = global_position();
-    const auto& map = MapData::current();
+    const MapData* map = arena ? arena->map.get() : nullptr;
     wading = map && map->get_tile(MapData::to_cell(p)) == Defs::Tile::FORD;
     if (!wading) return;
     GameServices& sv = GameServices::get();
@@ -93,7 +93,7 @@ void Unit::start_transit(Vec3 to, float duration, float arc, bool spin, bool sla
     if (!std::isfinite(to.x) || !std::isfinite(to.z)) return;
     if (!std::isfinite(duration) || duration < 0.01f) duration = 0.01f;
     transit_from = global_position();
-    transit_to = Vec3(to.x, MapData::height_at(to), to.z);
+    transit_to = Vec3(to.x, ground_y(arena, to), to.z);
     transit_dur = transit_t = duration;
     transit_arc = std::isfinite(arc) ? arc : 0.0f;
     transit_spin = spin;

@@ -259,7 +259,7 @@ void Unit::_net_predict(float d) {
     set_velocity(_vel);
     move_and_slide(d);
     Vec3 p = global_position();
-    p.y = MapData::height_at(p);
+    p.y = ground_y(arena, p);
     if (glm::length(p - _net_pos) > NET_SNAP_OWN) {
         p = _net_pos;
     } else {

@@ -104,9 +104,9 @@ bool model_bounds(const plat::Node* node, plat::AABB& out, bool& any) {
     return any;
 }
 
-// The castle baked in square pieces of CastleBuilder::PIECE_CELLS cells a side, counted from the wall ring's north-west
-// corner, so that only the pieces in view (or throwing their shadow into it) are drawn. Each piece has
-// its shadow's stand-in: the wall blocks, merlons and gate towers without stones or banners. The carpets
+// The castle baked in square pieces of CastleBuilder::PIECE_CELLS cells a side, counted from the wall ring's
+// north-west corner, so that only the pieces in view (or throwing their shadow into it) are drawn. Each piece
+// has its shadow's stand-in: the wall blocks, merlons and gate towers without stones or banners. The carpets
 // are one more piece, which throws no shadow.
 class CastlePieces {
 public:
@@ -311,7 +311,7 @@ void CastleBuilder::build_structures(Level& level, int team) {
 
     auto gate = std::make_unique<Gate>();
     gate->arena = level.arena;
-    gate->setup(team, map.gate_cells[t]);
+    gate->setup(team, map.gate_cells[t], &map);
     level.gates.push_back(level.add_child(std::move(gate)));
 
     const CellRect& r = map.castle_rect[t];
@@ -319,21 +319,21 @@ void CastleBuilder::build_structures(Level& level, int team) {
     for (const MapData::Rack& entry : map.racks[t]) {
         auto rack = std::make_unique<WeaponRack>();
         rack->arena = level.arena;
-        rack->setup(team, entry.cls, MapData::to_world(entry.cell));
+        rack->setup(team, entry.cls, map.to_world(entry.cell));
         if (entry.cell.y > centre_row) rack->set_rotation(Vec3(0.0f, PI, 0.0f));
         level.racks[t].emplace_back(entry.cls, level.add_child(std::move(rack)));
     }
 
     auto forge = std::make_unique<RuneForge>();
-    forge->setup(team, MapData::to_world(map.forge[t]));
+    forge->setup(team, map.to_world(map.forge[t]));
     level.forges.push_back(level.add_child(std::move(forge)));
     auto stockpile = std::make_unique<Stockpile>();
-    stockpile->setup(team, MapData::to_world(map.stockpile[t]));
+    stockpile->setup(team, map.to_world(map.stockpile[t]));
     level.stockpiles.push_back(level.add_child(std::move(stockpile)));
     auto nest = std::make_unique<Nest>();
-    nest->setup(team, MapData::to_world(map.nest[t]));
+    nest->setup(team, map.to_world(map.nest[t]));
     level.nests.push_back(level.add_child(std::move(nest)));
     auto altar = std::make_unique<Altar>();
-    altar->setup(team, MapData::to_world(map.altar[t]));
+    altar->setup(team, map.to_world(map.altar[t]));
     level.altars.push_back(level.add_child(std::move(altar)));
 }

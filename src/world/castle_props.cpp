@@ -45,13 +45,13 @@ bool CastleProps::castle_prop(plat::SurfaceBuilder& props, const MapData& map, V
             return false;
     }
     if (Level::_h(cell.x + 31, cell.y + 17) > 0.12f) return false;
-    supplies(props, MapData::to_world(cell), cell);
+    supplies(props, map.to_world(cell), cell);
     return true;
 }
 
 bool CastleProps::outdoor_prop(plat::SurfaceBuilder& props, const MapData& map, Vec2i cell) {
     const float roll = Level::_h(cell.x + 7, cell.y + 91);
-    const Vec3 p = MapData::to_world(cell);
+    const Vec3 p = map.to_world(cell);
     if (neighbours_of(map, cell, Tile::WALL, true) > 0 && roll < 0.14f) {
         supplies(props, p, cell);
         return true;

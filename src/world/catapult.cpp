@@ -2,9 +2,9 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
+#include "core/arena.h"
 #include "core/defs.h"
 #include "game/game_services.h"
-#include "core/arena.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/surface_builder.h"
 #include "units/unit.h"
@@ -32,7 +32,7 @@ Vec3 Catapult::shot_dir(Vec3 aim) const {
     Vec3 fwd = global_transform().basis.xform(Vec3(0.0f, 0.0f, 1.0f));
     Arena* m = arena;
     if (m && m->level) {
-        Vec3 to = plat::flat(m->level->spawn_point(Defs::other(team)) - me);
+        Vec3 to = plat::flat(m->level->spawn_point(m->other(team)) - me);
         if (glm::length(to) > 1e-4f) fwd = to;
     }
     fwd = plat::safe_normalized(plat::flat(fwd));
@@ -49,9 +49,8 @@ Vec3 Catapult::landing(Vec3 aim) const {
     const Vec3 aimed = global_position() + shot_dir(aim) * RANGE;
     plat::Vec2i cell = MapData::to_cell(aimed);
     Arena* m = arena;
-    const MapData* map = m && m->map ? m->map.get() : MapData::current().get();
-    if (map) cell = map->nearest_walkable(cell);
-    return MapData::to_world(cell);
+    if (!m || !m->map) return on_ground(m, MapData::cell_centre(cell));
+    return m->map->to_world(m->map->nearest_walkable(cell));
 }
 
 bool Catapult::launch(Unit* u, Vec3 aim) {

@@ -2,10 +2,10 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
+#include "core/arena.h"
 #include "core/defs.h"
 #include "game/announcer.h"
 #include "game/game_services.h"
-#include "core/arena.h"
 #include "game/team_state.h"
 #include "platform/core/format.h"
 #include "platform/core/rng.h"
@@ -27,15 +27,15 @@ Vec3 lifted(Vec3 p, float up) {
 
 } // namespace
 
-void Gate::setup(int team_id, const std::vector<Vec2i>& gate_cells) {
+void Gate::setup(int team_id, const std::vector<Vec2i>& gate_cells, const MapData* map) {
     team = std::clamp(team_id, 0, Defs::MAX_TEAMS - 1);
     cells = gate_cells;
     const float span = Defs::TILE * float(std::max<size_t>(cells.size(), 1));
-    if (!cells.empty()) center = (MapData::to_world(cells.front()) + MapData::to_world(cells.back())) * 0.5f;
+    auto ground = [map](Vec2i c) { return map ? map->to_world(c) : MapData::cell_centre(c); };
+    if (!cells.empty()) center = (ground(cells.front()) + ground(cells.back())) * 0.5f;
     half_extent = Vec3(Defs::TILE * 0.5f, HEIGHT * 0.5f, span * 0.5f);
     set_position(center);
     add_box(Vec3(0.0f, HEIGHT * 0.5f, 0.0f), Vec3(Defs::TILE, HEIGHT, span));
-    const std::shared_ptr<const MapData>& map = MapData::current();
     _build_visuals(map && map->gate_dir[size_t(team)] < 0 ? -1 : 1);
     // A wall without gate cells has nothing to close.
     if (cells.empty()) open_for_good();

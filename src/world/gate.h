@@ -12,6 +12,7 @@
 #include <vector>
 
 class Arena;
+class MapData;
 class Combatant;
 class TeamState;
 class Unit;
@@ -61,8 +62,9 @@ public:
 
     // Fills the gate from its cells (a straight north-south run, first cell northmost), places it at their
     // middle on the ground, sets its layer and builds its box and visuals. Called once, before it enters
-    // the level; the current map gives heights and the side the castle opens to.
-    void setup(int team_id, const std::vector<Vec2i>& gate_cells);
+    // the level; the map gives heights and the side the castle opens to (without one: flat ground, the
+    // castle opening toward +x).
+    void setup(int team_id, const std::vector<Vec2i>& gate_cells, const MapData* map = nullptr);
 
     bool is_blocking() const { return !destroyed; }
     float hp_ratio() const { return plat::clamp(hp / MAX_HP, 0.0f, 1.0f); }

@@ -31,8 +31,7 @@ void Landmarks::build(Level& level) {
         std::vector<std::pair<float, int>> columns = {{mark.c.x, 0}};
         if (map.teams == 2) columns.push_back({float(map.width - 1) - mark.c.x, 1});
         for (auto [x, side] : columns) {
-            const Vec3 p =
-                MapData::on_ground(Vec3((x + 0.5f) * Defs::TILE, 0.0f, (mark.c.y + 0.5f) * Defs::TILE));
+            const Vec3 p = map.on_ground(Vec3((x + 0.5f) * Defs::TILE, 0.0f, (mark.c.y + 0.5f) * Defs::TILE));
             draw(s, mark.type, p, side);
         }
     }

@@ -58,7 +58,7 @@ void Level::build(std::shared_ptr<const MapData> md) {
     for (Vec2i cell : map->shrines) {
         auto shrine = std::make_unique<Shrine>();
         shrine->arena = arena;
-        shrine->setup(MapData::to_world(cell));
+        shrine->setup(map->to_world(cell));
         shrines.push_back(add_child(std::move(shrine)));
     }
     actors = add_child(std::move(actor_parent));
@@ -72,7 +72,7 @@ std::vector<Vec3> Level::find_path(int team, Vec3 from, Vec3 to) const {
     Vec2i b = map->nearest_walkable(goal_cell);
     if (!map->in_bounds(a) || !map->in_bounds(b)) return out;
     for (plat::Vec2 p : nav[size_t(team)].find_point_path(a, b, true))
-        out.push_back(MapData::on_ground(Vec3(p.x, 0.0f, p.y)));
+        out.push_back(map->on_ground(Vec3(p.x, 0.0f, p.y)));
     if (!out.empty() && b == goal_cell && !map->is_walk_blocked(goal_cell))
         out.back() = Vec3(to.x, 0.0f, to.z);
     return out;
@@ -83,12 +83,12 @@ void Level::_build_catapult(int team) {
     auto made = std::make_unique<Catapult>();
     made->arena = arena;
     Catapult* catapult = add_child(std::move(made));
-    catapult->setup(team, int(catapults.size()), MapData::to_world(spot.cell),
+    catapult->setup(team, int(catapults.size()), map->to_world(spot.cell),
                     Vec3(float(-spot.inward.x), 0.0f, float(-spot.inward.y)));
     catapults.push_back(catapult);
 }
 
 Vec3 Level::spawn_point(int team) const {
     if (!map || team < 0 || team >= map->teams || team >= Defs::MAX_TEAMS) return Vec3(0.0f);
-    return MapData::to_world(map->spawn[size_t(team)]);
+    return map->to_world(map->spawn[size_t(team)]);
 }

@@ -67,8 +67,8 @@ public:
     std::vector<Shrine*> shrines;   // order of the map's shrines
     plat::Node3D* actors = nullptr; // "Actors", the last child: parent of every run-time actor
 
-    // Builds everything from the map, once; MapData::current() must be this map. A second call and a
-    // null map do nothing.
+    // Builds everything from the map, once: every structure stands on this map's ground. A second call and
+    // a null map do nothing.
     void build(std::shared_ptr<const MapData> md);
 
     // A walkable route on the team's grid from the walkable cell nearest `from` to the one nearest `to`,

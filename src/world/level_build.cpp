@@ -71,7 +71,7 @@ void Level::_build_nav() {
             }
         }
         // Only the raided team's gate costs more; the own gate and a third team's keep weight 1.
-        int enemy = Defs::other(team);
+        int enemy = Defs::other(team, map->teams);
         if (enemy >= 0 && enemy < Defs::MAX_TEAMS)
             for (Vec2i c : map->gate_cells[size_t(enemy)]) grid.set_weight(c, ENEMY_GATE_WEIGHT);
     }

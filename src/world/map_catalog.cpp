@@ -242,9 +242,5 @@ bool MapCatalog::allows(std::string_view id, Defs::Mode mode) {
 }
 
 std::shared_ptr<MapData> MapCatalog::build(std::string_view id) {
-    return MapGen::generate(get_def(id), true);
-}
-
-std::shared_ptr<MapData> MapCatalog::build_preview(std::string_view id) {
-    return MapGen::generate(get_def(id), false);
+    return MapGen::generate(get_def(id));
 }

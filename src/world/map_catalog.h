@@ -20,8 +20,6 @@ struct MapCatalog {
     static const plat::Dict& get_def(std::string_view id);
     static bool has(std::string_view id);
     static bool allows(std::string_view id, Defs::Mode mode);
-    // A newly generated map for a match; it becomes MapData::current().
+    // A newly generated map of the id (for a match or a menu preview; each gets its own).
     static std::shared_ptr<MapData> build(std::string_view id);
-    // A newly generated map for a menu preview; MapData::current() (the running match's map) is kept.
-    static std::shared_ptr<MapData> build_preview(std::string_view id);
 };

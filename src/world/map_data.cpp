@@ -33,36 +33,12 @@ MapData::MapData(int w, int h) : width(std::max(w, 1)), height(std::max(h, 1)) {
     corner_h.assign(size_t(width + 1) * size_t(height + 1), 0.0f);
 }
 
-std::shared_ptr<const MapData>& MapData::_current() {
-    static std::shared_ptr<const MapData> map;
-    return map;
-}
-
-const std::shared_ptr<const MapData>& MapData::current() {
-    return _current();
-}
-
-void MapData::set_current(std::shared_ptr<const MapData> map) {
-    _current() = std::move(map);
-}
-
 Vec2i MapData::to_cell(Vec3 point) {
     return Vec2i(cell_coord(point.x), cell_coord(point.z));
 }
 
-Vec3 MapData::to_world(Vec2i cell) {
-    Vec3 p((float(cell.x) + 0.5f) * Defs::TILE, 0.0f, (float(cell.y) + 0.5f) * Defs::TILE);
-    p.y = height_at(p);
-    return p;
-}
-
-float MapData::height_at(Vec3 point) {
-    const auto& map = _current();
-    return map ? map->ground_y(point) : 0.0f;
-}
-
-Vec3 MapData::on_ground(Vec3 point) {
-    return Vec3(point.x, height_at(point), point.z);
+Vec3 MapData::to_world(Vec2i cell) const {
+    return on_ground(cell_centre(cell));
 }
 
 bool MapData::blocks_walk(Tile tile) {

@@ -79,16 +79,14 @@ public:
     float arena_r = 0.0f;
     bool open_gates = false;
 
-    // The map of the running match: the generator makes each match map current, while a map made only for a
-    // preview is not. The class-wide ground queries read it; with none they answer height 0.
-    static const std::shared_ptr<const MapData>& current();
-    static void set_current(std::shared_ptr<const MapData> map);
-
     static Vec2i to_cell(Vec3 point);
-    // The cell's centre at the ground height of the current map.
-    static Vec3 to_world(Vec2i cell);
-    static float height_at(Vec3 point);
-    static Vec3 on_ground(Vec3 point);
+    // The cell's centre at height 0.
+    static Vec3 cell_centre(Vec2i cell) {
+        return Vec3((float(cell.x) + 0.5f) * Defs::TILE, 0.0f, (float(cell.y) + 0.5f) * Defs::TILE);
+    }
+    // The cell's centre on this map's ground.
+    Vec3 to_world(Vec2i cell) const;
+    Vec3 on_ground(Vec3 point) const { return Vec3(point.x, ground_y(point), point.z); }
 
     static bool blocks_walk(Tile tile);
     static bool blocks_shot(Tile tile);
@@ -130,7 +128,4 @@ public:
     Vec2i nearest_walkable(Vec2i cell) const;
 
     int index(Vec2i cell) const { return cell.y * width + cell.x; }
-
-private:
-    static std::shared_ptr<const MapData>& _current();
 };

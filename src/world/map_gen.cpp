@@ -54,7 +54,7 @@ std::string cell_text(Vec2i c) {
 
 } // namespace
 
-std::shared_ptr<MapData> MapGen::generate(const Dict& def, bool make_current) {
+std::shared_ptr<MapData> MapGen::generate(const Dict& def) {
     bool three = int_of(def, "teams", 2) == 3;
     int w = std::clamp(int_of(def, "w", three ? 66 : 67), 8, 512);
     int h = std::clamp(int_of(def, "h", three ? 60 : 36), 8, 512);
@@ -68,7 +68,6 @@ std::shared_ptr<MapData> MapGen::generate(const Dict& def, bool make_current) {
     } else {
         _generate_two(ctx);
     }
-    if (make_current) MapData::set_current(map);
     return map;
 }
 

@@ -37,9 +37,8 @@ struct MapGen {
     // clang-format on
     static constexpr plat::Vec2i CASTLE_ORIGIN{2, 10};
 
-    // A new map from the definition. With make_current (a match map) it also becomes MapData::current();
-    // a menu preview passes false so that the running match keeps its own map.
-    static std::shared_ptr<MapData> generate(const plat::Dict& def, bool make_current = true);
+    // A new map from the definition.
+    static std::shared_ptr<MapData> generate(const plat::Dict& def);
 
     // Cells reachable on foot from `start` by side steps (1 = reachable, row-major); the start is
     // included even when it is blocked.

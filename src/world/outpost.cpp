@@ -2,8 +2,8 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "platform/core/format.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/surface_builder.h"
@@ -52,7 +52,7 @@ std::string Outpost::_compass(const MapData& map, Vec2i c) {
 void Outpost::setup(const MapData& map, Vec2i at_cell, int at_index) {
     cell = at_cell;
     index = at_index;
-    set_global_position(MapData::to_world(cell));
+    set_global_position(map.to_world(cell));
     title = plat::format(Defs::t("Außenposten %s"), _compass(map, cell));
     stand_points.clear();
     const int lvl = map.get_elev(cell);
@@ -63,12 +63,11 @@ void Outpost::setup(const MapData& map, Vec2i at_cell, int at_index) {
             if (std::sqrt(float(dx * dx + dy * dy)) * Defs::TILE > RADIUS - 0.6f) continue;
             if (map.is_walk_blocked(n) || map.get_elev(n) != lvl || map.get_tile(n) == Defs::Tile::RAMP)
                 continue;
-            stand_points.push_back(MapData::to_world(n));
+            stand_points.push_back(map.to_world(n));
         }
     }
-    if (stand_points.empty())
-        stand_points.push_back(MapData::to_world(map.nearest_walkable(cell + Vec2i(0, 1))));
-    _build();
+    if (stand_points.empty()) stand_points.push_back(map.to_world(map.nearest_walkable(cell + Vec2i(0, 1))));
+    _build(map);
     _animate();
 }
 
@@ -110,7 +109,7 @@ void Outpost::_capture(float delta) {
     for (const Unit* u : m->units)
         if (u->team >= 0 && u->team < Defs::MAX_TEAMS && holds(u)) counts[size_t(u->team)] += 1;
     int present = 0, t = -1;
-    for (int k = 0; k < std::clamp(Defs::team_count, 0, Defs::MAX_TEAMS); ++k) {
+    for (int k = 0; k < std::clamp(m->team_count, 0, Defs::MAX_TEAMS); ++k) {
         if (counts[size_t(k)] <= 0) continue;
         present += 1;
         t = k;
@@ -189,7 +188,7 @@ void Outpost::_animate() {
         }
 }
 
-void Outpost::_build() {
+void Outpost::_build(const MapData& map) {
     const Color wood = Color::hex("8a5c34");
     plat::SurfaceBuilder s;
     auto piece = [&](const Meshes::MeshPtr& mesh, Vec3 at, Vec3 scale, Color c, Vec3 euler = Vec3(0.0f)) {
@@ -234,7 +233,7 @@ void Outpost::_build() {
     for (int i = 0; i < 4; ++i) {
         float a = PI * 0.25f + float(i) * PI * 0.5f;
         Vec3 at(std::cos(a) * (RADIUS - 0.2f), 0.0f, std::sin(a) * (RADIUS - 0.2f));
-        at.y = MapData::height_at(me + at) - me.y;
+        at.y = map.ground_y(me + at) - me.y;
         Meshes::part(this, Meshes::cylinder(5), Mats::solid(Color::hex("5a3b26")),
                      at + Vec3(0.0f, 0.65f, 0.0f), Vec3(0.1f, 1.3f, 0.1f));
         Meshes::part(this, Meshes::cylinder(7, 0.21f / 0.52f, 0.26f / 0.52f),

@@ -80,7 +80,7 @@ private:
     void _capture(float delta);
     void _heal(float delta);
     void _animate();
-    void _build();
+    void _build(const MapData& map);
 
     float _anim_t = 0.0f;
     float _heal_fx_t = 0.0f;

@@ -3,8 +3,8 @@
 #include "art/char_model.h"
 #include "art/mats.h"
 #include "art/meshes.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "world/map_data.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ void Pickup::setup_soul(int unit_index, int soul_team, Vec3 pos) {
 }
 
 void Pickup::_place(Vec3 pos) {
-    set_position(MapData::on_ground(pos));
+    set_position(on_ground(arena, pos));
     life = LIFE[size_t(kind)];
     _visual = add_child(std::make_unique<plat::Node3D>("Visual"));
     auto* ring = Meshes::part(this, Meshes::ring(0.42f / 0.6f), Mats::ghost(Color{1.0f, 1.0f, 0.8f, 0.45f}),

@@ -2,8 +2,8 @@
 
 #include "art/mats.h"
 #include "art/meshes.h"
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "platform/core/files.h"
 #include "platform/image/image.h"
 #include "platform/image/texture_2d.h"
@@ -109,12 +109,12 @@ std::shared_ptr<const plat::Mesh> pack_mesh(const std::string& name) {
 
 } // namespace
 
-void ResourceField::add_tree(Vec2i cell, plat::Rng& rng) {
+void ResourceField::add_tree(const MapData& map, Vec2i cell, plat::Rng& rng) {
     Node_ n;
     n.cell = cell;
     float ox = rng.randf_range(-0.3f, 0.3f);
     float oz = rng.randf_range(-0.3f, 0.3f);
-    n.pos = MapData::to_world(cell) + Vec3(ox, 0.0f, oz);
+    n.pos = map.to_world(cell) + Vec3(ox, 0.0f, oz);
     n.is_tree = true;
     n.pine = rng.randf() < 0.55f;
     float scale = rng.randf_range(0.85f, 1.2f);
@@ -129,12 +129,12 @@ void ResourceField::add_tree(Vec2i cell, plat::Rng& rng) {
     if (_shown) _show();
 }
 
-void ResourceField::add_ore(Vec2i cell, plat::Rng& rng) {
+void ResourceField::add_ore(const MapData& map, Vec2i cell, plat::Rng& rng) {
     Node_ n;
     n.cell = cell;
     float ox = rng.randf_range(-0.2f, 0.2f);
     float oz = rng.randf_range(-0.2f, 0.2f);
-    n.pos = MapData::to_world(cell) + Vec3(ox, 0.0f, oz);
+    n.pos = map.to_world(cell) + Vec3(ox, 0.0f, oz);
     n.is_tree = false;
     float turn = rng.randf() * TAU;
     n.base.basis = Basis::from_euler(Vec3(0.0f, turn, 0.0f));

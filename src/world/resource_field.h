@@ -16,6 +16,7 @@
 #include <vector>
 
 class Arena;
+class MapData;
 class Unit;
 
 // Every harvestable tree and ore rock of the map: one record per TREE and ROCK cell with its stock, its
@@ -66,10 +67,10 @@ public:
     // Records in the order add_tree and add_ore were called.
     std::vector<Node_> nodes;
 
-    // Each draws the record's look from the level's generator, in a fixed order; call them before the
-    // field enters the tree.
-    void add_tree(Vec2i cell, plat::Rng& rng);
-    void add_ore(Vec2i cell, plat::Rng& rng);
+    // Each draws the record's look from the level's generator, in a fixed order, and stands it on the map's
+    // ground; call them before the field enters the tree.
+    void add_tree(const MapData& map, Vec2i cell, plat::Rng& rng);
+    void add_ore(const MapData& map, Vec2i cell, plat::Rng& rng);
 
     // The record of least flat distance strictly within the radius (the earlier one on a tie), or null.
     // want_tree 1 takes trees only, 0 rocks only, -1 both; need_stock skips empty ones.

@@ -63,9 +63,9 @@ Scenery::Placements Scenery::collect(const Level& level) {
                     auto it =
                         std::find_if(out.begin(), out.end(), [&](const auto& k) { return k.first == kind; });
                     if (it == out.end()) it = out.insert(out.end(), {std::string(kind), {}});
-                    const Vec3 p = MapData::on_ground(
-                        MapData::to_world(c) +
-                        Vec3((Level::_h(x, y + 9) - 0.5f) * 1.3f, 0.0f, (Level::_h(y, x + 4) - 0.5f) * 1.3f));
+                    const Vec3 p =
+                        map.on_ground(map.to_world(c) + Vec3((Level::_h(x, y + 9) - 0.5f) * 1.3f, 0.0f,
+                                                             (Level::_h(y, x + 4) - 0.5f) * 1.3f));
                     it->second.push_back({TAU * Level::_h(y, x), 0.8f + 0.7f * Level::_h(x + 11, y), p});
                 }
             }

@@ -312,10 +312,10 @@ void TerrainMesher::_build_cell(Chunk& chunk, Vec2i cell) {
             _pillar_tile(chunk, cell);
         break;
     case Tile::TREE:
-        _resources->add_tree(cell, _rng);
+        _resources->add_tree(*_map, cell, _rng);
         break;
     case Tile::ROCK:
-        _resources->add_ore(cell, _rng);
+        _resources->add_ore(*_map, cell, _rng);
         break;
     default:
         break;
@@ -398,7 +398,7 @@ void TerrainMesher::_ledge_tile(Chunk& chunk, Vec2i cell) {
         }
     }
     if (cell_hash(x + 5, y + 9) < 0.55f) {
-        Vec3 p = MapData::to_world(cell);
+        Vec3 p = _map->to_world(cell);
         p.x += _rng.randf_range(-0.4f, 0.4f);
         p.z += _rng.randf_range(-0.4f, 0.4f);
         p.y = top;
@@ -426,7 +426,7 @@ void TerrainMesher::_ramp_tile(Chunk& chunk, Vec2i cell) {
     bool along_x = std::abs(hx) > std::abs(hz);
     Vec3 along = along_x ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
     Vec3 size = along_x ? Vec3(0.14f, 0.12f, 1.5f) : Vec3(1.5f, 0.12f, 0.14f);
-    Vec3 centre = MapData::to_world(cell);
+    Vec3 centre = _map->to_world(cell);
     const auto cube = Meshes::box();
     for (int k = -1; k <= 1; ++k) {
         Vec3 p = centre + along * (0.8f * float(k));
@@ -476,7 +476,7 @@ void TerrainMesher::_ford_stones(Chunk& chunk, Vec2i cell) {
     }
     const int count = cell_hash(5 * x, y + 3) < 0.45f ? 1 : 2;
     const auto disc = Meshes::cylinder(9);
-    const Vec3 centre = MapData::to_world(cell);
+    const Vec3 centre = _map->to_world(cell);
     for (int i = 0; i < count; ++i) {
         Vec3 j(cell_hash(x + i, y) - 0.5f, 0.0f, cell_hash(y, x + i) - 0.5f);
         Vec3 dir = rim == Vec3(0.0f) ? j : rim;
@@ -529,7 +529,7 @@ void TerrainMesher::_cliff_tile(Chunk& chunk, Vec2i cell) {
     const int x = cell.x, y = cell.y;
     const Color base = mix(hex("8d8478"), hex("a39a8a"), cell_hash(x, y));
     const int rocks = 2 + int(std::floor(2.0f * cell_hash(y, x)));
-    const Vec3 centre = MapData::to_world(cell);
+    const Vec3 centre = _map->to_world(cell);
     const auto sphere7 = Meshes::sphere(7, 4);
     for (int i = 0; i < rocks; ++i) {
         float ox = _rng.randf_range(-0.5f, 0.5f);
@@ -615,7 +615,7 @@ void TerrainMesher::_stand(Chunk& chunk, Vec3 corner, float top, Vec2i hash_cell
 }
 
 void TerrainMesher::_pillar_tile(Chunk& chunk, Vec2i cell) {
-    const Vec3 p = MapData::to_world(cell);
+    const Vec3 p = _map->to_world(cell);
     const Color stone = hex("cbbfa9").darkened(0.1f * cell_hash(cell.x, cell.y));
     piece(chunk.props, Meshes::box(), p + Vec3(0, 0.2f, 0), Vec3(1.7f, 0.4f, 1.7f), stone.darkened(0.15f));
     piece(chunk.props, Meshes::cylinder(10), p + Vec3(0, 1.9f, 0), Vec3(1.05f, 3.0f, 1.05f), stone);
@@ -626,7 +626,8 @@ void TerrainMesher::_deco_tile(Chunk& chunk, Vec2i cell) {
     static const char* BLOSSOMS[4] = {"ffe066", "ff7eb6", "ffffff", "b28dff"};
     const int x = cell.x, y = cell.y;
     const int code = _map->get_deco(cell);
-    Vec3 p = MapData::to_world(cell) + Vec3((cell_hash(x, y) - 0.5f) * 1.2f, 0.0f, (cell_hash(y, x) - 0.5f) * 1.2f);
+    Vec3 p =
+        _map->to_world(cell) + Vec3((cell_hash(x, y) - 0.5f) * 1.2f, 0.0f, (cell_hash(y, x) - 0.5f) * 1.2f);
     p.y = _map->ground_y(p);
     const auto sphere6 = Meshes::sphere(6, 4);
     switch (code) {

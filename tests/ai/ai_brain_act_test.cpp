@@ -165,7 +165,8 @@ TEST(AIBrainAct, ACarrierHeldUpByAnEnemyBarricadeStepsAroundItsNearerEnd) {
         Vec3 start = bw.m->level->gates[0]->center + Vec3(12.0f * out, 0.0f, 0.0f);
         MatchWorld::place(u, start);
         auto bar = std::make_unique<Barricade>();
-        bar->setup(1, MapData::on_ground(start - Vec3(2.5f * out, 0.0f, r.offset)), plat::deg_to_rad(90.0f));
+        bar->setup(1, bw.m->map->on_ground(start - Vec3(2.5f * out, 0.0f, r.offset)),
+                   plat::deg_to_rad(90.0f));
         bw.m->barricades.emplace_back(bw.m->add_actor(std::move(bar)));
         u->carry = r.carry;
         int ticks = 0;
@@ -195,7 +196,7 @@ TEST(AIBrainAct, AKickerBesideTheBallStepsBehindItAndARangedOneRunsIntoIt) {
         u->set_class(r.cls, false);
         auto b = bw.loose(u, Role::ATTACK);
         Vec3 at = MatchWorld::open_spot(*bw.m->map) + Vec3(2.0f, 0.0f, 2.0f);
-        bw.m->ball->set_global_position(MapData::on_ground(at) + Vec3(0.0f, 0.75f, 0.0f));
+        bw.m->ball->set_global_position(bw.m->map->on_ground(at) + Vec3(0.0f, 0.75f, 0.0f));
         MatchWorld::place(u, at + r.from);
         b->_set_goal(at + Vec3(3.0f, 0.0f, 0.0f), AIBrain::Goal::BALL_KICK, bw.m->ball);
         bool swung = false;
@@ -315,7 +316,7 @@ TEST(AIBrainAct, ABotGetsABallOffAWallOrOutOfACornerAndOnTowardTheGoal) {
         u->set_class(r.cls, false);
         bw.brain(u, Role::ATTACK);
         Ball& ball = *bw.m->ball;
-        ball.set_global_position(MapData::on_ground(r.at) + Vec3(0.0f, Ball::RADIUS, 0.0f));
+        ball.set_global_position(bw.m->map->on_ground(r.at) + Vec3(0.0f, Ball::RADIUS, 0.0f));
         ball.pause_t = 0.0f;
         MatchWorld::place(u, r.at + Vec3(3.0f, 0.0f, 0.0f));
         const Vec3 goal = bw.m->level->gates[0]->center;

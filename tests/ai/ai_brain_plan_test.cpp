@@ -226,7 +226,7 @@ TEST(AIBrainPlan, OneFighterPlaysTheBallTheOthersWaitAheadAndBigTeamsKeepOneGoal
             u->set_class(Cls::KNIGHT, false);
             // Seeds 1, 5, 9, ...: each one a keeper by its seed; lanes 1, 2, 0, ...
             u->seed_value = uint32_t(1 + 4 * i);
-            MatchWorld::place(u, MapData::to_world(bw.m->map->nearest_walkable(
+            MatchWorld::place(u, bw.m->map->to_world(bw.m->map->nearest_walkable(
                                      MapData::to_cell(ball + back * (5.0f + 2.5f * float(i))))));
             brains.push_back(bw.brain(u, Role::ATTACK));
         }

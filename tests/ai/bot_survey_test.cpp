@@ -7,10 +7,10 @@
 //   build/bin/test_ai --gtest_also_run_disabled_tests --gtest_filter='*BotSurvey*'
 //
 // A match has no time limit and ends at three captures or goals, at six knockouts in a brawl, or when its
-// seconds are up. Each entry: map, mode, difficulty, fighters a side, seeds, seconds of play per match; "all" in place of
-// the map, mode or difficulty plays each one. QV_BOT_TRACE=<unit
-// index> also prints that fighter's role, goal and position twice a second in the first match;
-// QV_BOT_FIRST=<seed> starts at that seed.
+// seconds are up. Each entry: map, mode, difficulty, fighters a side, seeds, seconds of play per match; "all"
+// in place of the map, mode or difficulty plays each one. QV_BOT_TRACE=<unit index> also prints that
+// fighter's role, goal and position twice a second in the first match; QV_BOT_FIRST=<seed> starts at that
+// seed.
 #include "ai/bot_play.h"
 #include "ai/bot_world.h"
 #include "game/interaction.h"
@@ -204,12 +204,14 @@ void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
                     carrier[t] = egg->carrier;
                     Vec3 altar = m->level->altars[size_t(egg->carrier->team)]->global_position();
                     if (show_events)
-                        std::printf("    %5.0f s: egg %zu (rune %d) taken by unit %d (cls %d, hp %.2f) %.0f m from its "
-                                    "altar, %s\n",
-                                    now, t, int(egg->rune), int(std::find(m->units.begin(), m->units.end(), egg->carrier) -
-                                                m->units.begin()),
-                                    int(egg->carrier->cls), egg->carrier->hp_ratio(), plat::flat_dist(at, altar),
-                                    was == Egg::State::HOME ? "from its nest" : "from the ground");
+                        std::printf(
+                            "    %5.0f s: egg %zu (rune %d) taken by unit %d (cls %d, hp %.2f) %.0f m from "
+                            "its "
+                            "altar, %s\n",
+                            now, t, int(egg->rune),
+                            int(std::find(m->units.begin(), m->units.end(), egg->carrier) - m->units.begin()),
+                            int(egg->carrier->cls), egg->carrier->hp_ratio(), plat::flat_dist(at, altar),
+                            was == Egg::State::HOME ? "from its nest" : "from the ground");
                 }
                 if (was == Egg::State::CARRIED && egg->state != Egg::State::CARRIED) {
                     Unit* c = carrier[t];
@@ -268,7 +270,7 @@ void survey_match(const Entry& e, int variant, int trace, Totals& tot) {
                 for (Unit* o : m->units)
                     if (o != u && o->alive && plat::flat_dist(o->global_position(), u->global_position()) < 10.0f)
                         ++(o->team == u->team ? friends : foes);
-                Gate* eg = m->level->gates[size_t(Defs::other(u->team))];
+                Gate* eg = m->level->gates[size_t(m->other(u->team))];
                 std::printf("  gate %3.0f foes %d friends %d", eg ? eg->hp : 0.0f, foes, friends);
                 std::printf("  t %6.1f unit %zu %-7s %-7s cls %d carry %d hp %.2f at (%6.1f %6.1f) goal %-12s "
                             "(%6.1f %6.1f) d %5.1f%s\n",

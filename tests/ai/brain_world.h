@@ -18,7 +18,7 @@ struct BrainWorld {
         : w(make(map, team_size, mode)) {
         m = w.match;
         w.play();
-        for (int t = 0; t < Defs::team_count; ++t) {
+        for (int t = 0; t < m->team_count; ++t) {
             auto d = std::make_shared<TeamDirector>(m, t);
             d->wave_t = 1e6f;
             d->rune_t = 1e6f;

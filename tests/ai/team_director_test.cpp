@@ -323,7 +323,7 @@ TEST(TeamDirector, RespawnOutpostMustBeatHomeBySixMetresExceptTheSquadsOwn) {
     // Keep the roles of this tick: the check reads them, the outposts are not re-planned.
     EXPECT_EQ(dw.d.spawn_outpost(defender), nullptr) << "gatherers respawn at home";
     EXPECT_EQ(dw.d.spawn_outpost(capturer), own) << "a squad's own outpost always wins";
-    Vec3 gate = m->level->gates[size_t(Defs::other(1))]->center;
+    Vec3 gate = m->level->gates[size_t(m->other(1))]->center;
     float bar = plat::flat_dist(m->level->spawn_point(1), gate) - 6.0f;
     Outpost* got = dw.d.spawn_outpost(attacker);
     for (Outpost* o : m->level->outposts) {

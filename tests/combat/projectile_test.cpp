@@ -166,7 +166,7 @@ TEST_F(Shots, FollowsTheGroundUpAtOnceAndDownAtFiveMetresASecond) {
         step();
         if (!shot) break;
         Vec3 at = shot->position();
-        float want = MapData::height_at(at) + Projectile::HEIGHT;
+        float want = map->ground_y(at) + Projectile::HEIGHT;
         if (want >= prev_y) max_rise_lag = std::max(max_rise_lag, want - at.y);
         max_sink = std::max(max_sink, prev_y - at.y);
         EXPECT_GE(at.y, want - 1e-4f);

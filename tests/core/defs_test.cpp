@@ -9,15 +9,7 @@
 
 using plat::Vec3;
 
-namespace {
-
-// Restores the live team count after a test changes it.
-struct TeamCountGuard {
-    int saved = Defs::team_count;
-    ~TeamCountGuard() { Defs::team_count = saved; }
-};
-
-} // namespace
+namespace {} // namespace
 
 TEST(Defs, FormatTimeRoundsUpAndNeverWrapsMinutes) {
     struct Case {
@@ -37,26 +29,22 @@ TEST(Defs, FormatTimeRoundsUpAndNeverWrapsMinutes) {
 }
 
 TEST(Defs, OtherIsTheRaidCircle) {
-    TeamCountGuard guard;
     struct Case {
         int teams, team, want;
     };
     for (Case c : {Case{2, 0, 1}, Case{2, 1, 0}, Case{3, 0, 1}, Case{3, 1, 2}, Case{3, 2, 0}}) {
-        Defs::team_count = c.teams;
-        EXPECT_EQ(Defs::other(c.team), c.want) << c.teams << " teams, team " << c.team;
+        EXPECT_EQ(Defs::other(c.team, c.teams), c.want) << c.teams << " teams, team " << c.team;
     }
 }
 
 TEST(Defs, GateMaskHoldsEveryOtherTeamInPlay) {
-    TeamCountGuard guard;
     struct Case {
         int teams, team;
         uint32_t want;
     };
     for (Case c :
          {Case{2, 0, 8}, Case{2, 1, 4}, Case{2, 2, 12}, Case{3, 0, 24}, Case{3, 1, 20}, Case{3, 2, 12}}) {
-        Defs::team_count = c.teams;
-        EXPECT_EQ(Defs::gate_mask(c.team), c.want) << c.teams << " teams, team " << c.team;
+        EXPECT_EQ(Defs::gate_mask(c.team, c.teams), c.want) << c.teams << " teams, team " << c.team;
     }
 }
 

@@ -34,7 +34,7 @@ plat::InputEvent pinch(float factor) {
 // The world point in the middle of the map, on the ground.
 Vec3 middle(const Match& m) {
     Vec2 size = m.map->world_size();
-    return MapData::on_ground(Vec3(size.x * 0.5f, 0.0f, size.y * 0.5f));
+    return m.map->on_ground(Vec3(size.x * 0.5f, 0.0f, size.y * 0.5f));
 }
 
 TEST(CameraRig, SetupTakesTheZoomOptionAndStandsAtTheTiltedOffset) {
@@ -265,7 +265,7 @@ TEST(CameraRig, TheDemoWatchesAnEggsCarrierFirstThenAWhelpAndDropsAFreedWhelpAtO
     Match* m = w.match;
     m->demo = true;
     if (m->eggs.empty())
-        for (int t = 0; t < Defs::team_count; ++t) {
+        for (int t = 0; t < m->team_count; ++t) {
             Egg* e = m->add_actor(std::make_unique<Egg>());
             e->setup(t, m->level->nests[size_t(t)]);
             m->eggs.push_back(e);

@@ -14,10 +14,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // One device of an in-process LAN game: its session, its scene tree with the match the session started
@@ -108,8 +108,6 @@ struct LanMatchWorld {
         }
         services.peer = nullptr;
         Match::instance = nullptr;
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
     }
 
     LanPeer& host() { return *peers.front(); }

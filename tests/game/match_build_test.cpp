@@ -15,7 +15,7 @@ TEST(MatchBuild, SevenASideOnThreeTeamsIndexesFightersTeamByTeam) {
     MatchWorld w(c);
     Match* m = w.match;
     ASSERT_EQ(Match::instance, m);
-    EXPECT_EQ(Defs::team_count, 3);
+    EXPECT_EQ(m->team_count, 3);
     ASSERT_EQ(m->units.size(), 21u);
     ASSERT_EQ(m->combatants().size(), 21u);
     ASSERT_NE(m->level, nullptr);
@@ -62,6 +62,39 @@ TEST(MatchBuild, DemoHasNoPlayerNoCountdownAndMutedWorld) {
     EXPECT_TRUE(Match::instance && Match::instance->demo);
     EXPECT_EQ(m->units.size(), 12u);
     for (Unit* u : m->units) EXPECT_FALSE(u->is_player);
+}
+
+// The title's demo match keeps running while the next match is built (and a menu builds map previews
+// meanwhile): each match plays with its own team count and stands on its own map's ground.
+TEST(MatchBuild, TwoMatchesBuiltOneAfterTheOtherKeepTheirOwnTeamsAndGround) {
+    auto demo_on = [](const char* map) {
+        MatchConfig c = MatchWorld::config(map, 2);
+        c.demo = true;
+        c.time_limit = 0.0f;
+        return c;
+    };
+    MatchWorld three(demo_on("trinity"));
+    MatchWorld two(demo_on("meadow"));
+    const Match& a = *three.match;
+    const Match& b = *two.match;
+    ASSERT_NE(a.map, b.map);
+    EXPECT_EQ(a.team_count, 3);
+    EXPECT_EQ(b.team_count, 2);
+    EXPECT_EQ(a.other(1), 2) << "the first match still raids around three teams";
+    EXPECT_EQ(b.other(1), 0);
+    for (const Unit* u : a.units)
+        EXPECT_EQ(u->walk_mask() & Defs::gate_mask(u->team, 3), Defs::gate_mask(u->team, 3)) << u->team;
+
+    three.step(90);
+    two.step(90);
+    bool grounds_differ = false;
+    for (const Unit* u : a.units) {
+        if (!u->alive) continue;
+        const Vec3 p = u->global_position();
+        EXPECT_NEAR(p.y, a.map->ground_y(p), 1e-3f) << "fighter " << a.unit_index(u);
+        grounds_differ |= std::abs(a.map->ground_y(p) - b.map->ground_y(p)) > 0.1f;
+    }
+    EXPECT_TRUE(grounds_differ) << "the check needs fighters where the two maps' grounds part";
 }
 
 TEST(MatchBuild, LeavingTheTreeResetsGlobalState) {

@@ -315,7 +315,7 @@ TEST(MatchCombat, AMeleeBlowLandsOnTheFirstStructureInOrder) {
         Unit* knight = w.unit(0);
         knight->set_class(Defs::Cls::KNIGHT, false);
         const float dmg = 20.0f * knight->kit->structure_mult(); // what a knight's swing passes in
-        const Vec3 f = MapData::on_ground(w.field());
+        const Vec3 f = w.match->map->on_ground(w.field());
         bool took = false;
         switch (c) {
         case ENEMY_BARRICADE:
@@ -403,7 +403,7 @@ TEST(MatchCombat, ShotsStopAtBarricadesGatesEggsAndDecoys) {
     p.team = 0;
     p.shooter = archer;
     p.damage = 20.0f;
-    const Vec3 f = MapData::on_ground(w.field());
+    const Vec3 f = w.match->map->on_ground(w.field());
     // A shot that reached the point in a short step along +x.
     auto hits = [&](Vec3 at) { return m->projectile_hits_structures(&p, at - 0.2f * X, at); };
 
@@ -443,7 +443,7 @@ TEST(MatchCombat, AFastShotCannotPassThroughABarricadeOrAGateBetweenTwoTicks) {
     p.team = 0;
     p.shooter = w.unit(0);
     p.damage = 20.0f;
-    const Vec3 f = MapData::on_ground(w.field());
+    const Vec3 f = w.match->map->on_ground(w.field());
     Barricade* b = add_barricade(m, 1, f);
     Gate* g = m->level->gates[1];
     const Vec3 across = g->half_extent.x * X;
@@ -525,7 +525,7 @@ TEST(MatchCombat, WhelpAndWindAuras) {
     w.step();
     ASSERT_EQ(m->dragons.size(), 1u);
     Dragon* d = m->dragons[0];
-    const Vec3 f = MapData::on_ground(w.field());
+    const Vec3 f = w.match->map->on_ground(w.field());
     d->set_global_position(f);
     Unit* near = w.unit(0);
     Unit* far = w.unit(1);

@@ -179,7 +179,7 @@ TEST(MatchEggs, OnlyTheRaidingTeamMayTakeAnEggOnThreeTeams) {
     for (int egg = 0; egg < 3; ++egg)
         for (Unit* u : w.match->units) {
             SCOPED_TRACE(testing::Message() << "egg " << egg << ", fighter of team " << u->team);
-            EXPECT_EQ(w.egg(egg)->can_take(u), Defs::other(u->team) == egg);
+            EXPECT_EQ(w.egg(egg)->can_take(u), w.match->other(u->team) == egg);
         }
 }
 
@@ -355,7 +355,7 @@ TEST(MatchEggs, TheBallStartsInTheMiddleAndAKickIntoAGateMouthScores) {
     ASSERT_NE(m->ball, nullptr);
     Ball* ball = m->ball;
     const MapData& map = *m->map;
-    const Vec3 middle = MapData::to_world(map.nearest_walkable({map.width / 2, map.height / 2}));
+    const Vec3 middle = map.to_world(map.nearest_walkable({map.width / 2, map.height / 2}));
     EXPECT_LT(plat::flat_dist(ball->home, middle), 1e-4f);
     EXPECT_FLOAT_EQ(ball->pause_t, 1.0f);
     w.play();
@@ -365,7 +365,7 @@ TEST(MatchEggs, TheBallStartsInTheMiddleAndAKickIntoAGateMouthScores) {
     const Vec3 mouth = m->level->gates[1]->center;
     Unit* striker = w.unit(0);
     const Vec3 dir = plat::safe_normalized(plat::flat(mouth - middle));
-    ball->set_global_position(MapData::on_ground(mouth - 3.0f * dir) + Vec3(0.0f, Ball::RADIUS, 0.0f));
+    ball->set_global_position(map.on_ground(mouth - 3.0f * dir) + Vec3(0.0f, Ball::RADIUS, 0.0f));
     MatchWorld::place(striker, ball->global_position() - 1.0f * dir);
     m->kick_ball(striker, dir, 1.0f, 20.0f);
     w.step(20);

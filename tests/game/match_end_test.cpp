@@ -38,7 +38,7 @@ Unit* fighter_of(Match* m, int team, bool alive = true) {
 void score(Match* m, int team) {
     switch (m->config->mode) {
     case Mode::BRAWL: {
-        Unit* victim = fighter_of(m, Defs::other(team));
+        Unit* victim = fighter_of(m, m->other(team));
         ASSERT_NE(victim, nullptr);
         victim->take_damage(10000.0f, fighter_of(m, team));
         break;
@@ -63,7 +63,7 @@ int outcome_for(int winner, int team) {
 
 // The walkable cell nearest to the middle of the map, away from both castles.
 Vec3 centre(const Match* m) {
-    return MapData::to_world(m->map->nearest_walkable({m->map->width / 2, m->map->height / 2}));
+    return m->map->to_world(m->map->nearest_walkable({m->map->width / 2, m->map->height / 2}));
 }
 
 // The ball of a ball match, placed on the middle of the map when the build has none.
@@ -229,7 +229,7 @@ SiegeStart start_of(const Match* m) {
 }
 
 void expect_siege_start(const Match* m, int attacker) {
-    const int defender = Defs::other(attacker);
+    const int defender = m->other(attacker);
     SiegeStart s = start_of(m);
     EXPECT_EQ(s.attacker, attacker);
     EXPECT_EQ(s.wood[size_t(attacker)], 2);

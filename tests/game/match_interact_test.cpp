@@ -315,7 +315,7 @@ TEST(MatchInteract, TheSiegeAttackersEggIsOfferedButNotTaken) {
     int attacker = m->config->siege_attacker;
     Unit* u = nullptr;
     for (Unit* f : m->units)
-        if (Defs::other(f->team) == attacker && !u) u = f;
+        if (m->other(f->team) == attacker && !u) u = f;
     ASSERT_NE(u, nullptr);
     Egg* egg = w.egg(attacker);
     egg->set_rune(int(Defs::Rune::NONE)); // a defender's stone shell would only hint
@@ -456,7 +456,7 @@ TEST(MatchInteract, ATinkerLeansALadderOnAWallAndItsTeamClimbsIt) {
             for (int k = 1; k < r.thickness; ++k) m->map->set_tile({wall_x - k, y}, Defs::Tile::WALL);
         Unit* u = w.unit(3);
         u->set_class(Cls::TINKER, false);
-        MatchWorld::place(u, MapData::to_world(outside));
+        MatchWorld::place(u, m->map->to_world(outside));
         LadderSpot spot = m->ladder_spot(u);
         ASSERT_EQ(spot.found, r.spot) << r.thickness;
         if (!r.spot) {
@@ -497,7 +497,8 @@ TEST(MatchInteract, InsideTheEnemyCastleThereIsNoLadderSpot) {
     Unit* u = w.unit(3);
     u->set_class(Cls::TINKER, false);
     const CellRect& castle = w.match->map->castle_rect[0];
-    MatchWorld::place(u, MapData::to_world({castle.position.x + castle.size.x - 1, castle.position.y + 3}));
+    MatchWorld::place(u,
+                      w.match->map->to_world({castle.position.x + castle.size.x - 1, castle.position.y + 3}));
     EXPECT_FALSE(w.match->ladder_spot(u).found);
 }
 
@@ -599,7 +600,7 @@ TEST(MatchInteract, NothingIsPlacedInACastleOrOnBlockedGround) {
           Row{"in the enemy castle", [](InteractWorld& w) { return w.forge(1) + Vec3(0.0f, 0.0f, -2.0f); }},
           Row{"before the castle wall", [](InteractWorld& w) {
                   const CellRect& c = w.match->map->castle_rect[0];
-                  return MapData::to_world({c.position.x - 2, c.position.y + 3});
+                  return w.match->map->to_world({c.position.x - 2, c.position.y + 3});
               }}}) {
         InteractWorld w;
         Unit* u = w.unit(0);

@@ -168,7 +168,7 @@ TEST(MatchTick, DeliveriesAtTheStockpileAndNest) {
     Match* m = w.match;
     w.play();
     Unit* u = m->units[0];
-    Vec3 pile = MapData::to_world(m->map->stockpile[0]);
+    Vec3 pile = m->map->to_world(m->map->stockpile[0]);
     u->set_class(Defs::Cls::TINKER, false);
     u->set_carry(Defs::Carry::LOG);
     MatchWorld::place(u, pile + Vec3(2.5f, 0, 0));
@@ -185,7 +185,7 @@ TEST(MatchTick, DeliveriesAtTheStockpileAndNest) {
     EXPECT_EQ(w.services.texts.back().message, "+1 Wood");
 
     u->set_carry(Defs::Carry::SHARD);
-    MatchWorld::place(u, MapData::to_world(m->map->nest[0]) + Vec3(0, 0, 2.0f));
+    MatchWorld::place(u, m->map->to_world(m->map->nest[0]) + Vec3(0, 0, 2.0f));
     w.step();
     EXPECT_EQ(u->carry, Defs::Carry::NONE);
     EXPECT_EQ(u->shards, 1);

@@ -64,7 +64,7 @@ TEST(MatchWiring, TheCameraIsMadeAfterTheFightersFollowsThePlayerAndShakes) {
     EXPECT_TRUE(m.camera->cam->is_current());
 
     Vec2 size = m.map->world_size();
-    Vec3 middle = MapData::on_ground(Vec3(size.x * 0.5f, 0.0f, size.y * 0.5f));
+    Vec3 middle = m.map->on_ground(Vec3(size.x * 0.5f, 0.0f, size.y * 0.5f));
     MatchWorld::place(m.player, middle);
     for (int i = 0; i < 180; ++i) m.camera->on_frame(DT);
     EXPECT_LT(plat::flat_dist(m.camera->focus, middle), 0.05f);

@@ -55,8 +55,6 @@ struct MatchWorld {
     }
     ~MatchWorld() {
         if (match) tree.root()->remove_child(match);
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
     }
 
     void step(int ticks = 1) {
@@ -89,14 +87,14 @@ struct MatchWorld {
                         ok = !map.is_walk_blocked(c) && t != Defs::Tile::FORD && t != Defs::Tile::LEDGE &&
                              t != Defs::Tile::RAMP && map.get_elev(c) == map.get_elev({x, y});
                     }
-                if (ok) return MapData::to_world({x, y});
+                if (ok) return map.to_world({x, y});
             }
         ADD_FAILURE() << "no open spot on " << map.id;
         return plat::Vec3(0.0f);
     }
     // A fighter moved to a point, at rest.
     static void place(Unit* u, plat::Vec3 p) {
-        u->set_global_position(MapData::on_ground(p));
+        u->set_global_position(on_ground(u->arena, p));
         u->move_input = plat::Vec2(0.0f);
     }
 };

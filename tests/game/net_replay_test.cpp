@@ -75,9 +75,16 @@ struct ClientWorld : MatchWorld {
     };
     Seen seen() {
         step(5); // a catapult swing shows in its arm only after a few ticks
-        Seen s{services.sounds.size(), services.fx.size(), services.texts.size(), said.size(), deaths.size(),
-               match->level->actors->children().size(), 0.0f, 0, false};
-        for (int t = 0; t < Defs::team_count; ++t) s.flare += altar(t).flare_amount();
+        Seen s{services.sounds.size(),
+               services.fx.size(),
+               services.texts.size(),
+               said.size(),
+               deaths.size(),
+               match->level->actors->children().size(),
+               0.0f,
+               0,
+               false};
+        for (int t = 0; t < match->team_count; ++t) s.flare += altar(t).flare_amount();
         for (const ResourceField::Node_& n : field().nodes) s.shaking += n.shake > 0.0f ? 1 : 0;
         for (Catapult* c : match->level->catapults) s.swinging |= c->arm_angle() > Catapult::ARM_READY + 0.1f;
         return s;

@@ -36,8 +36,8 @@ struct ReplicaWorld : ClientMatch {
     Unit* other() { return match->units[2]; }
     void playing() { match->state = Match::State::PLAYING; }
     void place(Unit* u, Vec3 p) {
-        u->net_apply(row_of(*u, {{0, MapData::on_ground(p)}}));
-        u->set_global_position(MapData::on_ground(p));
+        u->net_apply(row_of(*u, {{0, match->map->on_ground(p)}}));
+        u->set_global_position(match->map->on_ground(p));
     }
 };
 
@@ -138,7 +138,7 @@ TEST(UnitReplication, OtherFightersGlideWhenCloseAndJumpWhenFar) {
         Unit* u = w.other();
         const Vec3 at = MatchWorld::open_spot(*w.match->map);
         w.place(u, at);
-        const Vec3 target = MapData::on_ground(at + Vec3(c.gap, 0.0f, 0.0f));
+        const Vec3 target = w.match->map->on_ground(at + Vec3(c.gap, 0.0f, 0.0f));
         u->net_apply(row_of(*u, {{0, target}}));
         w.step();
         EXPECT_NEAR(glm::length(target - u->global_position()), c.after_one_tick, 0.05f) << c.gap;
@@ -164,7 +164,7 @@ TEST(UnitReplication, TheOwnFighterIsPredictedAndPulledTowardTheHost) {
         u->controller = std::make_unique<StandStill>();
         const Vec3 at = MatchWorld::open_spot(*w.match->map);
         w.place(u, at);
-        const Vec3 target = MapData::on_ground(at + Vec3(c.gap, 0.0f, 0.0f));
+        const Vec3 target = w.match->map->on_ground(at + Vec3(c.gap, 0.0f, 0.0f));
         u->net_apply(row_of(*u, {{0, target}, {2, c.flags}}));
         w.step();
         const float left = c.rate > 0.0f ? c.gap * std::exp(-c.rate * DT) : 0.0f;
@@ -179,7 +179,7 @@ TEST(UnitReplication, ARespawnedFighterShowsAtTheHostsPositionAtOnce) {
     w.place(u, at);
     u->net_apply(row_of(*u, {{2, 0}}));
     EXPECT_FALSE(u->model->is_visible());
-    const Vec3 home = MapData::on_ground(at + Vec3(12.0f, 0.0f, 3.0f));
+    const Vec3 home = w.match->map->on_ground(at + Vec3(12.0f, 0.0f, 3.0f));
     u->net_apply(row_of(*u, {{0, home}, {2, Unit::NET_ALIVE | Unit::NET_BLINKING}}));
     EXPECT_TRUE(u->alive);
     EXPECT_NEAR(glm::length(u->global_position() - home), 0.0f, 1e-4f);

@@ -42,21 +42,17 @@ struct BallWorld {
         }
         map->set_tile({4, 6}, Defs::Tile::RAMP);
         map->castle_rect[1] = CellRect{{36, 0}, {4, 12}};
-        MapData::set_current(map);
         match.map = map;
         match.config = MatchConfig{};
         match.state = Match::State::PLAYING;
         auto made = std::make_unique<Ball>();
         made->arena = &match;
         ball = tree.root()->add_child(std::move(made));
-        ball->setup(MapData::to_world({15, 6}));
+        ball->setup(map->to_world({15, 6}));
         ball->goal.connect([this](int team) {
             goals.push_back(team);
             ball->kickoff();
         });
-    }
-    ~BallWorld() {
-        MapData::set_current(nullptr);
     }
     Unit* add(int team, Vec3 pos) {
         auto u = std::make_unique<Unit>();
@@ -68,7 +64,7 @@ struct BallWorld {
         return fighters.back().get();
     }
     void put(Vec2i cell, float dx = 0.0f) {
-        ball->set_global_position(MapData::to_world(cell) + Vec3(dx, Ball::RADIUS, 0.0f));
+        ball->set_global_position(map->to_world(cell) + Vec3(dx, Ball::RADIUS, 0.0f));
     }
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) tree.step_tick();
@@ -261,7 +257,7 @@ TEST(Ball, TheGateMouthScoresInARealMatch) {
         ball->kickoff();
     });
     w.play();
-    ball->setup(MapData::to_world(m->map->nearest_walkable(MapData::to_cell(m->level->gates[1]->center))));
+    ball->setup(m->map->to_world(m->map->nearest_walkable(MapData::to_cell(m->level->gates[1]->center))));
     ball->pause_t = 0.0f;
     ASSERT_LT(plat::flat_dist(ball->global_position(), m->level->gates[1]->center), Ball::GOAL_MOUTH);
     w.step();
@@ -274,7 +270,7 @@ TEST(Ball, APushNeverSlipsItBetweenTwoCornersIntoAPocket) {
     w.map->set_tile({16, 6}, Defs::Tile::TREE);
     w.map->set_tile({15, 7}, Defs::Tile::TREE);
     const float edge = 0.5f * Defs::TILE - 0.05f;
-    w.ball->set_global_position(MapData::to_world({15, 6}) + Vec3(edge, Ball::RADIUS, edge));
+    w.ball->set_global_position(w.map->to_world({15, 6}) + Vec3(edge, Ball::RADIUS, edge));
     const Vec3 b = w.ball->global_position();
     Unit* pusher = w.add(0, Vec3(b.x - 0.3f, 0.0f, b.z - 0.3f));
     pusher->set_velocity(Vec3(4.0f, 0.0f, 4.0f));
@@ -305,7 +301,7 @@ TEST(Ball, APushAgainstAWallLeavesItInPlaceButBouncesItOff) {
         EXPECT_LT(w.ball->vel.x, 0.0f) << "back off the wall";
         if (r.vel.z != 0.0f) {
             EXPECT_LT(w.ball->vel.z, -1.0f) << "and on along it";
-            pusher->set_global_position(MapData::to_world({20, 1}));
+            pusher->set_global_position(w.map->to_world({20, 1}));
             w.settle();
             EXPECT_LT(w.ball->global_position().z, b.z - 1.0f);
         }

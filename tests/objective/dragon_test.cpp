@@ -157,7 +157,7 @@ TEST(Dragon, ItsBreathFillsAConeAlongItsFacing) {
     Dragon* d = hatch(w, 0);
     ASSERT_TRUE(d);
     past_intro(w);
-    const Vec3 base = MapData::on_ground(w.field());
+    const Vec3 base = w.match->map->on_ground(w.field());
     d->set_global_position(base);
     d->set_facing(Z);
     struct Row {
@@ -191,7 +191,7 @@ TEST(Dragon, RevealsEnemiesWithinFourteenMetres) {
     EggWorld w;
     Dragon* d = hatch(w, 0);
     ASSERT_TRUE(d);
-    const Vec3 base = MapData::on_ground(w.field());
+    const Vec3 base = w.match->map->on_ground(w.field());
     d->set_global_position(base);
     MatchWorld::place(w.unit(2), base + 13.5f * X);
     MatchWorld::place(w.unit(3), base - 14.6f * X);

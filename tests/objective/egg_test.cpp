@@ -332,7 +332,7 @@ TEST(Egg, CaptureOnlyStrictlyInsideTheAltarRadius) {
 TEST(Egg, InSiegeTheAttackersEggCannotBeTaken) {
     EggWorld w(2, Defs::Mode::SIEGE);
     const int attacker = w.match->config->siege_attacker;
-    const int defender = Defs::other(attacker);
+    const int defender = w.match->other(attacker);
     Unit* raider = nullptr;
     Unit* guard = nullptr;
     for (Unit* u : w.match->units) (u->team == attacker ? raider : guard) = u;
@@ -348,7 +348,7 @@ TEST(Egg, InSiegeTheAttackersEggCannotBeTaken) {
 
 TEST(Egg, AThirdTeamCanNeitherTakeNorReturnNorCatchIt) {
     EggWorld w(1, Defs::Mode::RAID, "trinity");
-    ASSERT_EQ(Defs::team_count, 3);
+    ASSERT_EQ(w.match->team_count, 3);
     Egg* e = w.egg(1); // raided by AZURE; VERDANT stands aside
     Unit* azure = nullptr;
     Unit* verdant = nullptr;

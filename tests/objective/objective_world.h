@@ -68,9 +68,9 @@ struct EggWorld : MatchWorld {
         const MapData& map = *match->map;
         for (int y = 3; y < map.height - 3; ++y)
             for (int x = 3; x < map.width - 3; ++x) {
-                plat::Vec3 p = MapData::to_world({x, y});
+                plat::Vec3 p = map.to_world({x, y});
                 bool far = true;
-                for (int t = 0; t < Defs::team_count; ++t)
+                for (int t = 0; t < match->team_count; ++t)
                     far = far && plat::flat_dist(p, nest(t)) > 25.0f && plat::flat_dist(p, altar(t)) > 25.0f;
                 if (!far) continue;
                 bool ok = true;

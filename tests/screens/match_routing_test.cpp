@@ -52,7 +52,6 @@ TEST(MatchRouting, TheMatchScreenIsBuiltFromTheRoutedConfigurationAndRestartsFro
     EXPECT_EQ(router->current_screen()->name(), "title");
     EXPECT_EQ(Match::instance, nullptr);
     tree.root()->remove_child(gui);
-    MapData::set_current(nullptr);
 }
 
 } // namespace

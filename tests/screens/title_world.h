@@ -46,10 +46,7 @@ struct TitleWorld {
         router->show_first(Router::Screen::TITLE);
         run(1.0);
     }
-    ~TitleWorld() {
-        tree.root()->remove_child(gui);
-        MapData::set_current(nullptr);
-    }
+    ~TitleWorld() { tree.root()->remove_child(gui); }
 
     // The LAN pages browse and host as soon as they open: here only on 127.0.0.1, never on a real interface.
     static Net::Wiring loopback_wiring() {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/audio/wav_builder.h"
 #include "platform/core/files.h"
+#include "platform/core/rng.h"
 #include "services/net.h"
 #include "services/settings.h"
 #include "temp_dir.h"
@@ -152,6 +154,23 @@ TEST_F(AudioTest, PitchAndVolumeAsAsked) {
     audio->play("swing", NAN, NAN); // replayed values from a peer
     EXPECT_FLOAT_EQ(audio->player(1).volume_db(), 0.0f);
     EXPECT_FLOAT_EQ(audio->player(1).pitch_scale(), 1.0f);
+}
+
+// Pitch variations come from the process-wide generator's seed, so a seeded run plays the same ones.
+TEST_F(AudioTest, PitchVariationsRepeatWithTheProcessSeed) {
+    auto pitches = [&](uint64_t seed) {
+        plat::Rng::global().set_seed(seed);
+        auto audio = start();
+        std::vector<float> out;
+        for (int i = 0; i < 3; ++i) {
+            now += 1000;
+            audio->play_at("hit", plat::Vec3(0.0f), 0.0, 0.2);
+            out.push_back(audio->player_3d(i).pitch_scale());
+        }
+        return out;
+    };
+    EXPECT_EQ(pitches(7), pitches(7));
+    EXPECT_NE(pitches(7), pitches(8));
 }
 
 TEST_F(AudioTest, WorldMutedSilencesPositionalSoundsOnly) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
 #include "services/net.h"
 #include "services/settings.h"
@@ -232,6 +236,22 @@ TEST(Fx, HostCapturesEveryOperationWithItsArgumentsInOrder) {
                      Array{"fx", "confetti", p}, Array{"fx", "hit", p, c, d},
                      Array{"fx", "explosion", p, 2.5f}, Array{"fx", "ring", p, 2.0f, c, 0.45f},
                      Array{"fx", "text", p, "+1 Wood", WHITE, 1.0f}, Array{"fx", "splat", p, 1.0f}}));
+}
+
+// Splat turns and sizes come from the process-wide generator's seed, so a seeded run shows the same ones.
+TEST(Fx, SplatsRepeatWithTheProcessSeed) {
+    auto splats = [](uint64_t seed) {
+        plat::Rng::global().set_seed(seed);
+        Fx fx;
+        std::vector<std::pair<float, float>> out;
+        for (int i = 0; i < 4; ++i) {
+            fx.splat(Vec3(float(i), 0.0f, 0.0f));
+            out.emplace_back(fx.splat_node(i).rotation().y, fx.splat_node(i).scale().x);
+        }
+        return out;
+    };
+    EXPECT_EQ(splats(7), splats(7));
+    EXPECT_NE(splats(7), splats(8));
 }
 
 TEST(Fx, NothingIsCapturedOffTheHost) {

@@ -65,20 +65,21 @@ TEST(TitleWidgets, EmbersBurnOutAndRiseAgainFromBelowTheBottomEdge) {
     }
 }
 
-TEST(TitleWidgets, AMapPreviewBuildsItsOwnMapOnceAndLeavesTheRunningOneCurrent) {
+TEST(TitleWidgets, AMapPreviewBuildsItsOwnMapOnceAndLeavesTheRunningOneAlone) {
     std::shared_ptr<MapData> running = MapCatalog::build("meadow");
-    ASSERT_EQ(MapData::current(), running);
+    const std::vector<float> running_ground = running->corner_h;
     MapPreview preview;
     preview.show_map("canyon", 1);
     ASSERT_NE(preview.map(), nullptr);
     EXPECT_EQ(preview.map()->id, "canyon");
     EXPECT_EQ(preview.team(), 1);
-    EXPECT_EQ(MapData::current(), running) << "the demo's fighters keep sampling their own ground";
+    EXPECT_NE(preview.map(), running);
+    EXPECT_EQ(running->id, "meadow");
+    EXPECT_EQ(running->corner_h, running_ground) << "the demo's fighters keep sampling their own ground";
     const MapData* first = preview.map().get();
     MapPreview other;
     other.show_map("canyon", 0);
     EXPECT_EQ(other.map().get(), first) << "each map is generated once per run";
-    MapData::set_current(nullptr);
 }
 
 TEST(TitleWidgets, AnXpBarFillsOnlyWhenItsFillIsWiderThanFourPixels) {

@@ -39,7 +39,7 @@ TEST(EndScreen, ButtonsLeadOnByMatchKindAndOutcome) {
         if (c.siege_round == 2) cfg.siege_attacker = 0;
         MatchWorld w(cfg);
         Match& m = *w.match;
-        int winner = c.winner < 0 ? -1 : (c.winner == 0 ? m.player_team : Defs::other(m.player_team));
+        int winner = c.winner < 0 ? -1 : (c.winner == 0 ? m.player_team : m.other(m.player_team));
         EndScreen screen;
         HudExits exits;
         screen.build(m, winner, {}, exits);

@@ -58,8 +58,6 @@ struct FrontDoor {
     ~FrontDoor() {
         tree.set_paused(false);
         tree.root()->remove_child(gui);
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
     }
     void run(double seconds) {
         for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) {

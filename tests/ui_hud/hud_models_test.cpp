@@ -127,9 +127,10 @@ TEST(HudText, PingColoursAnnouncementsAndUntrustedValues) {
     EXPECT_TRUE(HudText::for_player(1, 1));
     EXPECT_FALSE(HudText::for_player(0, 1));
     // A team from a peer outside the match's teams picks a neutral colour instead of reading past the table.
-    Defs::team_count = 2;
-    EXPECT_EQ(HudText::team_light(2), HudText::team_light(-7));
-    EXPECT_NE(HudText::team_light(1), HudText::team_light(2));
+    EXPECT_EQ(HudText::team_light(2, 2), HudText::team_light(-7, 2));
+    EXPECT_NE(HudText::team_light(1, 2), HudText::team_light(2, 2));
+    EXPECT_NE(HudText::team_light(2, 3), HudText::team_light(2, 2))
+        << "the third team has its colour in its match";
     // Names lose control characters, so an escape sequence shows as the plain text it is.
     EXPECT_EQ(HudText::plain_name("Ra\ngn\x1b[31mar"), "Ragn[31mar");
     EXPECT_EQ(HudText::shout("follow"), Defs::t("Folgt mir!"));
@@ -174,13 +175,23 @@ TEST(HintLine, FirstApplicableLineWins) {
     brawl_gate.enemy_gate_up_outside = true;
     const std::vector<Case> cases = {
         {"squire", squire, Defs::t("Nimm Ausrüstung von einem Waffenständer in deiner Burg (E / Aktion).")},
-        {"siege defender", siege, Defs::t("Siege: hold your castle until the time runs out! Repair the gate, build barricades and mines.")},
-        {"ball", ball, plat::format(Defs::t("Schieß den Ball durch das Tor der %s – lauf hinein oder schlag zu!"), Defs::team_name(1))},
-        {"carrier", carrier, Defs::t("Trag das Ei zu deinem Altar! Mitstreiter neben dir tragen mit und machen dich schneller.")},
-        {"beside", beside, Defs::t("Lauf direkt neben dem Träger mit – gemeinsam tragt ihr das Ei schneller!")},
-        {"gate", gate, plat::format(Defs::t("Brich das Tor der %s auf (Angriff: Linksklick / Schwert-Taste)."), Defs::team_name(1))},
-        {"steal", steal, plat::format(Defs::t("Stiehl das %s aus dem Hort im Inneren der Burg!"), Defs::egg_name(1))},
-        {"late", late, Defs::t("Tipp: Splitter aus den Quellen laden dein Ei auf – bei 100 % schlüpft ein Drachenjunges!")},
+        {"siege defender", siege,
+         Defs::t("Siege: hold your castle until the time runs out! Repair the gate, build barricades and "
+                 "mines.")},
+        {"ball", ball,
+         plat::format(Defs::t("Schieß den Ball durch das Tor der %s – lauf hinein oder schlag zu!"),
+                      Defs::team_name(1))},
+        {"carrier", carrier,
+         Defs::t("Trag das Ei zu deinem Altar! Mitstreiter neben dir tragen mit und machen dich schneller.")},
+        {"beside", beside,
+         Defs::t("Lauf direkt neben dem Träger mit – gemeinsam tragt ihr das Ei schneller!")},
+        {"gate", gate,
+         plat::format(Defs::t("Brich das Tor der %s auf (Angriff: Linksklick / Schwert-Taste)."),
+                      Defs::team_name(1))},
+        {"steal", steal,
+         plat::format(Defs::t("Stiehl das %s aus dem Hort im Inneren der Burg!"), Defs::egg_name(1))},
+        {"late", late,
+         Defs::t("Tipp: Splitter aus den Quellen laden dein Ei auf – bei 100 % schlüpft ein Drachenjunges!")},
         {"early", armed, ""},
         {"gate outside raids", brawl_gate, ""},
     };

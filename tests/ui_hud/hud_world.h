@@ -77,8 +77,6 @@ struct HudWorld {
     ~HudWorld() {
         if (screen) gui->remove_child(screen);
         tree.set_paused(false);
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
     }
 
     void frames(int n = 1) {

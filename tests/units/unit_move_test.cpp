@@ -45,6 +45,7 @@ TEST(UnitMove, CoversTheDistanceOfItsSpeedAndStandsOnTheGround) {
         for (int x = 0; x <= w.map->width; ++x)
             w.map->corner_h[size_t(y * (w.map->width + 1) + x)] = 0.1f * float(x);
     Unit* u = w.add(0, Vec3(5, 0, 10));
+    w.on_map(u);
     for (int i = 0; i < 120; ++i) {
         u->move_input = Vec2(1, 0);
         w.step();
@@ -53,7 +54,7 @@ TEST(UnitMove, CoversTheDistanceOfItsSpeedAndStandsOnTheGround) {
     // 2 s at 5.7 m/s less the 0.07 s spent speeding up (half the speed for that while).
     float expected = 5.0f + 2.0f * SQUIRE_SPEED - SQUIRE_SPEED * SQUIRE_SPEED / (2.0f * 40.0f);
     EXPECT_NEAR(p.x, expected, 0.05f);
-    EXPECT_NEAR(p.y, MapData::height_at(p), 1e-5f);
+    EXPECT_NEAR(p.y, w.map->ground_y(p), 1e-5f);
     EXPECT_GT(p.y, 0.5f);
 }
 
@@ -122,6 +123,7 @@ TEST(UnitMove, FordSlowsAndQuenchesBurning) {
     UnitWorld w;
     for (int y = 0; y < w.map->height; ++y) w.map->set_tile(plat::Vec2i(6, y), Defs::Tile::FORD);
     Unit* u = w.add(0, Vec3(11.5f, 0, 10)); // cell 5, beside the ford at x 12..14
+    w.on_map(u);
     u->apply_burn(4.0f, 3.0f, nullptr);
     float dry_speed = u->move_speed();
     int ticks = 0;

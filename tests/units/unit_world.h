@@ -5,24 +5,25 @@
 #include "units/kits/class_kit.h"
 #include "units/recording_services.h"
 #include "units/unit.h"
+#include "world/fake_arena.h"
 #include "world/map_data.h"
 
 #include <cmath>
 #include <memory>
 
-// A small grass field as the current map and a physics space for fighters, stepped tick by tick without
-// a match.
+// A small grass field and a physics space for fighters, stepped tick by tick without a match.
 struct UnitWorld {
     RecordingServices services;
+    FakeArena ground; // an arena holding nothing but the map
     plat::SceneTree tree;
     std::shared_ptr<MapData> map;
     plat::PhysicsSpace3D* space = nullptr;
 
     explicit UnitWorld(int w = 20, int h = 20) : map(std::make_shared<MapData>(w, h)) {
-        MapData::set_current(map);
         space = tree.root()->add_child(std::make_unique<plat::PhysicsSpace3D>("Space"));
+        ground.map = map;
+        ground.actors = space;
     }
-    ~UnitWorld() { MapData::set_current(nullptr); }
 
     Unit* add(int team, plat::Vec3 pos, Defs::Cls cls = Defs::Cls::SQUIRE, uint32_t seed = 7) {
         auto u = std::make_unique<Unit>();
@@ -32,6 +33,8 @@ struct UnitWorld {
         if (cls != Defs::Cls::SQUIRE) raw->set_class(cls, false);
         return raw;
     }
+    // The fighter walks on the map's ground and tiles; the others stand on flat ground of their own.
+    void on_map(Unit* u) { u->arena = &ground; }
     void step(int ticks = 1) {
         for (int i = 0; i < ticks; ++i) tree.step_tick();
     }

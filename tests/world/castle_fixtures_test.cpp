@@ -40,8 +40,7 @@ TEST(CastleFixtures, OnePerTeamAtItsMapCell) {
             EXPECT_EQ(MapData::to_cell(level->altars[i]->global_position()), map.altar[i]);
             EXPECT_EQ(MapData::to_cell(level->forges[i]->global_position()), map.forge[i]);
             EXPECT_EQ(MapData::to_cell(level->stockpiles[i]->global_position()), map.stockpile[i]);
-            EXPECT_EQ(level->nests[i]->egg_position(),
-                      MapData::to_world(map.nest[i]) + Vec3(0.0f, 0.5f, 0.0f));
+            EXPECT_EQ(level->nests[i]->egg_position(), map.to_world(map.nest[i]) + Vec3(0.0f, 0.5f, 0.0f));
         }
         EXPECT_EQ(level->actors, level->get_child(level->child_count() - 1)) << "the actors still come last";
     }

@@ -70,7 +70,6 @@ TEST(CastleScenery, OutdoorPropsFollowTheirFirstMatchingRule) {
         "..........",
         "#.........",
     });
-    MapData::set_current(map);
     for (int y = 0; y < map->height; ++y) {
         for (int x = 0; x < map->width; ++x) {
             const Vec2i c(x, y);

@@ -21,7 +21,8 @@ struct CatapultWorld : MatchWorld {
         return nullptr;
     }
     Vec3 toward_enemy(int team) const {
-        Vec3 d = plat::flat(match->level->spawn_point(Defs::other(team)) - catapult(team)->global_position());
+        Vec3 d =
+            plat::flat(match->level->spawn_point(match->other(team)) - catapult(team)->global_position());
         return glm::normalize(d);
     }
 };
@@ -78,7 +79,7 @@ TEST(Catapult, AimSteersAtMostSixtyDegreesOffTheLineToTheEnemySpawn) {
         // The landing is the walkable cell nearest the point 19 m out, at its centre.
         Vec3 aimed = c->global_position() + dir * Catapult::RANGE;
         Vec2i cell = w.match->map->nearest_walkable(MapData::to_cell(aimed));
-        EXPECT_EQ(c->landing(k.aim), MapData::to_world(cell));
+        EXPECT_EQ(c->landing(k.aim), w.match->map->to_world(cell));
     }
 }
 
@@ -90,7 +91,7 @@ TEST(Catapult, EveryLandingIsTheCentreOfAWalkableCell) {
             Vec3 land = w.catapult(team)->landing(Vec3(std::sin(a), 0.0f, std::cos(a)));
             Vec2i cell = MapData::to_cell(land);
             EXPECT_FALSE(w.match->map->is_walk_blocked(cell)) << team << " " << i;
-            EXPECT_EQ(land, MapData::to_world(cell));
+            EXPECT_EQ(land, w.match->map->to_world(cell));
         }
 }
 

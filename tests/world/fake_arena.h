@@ -2,6 +2,7 @@
 
 #include "core/arena.h"
 #include "game/interaction.h"
+#include "units/unit.h"
 
 #include <string>
 #include <vector>
@@ -16,10 +17,15 @@ public:
     std::vector<Unit*> deaths;
 
     // Makes the fighters the arena's combatants too, in unit order.
-    void set_units(std::vector<Unit*> list);
+    void set_units(std::vector<Unit*> list) {
+        units = std::move(list);
+        _combatants.assign(units.begin(), units.end());
+    }
 
     using Arena::add_actor;
-    plat::Node3D* add_actor(std::unique_ptr<plat::Node3D> node) override;
+    plat::Node3D* add_actor(std::unique_ptr<plat::Node3D> node) override {
+        return actors->add_child(std::move(node));
+    }
 
     bool mode_has_raids() const override { return false; }
     bool is_siege() const override { return false; }

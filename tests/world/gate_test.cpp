@@ -60,7 +60,7 @@ TEST(Gate, BuiltOnItsCellsOnTheTeamLayerWithTheSameRubbleOnEveryPeer) {
         EXPECT_EQ(g->cells, a.match->map->gate_cells[size_t(t)]);
         EXPECT_EQ(g->collision_layer(), Defs::LAYER_GATE[size_t(t)]);
         EXPECT_FLOAT_EQ(g->half_extent.z, Defs::TILE * float(g->cells.size()) * 0.5f);
-        EXPECT_TRUE(g->contains(MapData::to_world(g->cells.front())));
+        EXPECT_TRUE(g->contains(a.match->map->to_world(g->cells.front())));
         EXPECT_FALSE(g->rubble_shown());
         EXPECT_TRUE(g->leaves_shown());
         const std::vector<plat::Node3D*>& pa = g->rubble_pieces();
@@ -98,7 +98,7 @@ TEST(Gate, ItsLayerSwitchesForTheVeryNextSlide) {
     GateWorld w;
     const plat::PhysicsWorld& world = w.match->level->world();
     const plat::CylinderShape shape{Unit::RADIUS, Unit::BODY_HEIGHT, Unit::BODY_HEIGHT * 0.5f};
-    const Vec3 from = MapData::on_ground(w.outside(2.0f));
+    const Vec3 from = w.match->map->on_ground(w.outside(2.0f));
     const Vec3 vel(-w.out * 60.0f, 0.0f, 0.0f); // four metres in one tick
     auto reach = [&] {
         return (world.move_and_slide(from, shape, w.enemy->walk_mask(), vel, 1.0 / 15.0).position.x -

@@ -10,17 +10,9 @@
 #include <string>
 #include <vector>
 
-// Builds levels for tests inside a scene tree (so the collision bodies stand in the level's physics
-// world) and restores the current map and the team count afterwards.
+// Builds levels for tests inside a scene tree, so the collision bodies stand in the level's physics world.
 struct LevelFixture {
-    std::shared_ptr<const MapData> saved_map = MapData::current();
-    int saved_teams = Defs::team_count;
     plat::SceneTree tree;
-
-    ~LevelFixture() {
-        MapData::set_current(saved_map);
-        Defs::team_count = saved_teams;
-    }
 
     // Rows of tile letters: '.' grass, 'd' dirt, 'f' floor, '#' wall, '~' water, 'B' bridge, 'T' tree,
     // 'R' rock, 'C' cliff, 'G' gate, 'M' machine, 'L' ledge, 'r' ramp, 'F' ford.
@@ -39,8 +31,6 @@ struct LevelFixture {
     }
 
     Level* build(std::shared_ptr<MapData> map) {
-        MapData::set_current(map);
-        Defs::team_count = map->teams;
         Level* level = tree.root()->add_child(std::make_unique<Level>());
         level->build(map);
         return level;

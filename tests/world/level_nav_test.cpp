@@ -40,7 +40,7 @@ TEST(LevelNav, OneGridPerTeamWithFordsAndOnlyTheRaidedGateWeighted) {
             EXPECT_EQ(grid.cell_position(Vec2i(3, 4)), plat::Vec2(7, 9));
             for (int t = 0; t < map.teams; ++t) {
                 ASSERT_FALSE(map.gate_cells[size_t(t)].empty());
-                float want = t == Defs::other(team) ? 3.0f : 1.0f;
+                float want = t == Defs::other(team, map.teams) ? 3.0f : 1.0f;
                 for (Vec2i g : map.gate_cells[size_t(t)]) {
                     EXPECT_FALSE(grid.is_solid(g));
                     EXPECT_FLOAT_EQ(grid.weight(g), want) << id << " team " << team << " gate of " << t;
@@ -230,7 +230,7 @@ TEST(LevelNav, SpawnPointsAreTheSpawnCellCentresOnTheGround) {
             EXPECT_EQ(MapData::to_cell(p), cell);
             EXPECT_FLOAT_EQ(p.x, float(cell.x) * 2.0f + 1.0f);
             EXPECT_FLOAT_EQ(p.z, float(cell.y) * 2.0f + 1.0f);
-            EXPECT_FLOAT_EQ(p.y, MapData::height_at(p));
+            EXPECT_FLOAT_EQ(p.y, map.ground_y(p));
         }
         EXPECT_EQ(level->spawn_point(map.teams), Vec3(0.0f)) << id;
     }
@@ -256,9 +256,9 @@ TEST(LevelNav, SameMapGivesTheSameLevel) {
     Level* a = f.build_catalog("trinity");
     Level* b = f.build_catalog("trinity");
     for (int team = 0; team < 3; ++team) {
-        auto pa = a->find_path(team, a->spawn_point(team), a->spawn_point(Defs::other(team)));
+        auto pa = a->find_path(team, a->spawn_point(team), a->spawn_point(Defs::other(team, 3)));
         EXPECT_FALSE(pa.empty());
-        EXPECT_EQ(pa, b->find_path(team, b->spawn_point(team), b->spawn_point(Defs::other(team))));
+        EXPECT_EQ(pa, b->find_path(team, b->spawn_point(team), b->spawn_point(Defs::other(team, 3))));
     }
     for (const char* body : {"Solids", "WaterBody"}) {
         auto* sa = dynamic_cast<plat::StaticBody3D*>(a->find_child(body, false));

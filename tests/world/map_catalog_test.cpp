@@ -6,14 +6,7 @@ using plat::Dict;
 using plat::Value;
 using Mode = Defs::Mode;
 
-namespace {
-
-struct CurrentGuard {
-    std::shared_ptr<const MapData> saved = MapData::current();
-    ~CurrentGuard() { MapData::set_current(saved); }
-};
-
-} // namespace
+namespace {} // namespace
 
 TEST(MapCatalog, DefinitionsCarryTheirMenuTexts) {
     struct Row {
@@ -40,7 +33,6 @@ TEST(MapCatalog, DefinitionsCarryTheirMenuTexts) {
 }
 
 TEST(MapCatalog, UnknownIdsReadAsMeadow) {
-    CurrentGuard guard;
     EXPECT_FALSE(MapCatalog::has("volcano"));
     EXPECT_EQ(&MapCatalog::get_def("volcano"), &MapCatalog::get_def("meadow"));
     EXPECT_EQ(&MapCatalog::get_def(""), &MapCatalog::get_def("meadow"));

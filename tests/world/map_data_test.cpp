@@ -13,12 +13,6 @@ using Tile = Defs::Tile;
 
 namespace {
 
-// Keeps MapData::current() as it was around a test.
-struct CurrentGuard {
-    std::shared_ptr<const MapData> saved = MapData::current();
-    ~CurrentGuard() { MapData::set_current(saved); }
-};
-
 void fill(MapData& m, Tile t) {
     for (int y = 0; y < m.height; ++y) {
         for (int x = 0; x < m.width; ++x) m.set_tile(Vec2i(x, y), t);
@@ -92,18 +86,14 @@ TEST(MapData, CellConversions) {
     EXPECT_FALSE(m.in_bounds(MapData::to_cell(Vec3(1e30f, 0, -1e30f))));
 }
 
-TEST(MapData, ClassWideHeightsFollowTheCurrentMap) {
-    CurrentGuard guard;
-    MapData::set_current(nullptr);
-    EXPECT_EQ(MapData::height_at(Vec3(3, 9, 3)), 0.0f);
-    EXPECT_EQ(MapData::to_world(Vec2i(2, 1)), Vec3(5.0f, 0.0f, 3.0f));
-
-    auto m = std::make_shared<MapData>(3, 3);
-    std::fill(m->corner_h.begin(), m->corner_h.end(), 1.5f);
-    MapData::set_current(m);
-    EXPECT_EQ(MapData::height_at(Vec3(3, 9, 3)), 1.5f);
-    EXPECT_EQ(MapData::on_ground(Vec3(1, 9, 2)), Vec3(1, 1.5f, 2));
-    EXPECT_EQ(MapData::to_world(Vec2i(0, 0)), Vec3(1.0f, 1.5f, 1.0f));
+TEST(MapData, PointsAndCellCentresStandOnTheMapsOwnGround) {
+    EXPECT_EQ(MapData::cell_centre(Vec2i(2, 1)), Vec3(5.0f, 0.0f, 3.0f));
+    MapData low(3, 3), high(3, 3);
+    std::fill(high.corner_h.begin(), high.corner_h.end(), 1.5f);
+    EXPECT_EQ(low.on_ground(Vec3(1, 9, 2)), Vec3(1, 0.0f, 2));
+    EXPECT_EQ(high.on_ground(Vec3(1, 9, 2)), Vec3(1, 1.5f, 2));
+    EXPECT_EQ(low.to_world(Vec2i(0, 0)), Vec3(1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(high.to_world(Vec2i(0, 0)), Vec3(1.0f, 1.5f, 1.0f));
 }
 
 TEST(MapData, GroundHeightIsBilinearAndClampedToTheEdgeCells) {

@@ -18,11 +18,6 @@ using Tile = Defs::Tile;
 
 namespace {
 
-struct CurrentGuard {
-    std::shared_ptr<const MapData> saved = MapData::current();
-    ~CurrentGuard() { MapData::set_current(saved); }
-};
-
 void put(std::string& out, const void* data, size_t size) {
     out.append(static_cast<const char*>(data), size);
 }
@@ -143,7 +138,6 @@ TEST(MapGen, CatalogueMapsGoldenTable) {
          false,
          3089079658u},
     };
-    CurrentGuard guard;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
         auto m = MapCatalog::build(r.id);
@@ -166,7 +160,6 @@ TEST(MapGen, CatalogueMapsGoldenTable) {
 }
 
 TEST(MapGen, CastleRecordsFollowTheTemplate) {
-    CurrentGuard guard;
     const Defs::Cls rack_order[] = {Defs::Cls::TINKER, Defs::Cls::KNIGHT, Defs::Cls::SCOUT,
                                     Defs::Cls::MAGE,   Defs::Cls::ROGUE,  Defs::Cls::PRIEST};
     const Vec2i rack_at[] = {{7, 2}, {9, 2}, {11, 2}, {7, 13}, {9, 13}, {11, 13}};
@@ -203,7 +196,6 @@ TEST(MapGen, CastleRecordsFollowTheTemplate) {
 }
 
 TEST(MapGen, EveryMapComesOutTheSameTwice) {
-    CurrentGuard guard;
     for (const char* id : MapCatalog::ORDER) {
         SCOPED_TRACE(id);
         auto a = MapCatalog::build(id);
@@ -227,7 +219,6 @@ TEST(MapGen, EveryMapComesOutTheSameTwice) {
 }
 
 TEST(MapGen, EveryObjectiveIsReachableWithoutRepair) {
-    CurrentGuard guard;
     for (const char* id : MapCatalog::ORDER) {
         SCOPED_TRACE(id);
         std::shared_ptr<MapData> m;
@@ -245,7 +236,6 @@ TEST(MapGen, EveryObjectiveIsReachableWithoutRepair) {
 }
 
 TEST(MapGen, TwoTeamMapsAreMirrorImages) {
-    CurrentGuard guard;
     for (const char* id : {"meadow", "twin", "canyon", "arena"}) {
         SCOPED_TRACE(id);
         auto m = MapCatalog::build(id);
@@ -265,7 +255,6 @@ TEST(MapGen, TwoTeamMapsAreMirrorImages) {
 }
 
 TEST(MapGen, ArenaHasNoDecorationsAndAClosedRing) {
-    CurrentGuard guard;
     auto m = MapCatalog::build("arena");
     for (uint8_t d : m->deco) EXPECT_EQ(d, 0);
     EXPECT_EQ(m->arena_rect.position, Vec2(2, 2));
@@ -283,7 +272,6 @@ TEST(MapGen, ArenaHasNoDecorationsAndAClosedRing) {
 }
 
 TEST(MapGen, ThreeTeamMapHasAnEastCliffColumnAndClosedGates) {
-    CurrentGuard guard;
     auto m = MapCatalog::build("trinity");
     int trees = 0;
     for (int y = 0; y < m->height; ++y) {
@@ -298,17 +286,15 @@ TEST(MapGen, ThreeTeamMapHasAnEastCliffColumnAndClosedGates) {
     EXPECT_EQ(m->landmarks[3], (MapData::Landmark{"pond", Vec2(56, 44)}));
 }
 
-TEST(MapGen, PreviewKeepsTheMatchMapCurrent) {
-    CurrentGuard guard;
+TEST(MapGen, APreviewIsAMapOfItsOwnAndLeavesTheMatchMapAlone) {
     auto match = MapCatalog::build("canyon");
-    EXPECT_EQ(MapData::current(), match);
-    auto preview = MapCatalog::build_preview("trinity");
-    EXPECT_EQ(MapData::current(), match);
+    const std::vector<float> heights = match->corner_h;
+    auto preview = MapCatalog::build("trinity");
     EXPECT_EQ(preview->id, "trinity");
-    plat::Vec3 p(40.0f, 0.0f, 40.0f);
-    EXPECT_EQ(MapData::height_at(p), match->ground_y(p));
+    EXPECT_EQ(match->id, "canyon");
+    EXPECT_EQ(match->corner_h, heights);
     auto next = MapCatalog::build("trinity");
-    EXPECT_EQ(MapData::current(), next);
+    EXPECT_NE(next, preview);
     EXPECT_EQ(next->corner_h, preview->corner_h);
 }
 
@@ -318,7 +304,7 @@ TEST(MapGen, MissingSeedMeansSeedOne) {
     b["seed"] = 1;
     Dict c = a;
     c["seed"] = 2;
-    auto ma = MapGen::generate(a, false), mb = MapGen::generate(b, false), mc = MapGen::generate(c, false);
+    auto ma = MapGen::generate(a), mb = MapGen::generate(b), mc = MapGen::generate(c);
     EXPECT_EQ(ma->tiles, mb->tiles);
     EXPECT_EQ(ma->deco, mb->deco);
     EXPECT_EQ(ma->corner_h, mb->corner_h);
@@ -330,7 +316,7 @@ TEST(MapGen, MissingSeedMeansSeedOne) {
 // the west half draws one number for its decoration, whatever its tile.
 TEST(MapGen, BorderAndDecorationsDrawInTheirDocumentedOrder) {
     const int seed = 5, mid = 33, h = 36;
-    auto m = MapGen::generate(Dict{{"id", "flat"}, {"seed", seed}}, false);
+    auto m = MapGen::generate(Dict{{"id", "flat"}, {"seed", seed}});
     plat::Rng rng{uint64_t(seed)};
     std::vector<Tile> ref(size_t((mid + 1) * h), Tile::GRASS);
     auto at = [&](int x, int y) -> Tile& { return ref[size_t(y * (mid + 1) + x)]; };
@@ -384,7 +370,7 @@ TEST(MapGen, ClustersDrawOnlyForGrass) {
              {"arena", Dict{}},
              {"castle_o", Vec2(3, 10)},
              {"forests", Array{cluster(22, 6, r, d), cluster(24, 6, r, d)}}};
-    auto m = MapGen::generate(def, false);
+    auto m = MapGen::generate(def);
     plat::Rng rng{uint64_t(seed)};
     std::vector<uint8_t> tree(size_t(59 * 36), 0);
     int overlap_skips = 0;
@@ -413,7 +399,7 @@ TEST(MapGen, ClustersDrawOnlyForGrass) {
 
 TEST(MapGen, HillOverALakeRaisesGrass) {
     auto m = MapGen::generate(
-        Dict{{"id", "h"}, {"lakes", Array{disc(22, 18, 4.0)}}, {"hills", Array{disc(22, 18, 2.0)}}}, false);
+        Dict{{"id", "h"}, {"lakes", Array{disc(22, 18, 4.0)}}, {"hills", Array{disc(22, 18, 2.0)}}});
     EXPECT_EQ(m->get_tile(Vec2i(22, 18)), Tile::GRASS);
     EXPECT_EQ(m->get_elev(Vec2i(22, 18)), 1);
     EXPECT_EQ(m->get_tile(Vec2i(22, 16)), Tile::LEDGE); // the hill's rim
@@ -429,7 +415,7 @@ TEST(MapGen, ShrinesClearTheirCell) {
              {"pillars", Array{Vec2(20, 5)}},
              {"shrines", Array{Vec2(22, 18), Vec2(25, 5), Vec2(20, 5), Vec2(28, 30)}}};
     std::shared_ptr<MapData> m;
-    auto warnings = warnings_during([&] { m = MapGen::generate(def, false); });
+    auto warnings = warnings_during([&] { m = MapGen::generate(def); });
     EXPECT_EQ(m->get_tile(Vec2i(22, 18)), Tile::BRIDGE);
     // The shrine in the lake is cut off until the repair bridges the water, once per half.
     EXPECT_EQ(warnings.size(), 2u);
@@ -450,7 +436,7 @@ TEST(MapGen, RoadAcrossARimBecomesARamp) {
              {"hills", Array{disc(24, 18, 4.0)}},
              {"paths", Array{Array{Vec2(17, 18.5f), Vec2(31, 18.5f)}}},
              {"path_width", 1.0}};
-    auto m = MapGen::generate(def, false);
+    auto m = MapGen::generate(def);
     // The road (row 18) enters the hill at column 20 and leaves it at 28.
     EXPECT_EQ(m->get_tile(Vec2i(20, 18)), Tile::RAMP);
     EXPECT_EQ(m->get_tile(Vec2i(28, 18)), Tile::RAMP);
@@ -469,7 +455,7 @@ TEST(MapGen, RoadAcrossARimBecomesARamp) {
 TEST(MapGen, TargetsBehindWallsStayUnreachableAfterThreeAttempts) {
     Dict def{{"id", "walled"}, {"outposts", Array{Vec2(16, 17), Vec2(16, 18)}}};
     std::shared_ptr<MapData> m;
-    auto warnings = warnings_during([&] { m = MapGen::generate(def, false); });
+    auto warnings = warnings_during([&] { m = MapGen::generate(def); });
     EXPECT_EQ(occurrences(warnings, "Map walled: (62, 14) unreachable, carving path"), 3); // team 1's nest
     EXPECT_EQ(occurrences(warnings, "Map walled: (62, 21) unreachable"), 3);               // its altar
     EXPECT_EQ(occurrences(warnings, "Map walled: (60, 23) unreachable"), 3);               // its spawn
@@ -485,7 +471,7 @@ TEST(MapGen, RepairCarvesThroughTreesToAnEnclosedShrine) {
              {"shrines", Array{Vec2(26, 30)}},
              {"paths", Array{Array{Vec2(16, 18), Vec2(20, 18)}}}};
     std::shared_ptr<MapData> m;
-    auto warnings = warnings_during([&] { m = MapGen::generate(def, false); });
+    auto warnings = warnings_during([&] { m = MapGen::generate(def); });
     EXPECT_EQ(occurrences(warnings, "Map grove: (26, 30) unreachable, carving path"), 1);
     auto reach = MapGen::flood(*m, m->spawn[0]);
     EXPECT_TRUE(reach[size_t(m->index(Vec2i(26, 30)))]);

@@ -18,7 +18,6 @@ namespace {
 // it; the fighters are the arena's, outside the tree.
 struct MineArena {
     RecordingServices services;
-    std::shared_ptr<const MapData> saved = MapData::current();
     plat::SceneTree tree;
     FakeArena arena;
     std::unique_ptr<Unit> own;
@@ -26,7 +25,7 @@ struct MineArena {
     plat::Weak<Mine> mine;
 
     explicit MineArena(Arena::State state) {
-        MapData::set_current(std::make_shared<MapData>(20, 20));
+        arena.map = std::make_shared<MapData>(20, 20);
         own = fighter(0);
         enemy = fighter(1);
         arena.actors = tree.root();
@@ -36,7 +35,6 @@ struct MineArena {
         m->setup(0, Vec3(10.0f, 0.0f, 10.0f));
         mine = arena.add_actor(std::move(m));
     }
-    ~MineArena() { MapData::set_current(saved); }
     std::unique_ptr<Unit> fighter(int team) {
         auto u = std::make_unique<Unit>();
         u->arena = &arena;

@@ -48,7 +48,7 @@ TEST(Outpost, TheLevelBuildsOutpostsInMapOrder) {
         const Outpost* o = level->outposts[i];
         EXPECT_EQ(o->index, int(i));
         EXPECT_EQ(o->cell, level->map->outposts[i]);
-        EXPECT_EQ(o->global_position(), MapData::to_world(o->cell));
+        EXPECT_EQ(o->global_position(), level->map->to_world(o->cell));
         EXPECT_EQ(o->owner_team, -1);
         EXPECT_FALSE(o->stand_points.empty());
     }

@@ -17,16 +17,10 @@ namespace {
 // Pickups lying in a tree with a bare match as their arena, stepped tick by tick.
 struct PickupWorld {
     RecordingServices services;
-    std::shared_ptr<const MapData> saved = MapData::current();
     plat::SceneTree tree;
     Match match;
 
-    PickupWorld() {
-        MapData::set_current(std::make_shared<MapData>(20, 20));
-    }
-    ~PickupWorld() {
-        MapData::set_current(saved);
-    }
+    PickupWorld() { match.map = std::make_shared<MapData>(20, 20); }
     Pickup* add(Kind kind, Vec3 pos = Vec3(10.0f, 0.0f, 10.0f)) {
         auto p = std::make_unique<Pickup>();
         p->arena = &match;

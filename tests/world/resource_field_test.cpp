@@ -22,24 +22,22 @@ namespace {
 // A field of its own with the given kinds ('T' tree, 'R' rock) along row 0, shown in a tree.
 struct FieldWorld {
     RecordingServices services;
-    std::shared_ptr<const MapData> saved = MapData::current();
+    MapData map{20, 4};
     plat::SceneTree tree;
     ResourceField* field = nullptr;
 
     explicit FieldWorld(const std::string& kinds) {
         plat::set_locale("en");
-        MapData::set_current(std::make_shared<MapData>(20, 4));
         auto f = std::make_unique<ResourceField>();
         plat::Rng rng(5);
         for (size_t i = 0; i < kinds.size(); ++i) {
             if (kinds[i] == 'T')
-                f->add_tree(Vec2i(int(i) * 2, 0), rng);
+                f->add_tree(map, Vec2i(int(i) * 2, 0), rng);
             else
-                f->add_ore(Vec2i(int(i) * 2, 0), rng);
+                f->add_ore(map, Vec2i(int(i) * 2, 0), rng);
         }
         field = tree.root()->add_child(std::move(f));
     }
-    ~FieldWorld() { MapData::set_current(saved); }
 
     void frames(float seconds, float dt = 0.25f) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += dt) {
@@ -279,7 +277,7 @@ TEST(ResourceField, LevelRegistersTreesAndRocksInChunkOrder) {
         for (const Node_& n : level->resources->nodes) {
             got.push_back(n.cell);
             EXPECT_EQ(n.is_tree, md.get_tile(n.cell) == Defs::Tile::TREE);
-            EXPECT_LE(plat::flat_dist(n.pos, MapData::to_world(n.cell)), 0.3f * std::sqrt(2.0f) + 1e-4f);
+            EXPECT_LE(plat::flat_dist(n.pos, md.to_world(n.cell)), 0.3f * std::sqrt(2.0f) + 1e-4f);
         }
         EXPECT_EQ(got, expected);
         ASSERT_GE(got.size(), g.head.size());

@@ -92,7 +92,7 @@ TEST(Shrine, TheLevelBuildsOneShrinePerShrineCellInMapOrder) {
         ASSERT_FALSE(level->shrines.empty());
         for (size_t i = 0; i < level->shrines.size(); ++i) {
             EXPECT_EQ(level->shrines[i]->parent(), level);
-            EXPECT_EQ(level->shrines[i]->global_position(), MapData::to_world(level->map->shrines[i]));
+            EXPECT_EQ(level->shrines[i]->global_position(), level->map->to_world(level->map->shrines[i]));
         }
         // The actor parent stays the level's last child.
         EXPECT_EQ(level->get_child(level->child_count() - 1), level->actors);

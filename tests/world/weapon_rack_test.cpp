@@ -65,7 +65,7 @@ TEST(WeaponRack, EveryTeamHasOneRackPerClassInTheCastleOrder) {
     for (const char* id : {"meadow", "trinity"}) {
         MatchWorld w(MatchWorld::config(id));
         const Level& level = *w.match->level;
-        for (int t = 0; t < Defs::team_count; ++t) {
+        for (int t = 0; t < w.match->team_count; ++t) {
             const auto& racks = level.racks[size_t(t)];
             const std::vector<Cls> castle = {Cls::TINKER, Cls::KNIGHT, Cls::SCOUT,
                                              Cls::MAGE,   Cls::ROGUE,  Cls::PRIEST};

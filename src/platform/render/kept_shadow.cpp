@@ -34,9 +34,15 @@ void KeptShadow::mark_drawn(uint64_t fixed_signature) {
     _frame_follows = false;
 }
 
-std::vector<ShadowMap::Region> KeptShadow::take_moving(const std::vector<ShadowMap::Region>& regions) {
-    std::vector<ShadowMap::Region> restore = _frame_follows ? std::move(_moving) : std::vector{_map.whole()};
-    _frame_follows = true;
+std::vector<ShadowMap::Region> KeptShadow::begin_moving_pass(const std::vector<ShadowMap::Region>& regions) {
+    std::vector<ShadowMap::Region> restore;
+    if (_frame_follows) {
+        restore = std::move(_moving);
+    } else {
+        _frame_map.copy_from(_map);
+        _frame_follows = true;
+    }
+    _frame_map.begin_pass(false);
     // Regions that mostly overlap (the parts of one figure) are copied back as one; others stay apart, so
     // fighters far from each other do not bring back all the ground between them.
     auto area = [](const ShadowMap::Region& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); };

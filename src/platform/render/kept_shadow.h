@@ -42,10 +42,10 @@ public:
     // Whether the map holds the fixed casters of that signature in the current view.
     bool holds(uint64_t fixed_signature) const { return _drawn && _signature == fixed_signature; }
     void mark_drawn(uint64_t fixed_signature);
-    // Notes where this frame's moving casters draw into the frame map and gives where the kept depths must
-    // be copied into it first: where the last frame's moving casters were, or everywhere once the kept map
-    // was drawn again.
-    std::vector<ShadowMap::Region> take_moving(const std::vector<ShadowMap::Region>& regions);
+    // Binds the frame map for this frame's moving casters, which cover `regions`. Once the kept map was
+    // drawn again it is copied whole into the frame map; otherwise this gives where the last frame's moving
+    // casters were, where the kept depths must be copied back before the moving casters are drawn.
+    std::vector<ShadowMap::Region> begin_moving_pass(const std::vector<ShadowMap::Region>& regions);
 
 private:
     ShadowMap _map;

@@ -713,16 +713,15 @@ void Renderer::_shadow_pass(Frame& frame) {
         if (entry.box_count == 0) cover(entry.box);
         for (size_t b = 0; b < entry.box_count; ++b) cover(frame.instance_boxes[entry.first_box + b]);
     }
-    const std::vector<ShadowMap::Region> restore = frame.kept->take_moving(regions);
-    frame.kept->frame_map().begin_pass(false);
-    _copy_kept_depths(*frame.kept, restore);
+    _copy_kept_depths(*frame.kept, frame.kept->begin_moving_pass(regions));
     _draw_casters(frame, frame.casters);
 }
 
 void Renderer::_copy_kept_depths(const KeptShadow& kept, const std::vector<ShadowMap::Region>& regions) {
     const ShaderProgram* program = _shaders.depth_copy_program();
     if (!program || regions.empty()) return;
-    // Drawn rather than copied by the driver: a software rasteriser spreads a draw over its threads.
+    // Drawn rather than copied by the driver: a software rasteriser spreads a draw over its threads, where
+    // it copies small regions one by one on the drawing thread.
     program->use();
     _current_program = nullptr;
     glEnable(GL_DEPTH_TEST);

@@ -20,13 +20,14 @@ public:
         bool empty() const { return x1 <= x0 || y1 <= y0; }
         Region merged(const Region& o) const;
     };
-    Region whole() const { return Region{0, 0, _size, _size}; }
     // The texels a box in the light's clip space (x and y from -1 to 1) covers, a texel more all round,
     // limited to the map.
     Region region_of(Vec2 clip_lo, Vec2 clip_hi) const;
 
     // Binds it for a shadow pass and sets the viewport; `clear` empties it first.
     void begin_pass(bool clear);
+    // Takes all the depths of a map of the same size.
+    void copy_from(const ShadowMap& source);
     // Whether a shader reads its depths as they are (for copying them) or compared with a reference; binds
     // it to the active texture unit.
     void set_compare(bool compare) const;

@@ -95,8 +95,9 @@ std::string EndScreen::siege_summary(const Match& m) {
     int a = c.siege_attacker;
     float t = break_in_time(m);
     std::string sep = "  ·  ";
-    if (c.siege_round >= 2) return round_text(1, Defs::other(a), c.siege_first_time) + sep + round_text(2, a, t);
-    return round_text(1, a, t) + sep + plat::format(Defs::t("Round 2: %s attacks next."), Defs::team_name(Defs::other(a)));
+    if (c.siege_round >= 2) return round_text(1, m.other(a), c.siege_first_time) + sep + round_text(2, a, t);
+    return round_text(1, a, t) + sep +
+           plat::format(Defs::t("Round 2: %s attacks next."), Defs::team_name(m.other(a)));
 }
 
 void EndScreen::build(Match& m, int winner, const std::vector<std::string>& achievements, const HudExits& exits) {
@@ -110,7 +111,7 @@ void EndScreen::build(Match& m, int winner, const std::vector<std::string>& achi
     else
         centred_label(*list, Defs::t("Niederlage!"), 56, Color::hex("ff8a7a"), true);
     auto score = [&m](int t) { return t < int(m.teams.size()) ? m.teams[size_t(t)]->score : 0; };
-    if (Defs::team_count > 2)
+    if (m.team_count > 2)
         centred_label(*list,
                       plat::format("%s %d  ·  %s %d  ·  %s %d", Defs::team_name(0), score(0), Defs::team_name(1),
                                    score(1), Defs::team_name(2), score(2)),

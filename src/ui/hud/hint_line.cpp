@@ -11,7 +11,7 @@ HintLine::Facts HintLine::facts(const Match& m) {
     Facts f;
     const Unit& p = *m.player;
     f.cls = p.cls;
-    f.enemy = Defs::other(p.team);
+    f.enemy = m.other(p.team);
     f.siege_defender_free = m.is_siege() && p.team == m.siege_defender() && p.carry == Defs::Carry::NONE;
     f.ball = m.ball != nullptr;
     f.carries_egg = p.carry == Defs::Carry::EGG;

@@ -144,7 +144,7 @@ void Hud::_build_widgets() {
     root->set_mouse_filter(Control::MouseFilter::IGNORE);
     root->set_theme(UiTheme::theme());
     _root = add_child(std::move(root));
-    int teams = Defs::team_count;
+    int teams = _m->team_count;
 
     auto overlay = std::make_unique<WorldOverlay>();
     overlay->m = _m;
@@ -387,9 +387,9 @@ void Hud::_on_kill(const std::string& killer, int killer_team, const std::string
     FeedColumn::Row row;
     row.bold = true;
     row.font_size = 14;
-    row.parts.push_back({HudText::plain_name(killer), HudText::team_light(killer_team)});
+    row.parts.push_back({HudText::plain_name(killer), HudText::team_light(killer_team, _m->team_count)});
     row.parts.push_back({"  »  ", UiTheme::GOLD});
-    row.parts.push_back({HudText::plain_name(victim), HudText::team_light(victim_team)});
+    row.parts.push_back({HudText::plain_name(victim), HudText::team_light(victim_team, _m->team_count)});
     _feed->push(std::move(row));
 }
 

@@ -9,7 +9,9 @@ using plat::Color;
 
 namespace {
 
-bool valid_team(int team) { return team >= 0 && team < Defs::team_count && team < Defs::MAX_TEAMS; }
+bool valid_team(int team, int team_count) {
+    return team >= 0 && team < team_count && team < Defs::MAX_TEAMS;
+}
 
 // The colours of a fighter or structure of no team.
 const Color NEUTRAL_LIGHT = Color::hex("d8d0c0");
@@ -17,12 +19,12 @@ const Color NEUTRAL = Color::hex("a09890");
 
 } // namespace
 
-Color HudText::team_light(int team) {
-    return valid_team(team) ? Defs::team_light(team) : NEUTRAL_LIGHT;
+Color HudText::team_light(int team, int team_count) {
+    return valid_team(team, team_count) ? Defs::team_light(team) : NEUTRAL_LIGHT;
 }
 
-Color HudText::team_color(int team) {
-    return valid_team(team) ? Defs::team_color(team) : NEUTRAL;
+Color HudText::team_color(int team, int team_count) {
+    return valid_team(team, team_count) ? Defs::team_color(team) : NEUTRAL;
 }
 
 std::string HudText::plain_name(const std::string& name) {

@@ -8,9 +8,10 @@
 // Texts and colours the match display builds from plain values. Values that reach it from a LAN host
 // (teams, names) are checked here before they pick a colour or become shown text.
 struct HudText {
-    // The team's light colour, or a neutral grey for a value that is not a team of this match.
-    static plat::Color team_light(int team);
-    static plat::Color team_color(int team);
+    // The team's light colour, or a neutral grey for a value that is not one of the `team_count` teams of
+    // the match.
+    static plat::Color team_light(int team, int team_count);
+    static plat::Color team_color(int team, int team_count);
     // A name as plain text: control characters removed, no longer than a player name may be.
     static std::string plain_name(const std::string& name);
     // Whether an announcement for `for_team` (-1: everyone) reaches the local player's team.

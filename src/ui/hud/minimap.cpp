@@ -59,7 +59,7 @@ void Minimap::on_draw() {
     Color outline = Color::hex(Defs::OUTLINE);
     draw_rect(Rect2{Vec2(-FRAME), _size + Vec2(2.0f * FRAME)}, UiTheme::INK);
     if (_terrain) draw_texture_rect(_terrain, Rect2{Vec2(0.0f), _size}, false, Color{1, 1, 1, 0.92f});
-    for (int t = 0; t < Defs::team_count; ++t) {
+    for (int t = 0; t < m.team_count; ++t) {
         const CellRect& r = m.map->castle_rect[size_t(t)];
         Color c = Defs::team_color(t);
         c.a = 0.28f;
@@ -73,7 +73,8 @@ void Minimap::on_draw() {
             draw_rect(Rect2{p - Vec2(7.5f), Vec2(15.0f)}, UiTheme::INK);
             draw_rect(Rect2{p - Vec2(5.5f), Vec2(11.0f)}, op->color());
             if (op->claim_team >= 0 && op->claim_team != op->owner_team && op->claim_team < Defs::MAX_TEAMS)
-                HudPaint::progress(*this, p, 10.0f, op->progress, 2.5f, HudText::team_light(op->claim_team));
+                HudPaint::progress(*this, p, 10.0f, op->progress, 2.5f,
+                                   HudText::team_light(op->claim_team, m.team_count));
             if (op->contested) {
                 float k = std::fmod(ms / 400.0f, 1.0f);
                 HudPaint::ring(*this, p, 8.0f + 8.0f * k, 2.0f, Color{1.0f, 0.85f, 0.3f, 1.0f - k});
@@ -85,7 +86,7 @@ void Minimap::on_draw() {
         bool own = u->team == m.player_team;
         if (!own && !seen(*u, m.units, m.player_team)) continue;
         Vec2 p = map_point(u->global_position());
-        Color c = HudText::team_color(u->team);
+        Color c = HudText::team_color(u->team, m.team_count);
         if (own) c = c.lightened(0.2f);
         if (u == m.player) {
             draw_circle(p, 5.5f, Color{1, 1, 1, 1});
@@ -104,7 +105,7 @@ void Minimap::on_draw() {
         if (pk->kind != Pickup::Kind::SOUL) continue;
         Vec2 p = map_point(pk->global_position());
         draw_circle(p, 5.0f, outline);
-        draw_circle(p, 3.6f, HudText::team_light(pk->team).lerp(Color{1, 1, 1, 1}, 0.5f));
+        draw_circle(p, 3.6f, HudText::team_light(pk->team, m.team_count).lerp(Color{1, 1, 1, 1}, 0.5f));
     }
     if (m.ball) {
         Vec2 p = map_point(m.ball->global_position());
@@ -116,7 +117,7 @@ void Minimap::on_draw() {
         float k = std::fmod(ms / 500.0f, 1.0f);
         for (const Egg* e : m.eggs) {
             if (!e || e->state == Egg::State::HOME) continue;
-            Color c = HudText::team_light(e->team);
+            Color c = HudText::team_light(e->team, m.team_count);
             c.a = 1.0f - k;
             HudPaint::ring(*this, map_point(e->global_position()), 6.0f + 10.0f * k, 2.0f, c);
         }

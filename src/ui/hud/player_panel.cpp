@@ -59,11 +59,20 @@ void PlayerPanel::on_draw() {
     draw_rect(Rect2{bar.position, Vec2(160.0f * s, 4.0f)}, Color{1, 1, 1, 0.3f});
     Vec2 item(250.0f, 28.0f);
     switch (p.carry) {
-    case Defs::Carry::EGG: UiDraw::egg(*this, item, 24.0f, Defs::other(team)); break;
-    case Defs::Carry::SHARD: UiDraw::shard(*this, item, 20.0f); break;
-    case Defs::Carry::LOG: UiDraw::wood(*this, item, 20.0f); break;
-    case Defs::Carry::ORE: UiDraw::ore(*this, item, 18.0f); break;
-    default: break;
+    case Defs::Carry::EGG:
+        UiDraw::egg(*this, item, 24.0f, m->other(team));
+        break;
+    case Defs::Carry::SHARD:
+        UiDraw::shard(*this, item, 20.0f);
+        break;
+    case Defs::Carry::LOG:
+        UiDraw::wood(*this, item, 20.0f);
+        break;
+    case Defs::Carry::ORE:
+        UiDraw::ore(*this, item, 18.0f);
+        break;
+    default:
+        break;
     }
     bool tinker = p.cls == Defs::Cls::TINKER;
     if (!tinker && !(m->map && m->map->is_inside_castle(team, p.global_position()))) return;

@@ -44,7 +44,7 @@ std::string ScoreTable::fit_name(const std::string& name, const std::function<bo
 
 void ScoreTable::on_enter_tree() {
     Control::on_enter_tree();
-    int teams = Defs::team_count;
+    int teams = m ? m->team_count : Defs::MIN_TEAMS;
     _w = teams > 2 ? 360.0f : BASE_W;
     _k = teams > 2 ? 0.8f : 1.0f;
     int rows = 1;
@@ -60,7 +60,7 @@ void ScoreTable::_text(Vec2 at, const std::string& s, int size, const Color& c, 
 
 void ScoreTable::on_draw() {
     if (!m) return;
-    int teams = Defs::team_count;
+    int teams = m->team_count;
     Color gold_defs = Color::hex(Defs::GOLD);
     for (int t = 0; t < teams && t < int(m->teams.size()); ++t) {
         float x0 = float(t) * (_w + GAP);

@@ -63,13 +63,13 @@ std::string TopBar::clock_text(float time_limit, double time_left) {
 
 void TopBar::on_enter_tree() {
     Control::on_enter_tree();
-    _size = bar_size(Defs::team_count);
+    _size = bar_size(m ? m->team_count : Defs::MIN_TEAMS);
     update_minimum_size();
 }
 
 void TopBar::advance(float delta) {
     if (!m) return;
-    for (int t = 0; t < Defs::team_count && t < int(m->teams.size()); ++t) {
+    for (int t = 0; t < m->team_count && t < int(m->teams.size()); ++t) {
         float& f = _flash[size_t(t)];
         f = std::max(0.0f, f - delta);
         int score = m->teams[size_t(t)]->score;
@@ -95,7 +95,7 @@ void TopBar::on_gui_input(const plat::InputEvent& event) {
 
 void TopBar::on_draw() {
     if (!m) return;
-    int teams = Defs::team_count;
+    int teams = m->team_count;
     Rect2 bar{Vec2(0.0f), _size};
     draw_style_box(*UiTheme::box(Color{0, 0, 0, 0.35f}, {0, 0, 0, 0}, 12, 0, 0),
                    Rect2{Vec2(0.0f, 4.0f), _size});

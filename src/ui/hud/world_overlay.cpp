@@ -101,7 +101,7 @@ void WorldOverlay::on_draw() {
         if (!d->alive) continue;
         Vec2 a = _proj(d->global_position() + Vec3(0.0f, Dragon::FLY_HEIGHT + 1.6f, 0.0f));
         if (!on_screen(view, a, -60.0f)) continue;
-        _bar(a, 80.0f, d->hp_ratio(), HudText::team_color(d->team));
+        _bar(a, 80.0f, d->hp_ratio(), HudText::team_color(d->team, m->team_count));
         _text(a - Vec2(0.0f, 14.0f), plat::format("%s · %ds", d->intent, int(std::ceil(d->life))), 15,
               Color::hex("fff3c4"));
     }
@@ -109,7 +109,8 @@ void WorldOverlay::on_draw() {
         for (const Gate* g : m->level->gates) {
             if (g->hp >= Gate::MAX_HP || g->destroyed) continue;
             Vec2 a = _proj(g->center + Vec3(0.0f, 3.4f, 0.0f));
-            if (on_screen(view, a, -40.0f)) _bar(a, 70.0f, g->hp_ratio(), HudText::team_color(g->team));
+            if (on_screen(view, a, -40.0f))
+                _bar(a, 70.0f, g->hp_ratio(), HudText::team_color(g->team, m->team_count));
         }
         for (const Outpost* op : m->level->outposts) {
             Vec2 a = _proj(op->global_position() + Vec3(0.0f, Outpost::TOWER_H + 2.8f, 0.0f));
@@ -126,7 +127,8 @@ void WorldOverlay::on_draw() {
             draw_colored_polygon(flag, Color{1, 1, 1, 0.9f});
             draw_line(a + Vec2(-4, -6), a + Vec2(-4, 6), Color{1, 1, 1, 0.9f}, 2.0f);
             if (op->claim_team >= 0 && op->progress < 1.0f)
-                HudPaint::progress(*this, a, 16.0f, op->progress, 4.0f, HudText::team_light(op->claim_team));
+                HudPaint::progress(*this, a, 16.0f, op->progress, 4.0f,
+                                   HudText::team_light(op->claim_team, m->team_count));
             if (op->contested) _ring_pulse(a, 20.0f, Color{1.0f, 0.85f, 0.3f, 1.0f}, ms);
             if (near && op->contested)
                 _text(a - Vec2(0.0f, 26.0f), Defs::t("Umkämpft!"), 14, Color::hex("fff3c4"));
@@ -195,7 +197,7 @@ void WorldOverlay::_fighter_marks(float ms) {
         bool is_player = u == m->player;
         bool hidden_enemy = u->team != m->player_team && u->cloak_t > 0.0f;
         if (u->hp < u->max_hp - 0.5f && !is_player && !hidden_enemy)
-            _bar(a, 34.0f, u->hp_ratio(), HudText::team_color(u->team));
+            _bar(a, 34.0f, u->hp_ratio(), HudText::team_color(u->team, m->team_count));
         if (is_player) {
             float b = 3.0f * std::sin(ms / 160.0f);
             std::array<Vec2, 3> tri = {a + Vec2(-7, -12 + b), a + Vec2(7, -12 + b), a + Vec2(0, -3 + b)};
@@ -204,7 +206,7 @@ void WorldOverlay::_fighter_marks(float ms) {
         if (u->carry == Defs::Carry::EGG && u->egg) {
             const Egg& egg = *u->egg;
             Vec2 e = _proj(egg.global_position() + Vec3(0.0f, 0.5f, 0.0f));
-            _ring_pulse(e, 34.0f, HudText::team_light(egg.team), ms);
+            _ring_pulse(e, 34.0f, HudText::team_light(egg.team, m->team_count), ms);
             if (egg.helpers > 0) {
                 int left = egg.helpers;
                 for (const Unit* h : m->units) {
@@ -270,7 +272,7 @@ void WorldOverlay::_egg_marker(const Egg& egg, float ms) {
     bool urgent = !home;
     float pulse = urgent ? 1.0f + 0.12f * std::sin(ms / 120.0f) : 1.0f;
     Vec2 side(-arrow->dir.y, arrow->dir.x);
-    Color tc = HudText::team_color(egg.team);
+    Color tc = HudText::team_color(egg.team, m->team_count);
     Vec2 tip = arrow->base + arrow->dir * 19.0f * pulse;
     std::array<Vec2, 3> outer = {tip, arrow->base + side * 9.0f * pulse, arrow->base - side * 9.0f * pulse};
     draw_colored_polygon(outer, OUTLINE);

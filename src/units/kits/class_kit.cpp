@@ -1,7 +1,7 @@
 #include "units/kits/class_kit.h"
 
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "platform/core/node_snapshot.h"
 #include "units/kits/knight_kit.h"
 #include "units/kits/mage_kit.h"
@@ -225,9 +225,10 @@ Projectile* ClassKit::shoot(Projectile::Kind kind, Vec3 dir, float speed, float 
     Vec3 flat_dir = plat::safe_normalized(plat::flat(dir));
     if (glm::length(flat_dir) < 0.5f) flat_dir = u.facing;
     auto p = std::make_unique<Projectile>();
+    p->arena = m; // the shot starts on the match's ground
     p->size = size;
     Vec3 pos = u.global_position();
-    const MapData* md = MapData::current().get();
+    const MapData* md = m->map.get();
     if (md && md->level_at(pos) > 0) life *= HIGH_GROUND_RANGE;
     p->setup(kind, &u, pos + Vec3(0.0f, 0.9f, 0.0f) + flat_dir * 0.5f, flat_dir * speed, damage, life);
     p->element = element;

@@ -1,7 +1,7 @@
 #include "units/kits/tinker_kit.h"
 
-#include "game/game_services.h"
 #include "core/arena.h"
+#include "game/game_services.h"
 #include "units/unit.h"
 #include "world/map_data.h"
 
@@ -62,7 +62,7 @@ void TinkerKit::_update(float delta) {
 Vec3 TinkerKit::bomb_target() const {
     Vec3 dir = plat::safe_normalized(plat::flat(unit->aim_dir));
     if (glm::length(dir) < 0.5f) dir = unit->facing;
-    return MapData::on_ground(_pos() + dir * plat::lerp(BOMB_MIN, BOMB_MAX, bomb_hold / BOMB_WINDUP));
+    return on_ground(unit->arena, _pos() + dir * plat::lerp(BOMB_MIN, BOMB_MAX, bomb_hold / BOMB_WINDUP));
 }
 
 void TinkerKit::_throw_bomb() {

@@ -103,8 +103,8 @@ public:
     void on_enter_tree() override {
         instance = this;
         if (!config) config = MatchConfig{};
-        Defs::team_count = 3;
-        for (int t = 0; t < Defs::team_count; ++t) teams.push_back(std::make_unique<TeamState>(t, 0));
+        team_count = 3;
+        for (int t = 0; t < team_count; ++t) teams.push_back(std::make_unique<TeamState>(t, 0));
         state = State::PLAYING;
     }
     void on_tick(double delta) override { (void)delta; }
@@ -175,14 +175,13 @@ class KitWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         map = std::make_shared<MapData>(40, 40);
-        MapData::set_current(map);
-        match = tree.root()->add_child(std::make_unique<TestMatch>());
+        auto made = std::make_unique<TestMatch>();
+        made->map = map;
+        match = tree.root()->add_child(std::move(made));
     }
     void TearDown() override {
         tree.root()->remove_child(match);
         Match::instance = nullptr;
-        MapData::set_current(nullptr);
-        Defs::team_count = 2;
     }
 
     // A fighter of the class at pos facing +z (or `facing`), added to the match's fighters.
@@ -191,7 +190,7 @@ protected:
         auto u = std::make_unique<T>();
         u->setup(team, "F" + std::to_string(match->units.size()), false, uint32_t(match->units.size()));
         T* raw = match->add_actor(std::move(u));
-        raw->set_global_position(Vec3(pos.x, MapData::height_at(pos), pos.z));
+        raw->set_global_position(map->on_ground(pos));
         raw->set_class(cls, upgraded);
         raw->facing = glm::normalize(facing);
         match->units.push_back(raw);

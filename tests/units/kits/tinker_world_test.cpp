@@ -29,7 +29,7 @@ protected:
 TEST_F(TinkerWorld, GathersALogOnTheThirdBlowAndCannotSwingWhileCarrying) {
     auto field = std::make_unique<ResourceField>();
     plat::Rng rng(7);
-    field->add_tree(plat::Vec2i(5, 6), rng); // about (11, 13)
+    field->add_tree(*map, plat::Vec2i(5, 6), rng); // about (11, 13)
     level->resources = level->add_child(std::move(field));
     Unit* tinker = fighter(0, Vec3(11, 0, 11.6f), Cls::TINKER);
     hammer();
