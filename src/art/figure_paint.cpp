@@ -1,11 +1,12 @@
 #include "art/figure_paint.h"
 
+#include <algorithm>
 #include <map>
 
 #include "art/model_pack.h"
 #include "core/defs.h"
+#include "game/game_services.h"
 #include "platform/image/texture_2d.h"
-#include "services/settings.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ std::string FigurePaint::key(std::string_view palette, int skin, int team, bool 
 }
 
 bool FigurePaint::ink_on() {
-    Settings* s = Settings::instance();
-    return !s || s->quality >= 1;
+    return GameServices::get().quality() >= 1;
 }
 
 std::shared_ptr<const plat::StandardMaterial> FigurePaint::ink() {

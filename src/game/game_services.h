@@ -84,6 +84,15 @@ public:
     virtual float camera_zoom() const { return 1.0f; }
     virtual float screen_shake() const { return 1.0f; }
     virtual std::string player_name() const { return {}; }
+    // The picture quality: 0 low, 1 medium, 2 high.
+    virtual int quality() const { return 2; }
+    // A stored option by its key in the options file; an empty value without stored options.
+    virtual plat::Value option(const std::string& key) const {
+        (void)key;
+        return {};
+    }
+    // Changes a stored option: it takes effect and is written at once.
+    virtual void set_option(const std::string& key, const plat::Value& value) { (void)key, (void)value; }
 
     // Profile.
     virtual void unlock(const std::string& achievement) { (void)achievement; }

@@ -100,6 +100,17 @@ std::string ServiceBridge::player_name() const {
     const Settings* s = Settings::instance();
     return s ? s->player_name : std::string();
 }
+int ServiceBridge::quality() const {
+    const Settings* s = Settings::instance();
+    return s ? s->quality : GameServices::quality();
+}
+plat::Value ServiceBridge::option(const std::string& key) const {
+    const Settings* s = Settings::instance();
+    return s ? s->get_option(key) : plat::Value();
+}
+void ServiceBridge::set_option(const std::string& key, const plat::Value& value) {
+    if (Settings* s = Settings::instance()) s->set_option(key, value);
+}
 
 void ServiceBridge::unlock(const std::string& achievement) {
     if (Profile* p = Profile::instance()) p->unlock(achievement);

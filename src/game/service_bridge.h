@@ -40,6 +40,9 @@ public:
     float camera_zoom() const override;
     float screen_shake() const override;
     std::string player_name() const override;
+    int quality() const override;
+    plat::Value option(const std::string& key) const override;
+    void set_option(const std::string& key, const plat::Value& value) override;
 
     void unlock(const std::string& achievement) override;
     void note_class(Defs::Cls cls) override;

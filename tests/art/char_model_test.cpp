@@ -7,6 +7,7 @@
 #include "art/figure_library.h"
 #include "art/figure_paint.h"
 #include "art/mats.h"
+#include "game/service_bridge.h"
 #include "platform/core/files.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/weak.h"
@@ -147,6 +148,7 @@ TEST_F(CharModelTest, PaintKeysPerPaletteSkinTeamAndQuality) {
                           {"rogue", 5, 1, 1, "rogue_E_1_1", "rogue_E_team1.png"},
                           {"druid", 1, 2, 2, "druid_A_2_1", "druid_A_team2.png"}};
     std::string dir = (std::filesystem::temp_directory_path() / "qv_art_paint").string();
+    ServiceBridge bridge{true}; // the paint asks the options for the quality through the game's services
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Settings settings(Settings::Host{}, dir + "/settings.cfg");

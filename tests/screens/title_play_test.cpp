@@ -4,7 +4,6 @@
 
 #include "ai/ai_brain.h"
 #include "core/campaign.h"
-#include "game/service_bridge.h"
 #include "game/team_state.h"
 #include "screens/match_screen.h"
 #include "title_world.h"
@@ -15,13 +14,9 @@
 
 namespace {
 
-struct Bridged {
-    ServiceBridge bridge{true};
-};
-
 // The whole game as it starts, headless, with the real match screen behind the router: a page starts a
 // match, bots play it for the player, and the results lead back to the title screen.
-struct PlayWorld : Bridged, TitleWorld {
+struct PlayWorld : TitleWorld {
     PlayWorld()
         : TitleWorld(TitleMenu::Host{}, plat::Vec2(1280.0f, 720.0f), [this] {
               HudExits exits;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/service_bridge.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/translation.h"
 #include "platform/input/input.h"
@@ -120,6 +121,7 @@ struct TitleWorld {
     plat::Control* focused() const { return gui->focus_owner(); }
     std::string focused_name() const { return focused() ? focused()->name() : std::string("<none>"); }
 
+    ServiceBridge bridge{true}; // what the game asks of the services goes to the ones below, as at start-up
     TempDir dir;
     plat::SceneTree tree;
     plat::Input input;

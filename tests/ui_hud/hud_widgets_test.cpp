@@ -4,6 +4,8 @@
 
 #include "game/match_world.h"
 #include "platform/core/format.h"
+#include "platform/ui/simple_widgets.h"
+#include "ui/hud/pause_menu.h"
 #include "ui/hud/player_panel.h"
 #include "ui/hud/prompt_pill.h"
 #include "ui/hud/respawn_overlay.h"
@@ -100,4 +102,31 @@ TEST(WorldOverlay, ScreenChecksAndEdgeArrows) {
     ASSERT_TRUE(up);
     EXPECT_NEAR(up->base.y, 150.0f + 50.0f, 1e-3);
     EXPECT_FALSE(WorldOverlay::edge_arrow(view, 150.0f, 50.0f, Vec2(640.3f, 380.2f), false));
+}
+
+namespace {
+
+void sliders_of(const plat::Node& n, std::vector<plat::HSlider*>& out) {
+    for (plat::Node* c : n.children()) {
+        if (auto* s = dynamic_cast<plat::HSlider*>(c)) out.push_back(s);
+        sliders_of(*c, out);
+    }
+}
+
+} // namespace
+
+TEST(PauseMenu, ItsSlidersShowTheStoredOptionsOrTheirDefaultsAndStoreEveryChange) {
+    RecordingServices services;
+    services.options["music_volume"] = plat::Value(0.25);
+    PauseMenu menu;
+    menu.build(HudExits{});
+    std::vector<plat::HSlider*> sliders;
+    sliders_of(menu, sliders);
+    ASSERT_EQ(sliders.size(), 3u);
+    EXPECT_DOUBLE_EQ(sliders[0]->value(), 0.25);
+    EXPECT_DOUBLE_EQ(sliders[1]->value(), 0.8) << "effects: none stored";
+    EXPECT_DOUBLE_EQ(sliders[2]->value(), 1.0) << "screen shake: none stored";
+    sliders[2]->value_changed.emit(0.5); // as a drag on it does
+    EXPECT_DOUBLE_EQ(services.options.get("screen_shake", plat::Value()).as_float(), 0.5);
+    EXPECT_DOUBLE_EQ(services.options.get("music_volume", plat::Value()).as_float(), 0.25);
 }

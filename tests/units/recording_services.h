@@ -40,6 +40,7 @@ public:
     bool muted = false;
 
     std::string name_option;
+    plat::Dict options; // what option answers and set_option changes
     float zoom_option = 1.0f;
     float shake_option = 1.0f;
     bool show_numbers = true;
@@ -90,6 +91,8 @@ public:
     void buzz(int msec) override { buzzes.push_back(msec); }
     bool damage_numbers() const override { return show_numbers; }
     std::string player_name() const override { return name_option; }
+    plat::Value option(const std::string& key) const override { return options.get(key, plat::Value()); }
+    void set_option(const std::string& key, const plat::Value& value) override { options[key] = value; }
     float camera_zoom() const override { return zoom_option; }
     float screen_shake() const override { return shake_option; }
     void unlock(const std::string& id) override { unlocked.push_back(id); }

@@ -82,7 +82,9 @@ std::optional<PeerOptions> PeerOptions::parse(const std::vector<std::string>& ar
         } else if (arg == "--matches") {
             o.matches = int(number);
         } else if (arg == "--minutes") {
+            // A time to play instead of a number of matches.
             o.minutes = number;
+            o.matches = 0;
         } else if (arg == "--lobby-every") {
             o.lobby_every = std::max(1, int(number));
         } else if (arg == "--team-size") {

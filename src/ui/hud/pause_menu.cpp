@@ -1,9 +1,9 @@
 #include "ui/hud/pause_menu.h"
 
+#include "game/game_services.h"
 #include "platform/core/format.h"
 #include "platform/ui/label.h"
 #include "services/net.h"
-#include "services/settings.h"
 #include "ui/options_form.h"
 #include "ui/ribbon.h"
 #include "ui/ui_theme.h"
@@ -33,16 +33,16 @@ void PauseMenu::build(const HudExits& exits) {
     if (!lan) add_button(Defs::t("Neu starten"), [exits] {
         if (exits.restart) exits.restart();
     });
-    Settings* s = Settings::instance();
-    auto option = [](const char* key) {
-        return [key](double v) {
-            if (Settings* st = Settings::instance()) st->set_option(key, plat::Value(v));
-        };
+    // Each slider shows the stored option (or its default) and stores every change at once.
+    auto slider = [](const std::string& title, const char* key, double fallback) {
+        GameServices& sv = GameServices::get();
+        return OptionsForm::slider_row(title, sv.option(key).as_float(fallback), [key](double v) {
+            GameServices::get().set_option(key, plat::Value(v));
+        });
     };
-    list->add_child(OptionsForm::slider_row(Defs::t("Musik"), s ? s->music_volume : 0.6, option("music_volume")));
-    list->add_child(OptionsForm::slider_row(Defs::t("Effekte"), s ? s->sfx_volume : 0.8, option("sfx_volume")));
-    list->add_child(
-        OptionsForm::slider_row(Defs::t("Bildschirmwackeln"), s ? s->screen_shake : 1.0, option("screen_shake")));
+    list->add_child(slider(Defs::t("Musik"), "music_volume", 0.6));
+    list->add_child(slider(Defs::t("Effekte"), "sfx_volume", 0.8));
+    list->add_child(slider(Defs::t("Bildschirmwackeln"), "screen_shake", 1.0));
     auto leave = [exits] {
         if (Net* n = Net::instance()) n->leave();
         if (exits.menu) exits.menu("lan");

@@ -1,12 +1,12 @@
 #include "ui/pages/lan_browser_page.h"
 
 #include "core/defs.h"
+#include "game/game_services.h"
 #include "platform/core/format.h"
 #include "platform/core/weak.h"
 #include "platform/ui/gui.h"
 #include "screens/title_menu.h"
 #include "services/net.h"
-#include "services/settings.h"
 #include "ui/pages/lan_lobby_model.h"
 #include "ui/ui_theme.h"
 
@@ -38,11 +38,6 @@ std::unique_ptr<plat::LineEdit> field(Vec2 min_size) {
     return edit;
 }
 
-// The stored player name, which the session announces.
-std::string stored_name() {
-    const Settings* settings = Settings::instance();
-    return settings ? settings->player_name : std::string();
-}
 
 } // namespace
 
@@ -59,7 +54,7 @@ LanBrowserPage::LanBrowserPage(TitleMenu& menu) : plat::VBoxContainer(), _menu(m
     _name = name_row->add_child(field(Vec2(300.0f, 48.0f)));
     _name->set_name("Name");
     _name->set_max_length(int(Net::MAX_NAME_CHARS));
-    _name->set_text(stored_name());
+    _name->set_text(GameServices::get().player_name());
     _name->text_changed.connect([this](const std::string& text) { _name_edited(text); }, this);
     auto* gap = name_row->add_child(std::make_unique<Control>());
     gap->set_h_size_flags(EXPAND_FILL);
@@ -145,7 +140,7 @@ void LanBrowserPage::join(const std::string& text) {
     UiTheme::sound("ui_click");
     Net* net = Net::instance();
     if (!net) return;
-    net->player_name = stored_name();
+    net->player_name = GameServices::get().player_name();
     // The session may fail at once and ask for the page anew; the line stands until then.
     plat::Weak<plat::Label> status(_status);
     net->join(text);
@@ -158,7 +153,7 @@ void LanBrowserPage::join(const std::string& text) {
 void LanBrowserPage::_name_edited(const std::string& text) {
     const std::string name = trimmed(text);
     if (name.empty()) return;
-    if (Settings* settings = Settings::instance()) settings->set_option("player_name", plat::Value(name));
+    GameServices::get().set_option("player_name", plat::Value(name));
     if (Net* net = Net::instance()) net->player_name = name;
 }
 
@@ -166,7 +161,7 @@ void LanBrowserPage::_create() {
     UiTheme::sound("ui_start");
     Net* net = Net::instance();
     if (!net) return;
-    net->player_name = stored_name();
+    net->player_name = GameServices::get().player_name();
     const std::string failure = net->host();
     if (!failure.empty()) net->last_error = failure;
     _menu.rebuild(&TitleMenu::show_lan);

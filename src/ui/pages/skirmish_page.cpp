@@ -1,10 +1,10 @@
 #include "ui/pages/skirmish_page.h"
 
 #include "core/defs.h"
+#include "game/game_services.h"
 #include "platform/core/translation.h"
 #include "screens/title_menu.h"
 #include "services/router.h"
-#include "services/settings.h"
 #include "ui/map_preview.h"
 #include "ui/pages/match_texts.h"
 #include "ui/pages/skirmish_setup.h"
@@ -79,8 +79,7 @@ void SkirmishPage::refresh_preview() {
 
 void SkirmishPage::_start_match() {
     const MatchConfig& cfg = _menu.skirmish_config();
-    if (Settings* settings = Settings::instance())
-        settings->set_option("last_skirmish", plat::Value(cfg.to_dict()));
+    GameServices::get().set_option("last_skirmish", plat::Value(cfg.to_dict()));
     UiTheme::sound("ui_start");
     if (Router* router = Router::instance()) router->goto_match(cfg.copy());
 }
