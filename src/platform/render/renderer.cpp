@@ -993,7 +993,6 @@ void Renderer::_tonemap(const Environment& environment, const RenderTarget& hdr,
     ShaderLibrary::TonemapVariant variant;
     variant.filmic = environment.tone_map == Environment::ToneMap::FILMIC;
     variant.adjust = environment.saturation != 1.0f || environment.contrast != 1.0f;
-    variant.scaled = hdr.size() != (out ? out->size() : window_size);
     variant.transparent = transparent;
     const ShaderProgram* program = _shaders.tonemap_program(variant);
     if (!program) return;
@@ -1001,6 +1000,12 @@ void Renderer::_tonemap(const Environment& environment, const RenderTarget& hdr,
     _current_program = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, hdr.color_texture());
+    // A picture drawn at another size is filtered as it is scaled; one at the same size is read texel for
+    // texel, which the software rasteriser's nearest path does faster than a texel fetch.
+    const bool scaled = hdr.size() != (out ? out->size() : window_size);
+    const GLint filter = scaled ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     program->set("u_hdr", 0);
     program->set("u_exposure", environment.exposure);
     program->set("u_white_scale", 1.0f / filmic(std::max(environment.white, 1e-3f)));

@@ -29,6 +29,7 @@ uniform mat4 u_model;
 uniform mat4 u_view;
 uniform mat4 u_projection;
 uniform mat4 u_shadow_matrix;
+uniform float u_shadow_bias;
 uniform float u_grow;
 
 out vec3 v_view_pos;
@@ -36,7 +37,7 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 out float v_opacity;
-out vec4 v_shadow;
+out vec3 v_shadow;
 
 // Skinning scales normals; the hull grows by the unit normal.
 vec3 safe_grow_normal(vec3 n) {
@@ -99,7 +100,9 @@ void main() {
     v_color = vec4(to_linear(a_color.rgb) * to_linear(a_instance_color.rgb), a_color.a);
 #endif
 #ifdef SHADOWS
-    v_shadow = u_shadow_matrix * world;
+    // The light's projection is orthographic: the place in the map needs no divide, and the bias is the
+    // same everywhere, so both are done here once a vertex rather than once a pixel.
+    v_shadow = (u_shadow_matrix * world).xyz - vec3(0.0, 0.0, u_shadow_bias);
 #endif
 #endif
 }
@@ -111,7 +114,7 @@ in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
 in float v_opacity;
-in vec4 v_shadow;
+in vec3 v_shadow;
 
 uniform vec4 u_albedo;
 uniform sampler2D u_texture;
@@ -139,10 +142,9 @@ float ALPHA;
 const char* SCENE_FRAGMENT_MAIN = R"(
 #ifdef SHADOWS
 float shadow_factor() {
-    vec3 p = v_shadow.xyz / v_shadow.w;
-    if (p.z >= 1.0) return 1.0;
-    vec3 at = vec3(p.xy, p.z - u_shadow_bias);
-    return texture(u_shadow_map, at);
+    // Past the far end of the map nothing casts.
+    if (v_shadow.z >= 1.0 - u_shadow_bias) return 1.0;
+    return texture(u_shadow_map, v_shadow);
 }
 #endif
 
@@ -171,8 +173,8 @@ void main() {
 #ifdef SHADING_UNSHADED
     vec3 color = albedo.rgb;
 #else
-    float normal_length = length(v_normal);
-    vec3 n = normal_length > 1e-8 ? v_normal / normal_length : vec3(0.0, 0.0, 1.0);
+    float normal_length2 = dot(v_normal, v_normal);
+    vec3 n = normal_length2 > 1e-16 ? v_normal * inversesqrt(normal_length2) : vec3(0.0, 0.0, 1.0);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(-v_view_pos);
     float ndl = dot(n, u_light_dir);
@@ -250,11 +252,7 @@ vec3 to_srgb(vec3 c) {
 }
 
 void main() {
-#ifdef SCALED
     vec4 hdr = texture(u_hdr, v_uv);
-#else
-    vec4 hdr = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0);
-#endif
     vec3 c = max(hdr.rgb, vec3(0.0));
 #ifdef TRANSPARENT
     if (hdr.a > 0.0) c /= hdr.a;
@@ -353,14 +351,13 @@ const ShaderProgram* ShaderLibrary::scene_program(const ShaderVariant& variant, 
 }
 
 const ShaderProgram* ShaderLibrary::tonemap_program(const TonemapVariant& variant) {
-    const uint32_t key = uint32_t(variant.filmic) | uint32_t(variant.adjust) << 1 |
-                         uint32_t(variant.scaled) << 2 | uint32_t(variant.transparent) << 3;
+    const uint32_t key =
+        uint32_t(variant.filmic) | uint32_t(variant.adjust) << 1 | uint32_t(variant.transparent) << 2;
     auto it = _tonemap.find(key);
     if (it != _tonemap.end() && (!it->second || it->second->is_valid())) return it->second.get();
     std::string defines;
     if (variant.filmic) defines += "#define FILMIC\n";
     if (variant.adjust) defines += "#define ADJUST\n";
-    if (variant.scaled) defines += "#define SCALED\n";
     if (variant.transparent) defines += "#define TRANSPARENT\n";
     auto program = _build("tone map " + std::to_string(key), std::string(VERSION) + FULLSCREEN_VERTEX,
                           VERSION + defines + TONEMAP_FRAGMENT);

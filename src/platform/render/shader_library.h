@@ -32,12 +32,10 @@ public:
     // Null when the variant does not compile. Custom programs live with their Shader and go with it.
     const ShaderProgram* scene_program(const ShaderVariant& variant, const Shader* custom = nullptr);
     // Only what the environment asks for is compiled in: the filmic curve, the saturation and contrast
-    // adjustment, filtering for a picture drawn at another size, and keeping the alpha of a transparent
-    // background.
+    // adjustment, and keeping the alpha of a transparent background.
     struct TonemapVariant {
         bool filmic = false;
         bool adjust = false;
-        bool scaled = false;
         bool transparent = false;
     };
     const ShaderProgram* tonemap_program(const TonemapVariant& variant);
