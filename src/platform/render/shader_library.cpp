@@ -241,13 +241,12 @@ vec3 filmic(vec3 x) {
     return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
 }
 
-// Linear to sRGB: the exact linear toe, then a sum of roots within 0.3 of an 8-bit step of the exact
-// power curve, several times cheaper than the power on a software rasteriser.
+// Linear to sRGB: the exact linear toe, then a sum of the square and fourth roots within 0.1 of an 8-bit
+// step of the exact power curve; roots are several times cheaper than the power on a software rasteriser.
 vec3 to_srgb(vec3 c) {
     vec3 s1 = sqrt(c);
     vec3 s2 = sqrt(s1);
-    vec3 s3 = sqrt(s2);
-    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    vec3 curve = 0.833767725 * s1 + 0.298096577 * s2 - 0.0553227237 * c - 0.0769012231;
     return mix(c * 12.92, curve, step(0.0031308, c));
 }
 
