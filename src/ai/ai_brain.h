@@ -8,6 +8,7 @@
 #include "platform/math/math.h"
 #include "platform/scene/node_3d.h"
 #include "units/controller.h"
+#include "world/route_search.h"
 
 #include <array>
 #include <vector>
@@ -118,6 +119,10 @@ public:
     bool has_path_dest = false;
     Vec3 path_dest{0.0f};
     float repath_t = 0.0f;
+    // The search for the next path; a long one runs over several ticks while the bot keeps to its old path.
+    RouteSearch route;
+    bool route_pending = false;
+    bool route_used_up = false; // the old path was used up when the search began
     // Strafing, stuck recovery and attack timing.
     float strafe_sign = 1.0f;
     float strafe_t = 0.0f;

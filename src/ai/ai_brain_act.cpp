@@ -116,7 +116,7 @@ void AIBrain::_combat(Combatant* t, float delta) {
         move = Vec3(-dir.z, 0.0f, dir.x) * strafe_sign * (ranged ? 0.6f : 0.25f);
     }
     if (glm::length(move) > 0.0f) {
-        if (mm->map && !mm->map->walk_clear(pos, pos + move * 1.2f, 0.4f))
+        if (mm->map && !mm->level->walk_clearance.walk_clear(pos, pos + move * 1.2f, 0.4f))
             _move_along(tp, delta);
         else
             u->move_input = plat::Vec2(move.x, move.z);
@@ -384,30 +384,37 @@ void AIBrain::_move_along(Vec3 destination, float delta) {
     destination.y = 0.0f;
     repath_t -= delta;
     Vec3 pos = u->global_position();
-    bool used_up = path_index >= path.size();
     // A used-up path (near the destination, or none found) is renewed only when the timer runs out, so a
-    // bot does not ask the path finder on every tick.
+    // bot does not ask the path finder on every tick. A search under way runs to its end first, even when
+    // the destination moves on meanwhile: restarted, a long search would never end.
     bool renew = !has_path_dest || fdist(destination, path_dest) > 1.5f || repath_t <= 0.0f;
-    if (renew) {
-        path = mm->level->find_path(u->team, pos, destination);
-        path_index = 0;
+    if (renew && !route_pending) {
+        route_used_up = path_index >= path.size();
+        mm->level->start_route(route, u->team, pos, destination);
+        route_pending = true;
         path_dest = destination;
         has_path_dest = true;
-        repath_t = used_up && path.empty() ? 0.4f : REPATH_TIME;
-        if (goal_kind == Goal::GATHER && has_node && !path.empty() && fdist(path.back(), destination) > 3.2f) {
+        repath_t = REPATH_TIME;
+    }
+    if (route_pending && mm->level->advance_route(route)) {
+        route_pending = false;
+        path.swap(route.route);
+        path_index = 0;
+        repath_t = route_used_up && path.empty() ? 0.4f : REPATH_TIME;
+        if (goal_kind == Goal::GATHER && has_node && !path.empty() && fdist(path.back(), path_dest) > 3.2f) {
             bad_cells.push_back(node_cell);
             has_node = false;
             think_t = 0.0f;
         }
     }
-    const MapData* map = mm->map.get();
+    const WalkClearance& clearance = mm->level->walk_clearance;
     while (path_index < path.size()) {
         Vec3 p = path[path_index];
         if (fdist(pos, p) < 0.7f) {
             ++path_index;
             continue;
         }
-        if (path_index + 1 < path.size() && map && map->walk_clear(pos, path[path_index + 1], 0.45f)) {
+        if (path_index + 1 < path.size() && clearance.walk_clear(pos, path[path_index + 1], 0.45f)) {
             ++path_index;
             continue;
         }

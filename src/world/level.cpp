@@ -1,5 +1,6 @@
 #include "world/level.h"
 
+#include "platform/core/scene_tree.h"
 #include "world/castle_builder.h"
 #include "world/catapult.h"
 #include "world/landmarks.h"
@@ -32,6 +33,7 @@ float Level::_biome(Vec2i cell) const {
 void Level::build(std::shared_ptr<const MapData> md) {
     if (!md || map) return;
     map = std::move(md);
+    walk_clearance.build(*map);
     auto actor_parent = std::make_unique<plat::Node3D>("Actors");
     // The terrain pass registers every tree and ore rock; the field draws them once it is attached.
     auto field = std::make_unique<ResourceField>();
@@ -64,18 +66,58 @@ void Level::build(std::shared_ptr<const MapData> md) {
     actors = add_child(std::move(actor_parent));
 }
 
-std::vector<Vec3> Level::find_path(int team, Vec3 from, Vec3 to) const {
+bool Level::_route_cells(int team, Vec3 from, Vec3 to, Vec2i& start, Vec2i& end) const {
+    if (!map || team < 0 || team >= static_cast<int>(nav.size())) return false;
+    start = map->nearest_walkable(MapData::to_cell(from));
+    end = map->nearest_walkable(MapData::to_cell(to));
+    return map->in_bounds(start) && map->in_bounds(end);
+}
+
+std::vector<Vec3> Level::_route_points(const std::vector<plat::Vec2>& points, Vec3 to,
+                                       bool ends_at_goal) const {
     std::vector<Vec3> out;
-    if (!map || team < 0 || team >= static_cast<int>(nav.size())) return out;
-    Vec2i goal_cell = MapData::to_cell(to);
-    Vec2i a = map->nearest_walkable(MapData::to_cell(from));
-    Vec2i b = map->nearest_walkable(goal_cell);
-    if (!map->in_bounds(a) || !map->in_bounds(b)) return out;
-    for (plat::Vec2 p : nav[size_t(team)].find_point_path(a, b, true))
-        out.push_back(map->on_ground(Vec3(p.x, 0.0f, p.y)));
-    if (!out.empty() && b == goal_cell && !map->is_walk_blocked(goal_cell))
-        out.back() = Vec3(to.x, 0.0f, to.z);
+    out.reserve(points.size());
+    for (plat::Vec2 p : points) out.push_back(map->on_ground(Vec3(p.x, 0.0f, p.y)));
+    if (!out.empty() && ends_at_goal) out.back() = Vec3(to.x, 0.0f, to.z);
     return out;
+}
+
+std::vector<Vec3> Level::find_path(int team, Vec3 from, Vec3 to) const {
+    Vec2i a, b;
+    if (!_route_cells(team, from, to, a, b)) return {};
+    const Vec2i goal_cell = MapData::to_cell(to);
+    const bool ends_at_goal = b == goal_cell && !map->is_walk_blocked(goal_cell);
+    return _route_points(nav[size_t(team)].find_point_path(a, b, true), to, ends_at_goal);
+}
+
+void Level::start_route(RouteSearch& search, int team, Vec3 from, Vec3 to) const {
+    search.route.clear();
+    Vec2i a, b;
+    if (!_route_cells(team, from, to, a, b)) {
+        search._search.stop(); // no route: it stays empty
+        return;
+    }
+    const Vec2i goal_cell = MapData::to_cell(to);
+    search._to = to;
+    search._ends_at_goal = b == goal_cell && !map->is_walk_blocked(goal_cell);
+    search._search.start(nav[size_t(team)], a, b, true);
+}
+
+bool Level::advance_route(RouteSearch& search) const {
+    if (!search.running()) return true;
+    const plat::SceneTree* t = tree();
+    if (!t) {
+        while (search._search.running()) search._search.run(1 << 30);
+    } else {
+        if (t->tick_count() != _route_tick) {
+            _route_tick = t->tick_count();
+            _route_budget_left = ROUTE_BUDGET;
+        }
+        _route_budget_left -= search._search.run(std::max(_route_budget_left, ROUTE_SLICE));
+        if (search.running()) return false;
+    }
+    search.route = _route_points(search._search.point_path(), search._to, search._ends_at_goal);
+    return true;
 }
 
 void Level::_build_catapult(int team) {

@@ -5,6 +5,8 @@
 #include "platform/physics/physics_space_3d.h"
 #include "platform/physics/static_body_3d.h"
 #include "world/map_data.h"
+#include "world/route_search.h"
+#include "world/walk_clearance.h"
 
 #include <array>
 #include <memory>
@@ -43,6 +45,11 @@ public:
     // Path cost factors for entering a ford and a gate cell of the team's enemy.
     static constexpr float FORD_WEIGHT = 2.2f;
     static constexpr float ENEMY_GATE_WEIGHT = 3.0f;
+    // Open-list entries all route searches of one tick may take together (see advance_route); a search
+    // across the biggest map takes a few thousand. Past the budget each search still takes a small slice
+    // a tick, so none waits for ever behind the others.
+    static constexpr int ROUTE_BUDGET = 500;
+    static constexpr int ROUTE_SLICE = 64;
 
     Level();
     ~Level() override;
@@ -53,6 +60,7 @@ public:
     // The registry, filled by build and read by the rest of the game.
     std::shared_ptr<const MapData> map;
     std::vector<plat::AStarGrid2D> nav; // index = team in play
+    WalkClearance walk_clearance;       // the map's walk_clear, quick
     ResourceField* resources = nullptr;
     // The structures (index = team unless noted); empty until their builders fill them.
     std::vector<Gate*> gates;
@@ -76,6 +84,11 @@ public:
     // cell is walkable. An unreachable goal gives the way to the reachable cell closest to it. Empty when
     // either end has no walkable cell on the map within 5 rings, or for a team not in play.
     std::vector<plat::Vec3> find_path(int team, plat::Vec3 from, plat::Vec3 to) const;
+    // The same route in slices: start_route begins it (forgetting one under way), advance_route runs it on
+    // with what is left of this tick's ROUTE_BUDGET (at least ROUTE_SLICE) and is true once `search.route`
+    // is ready. Outside a scene tree a search runs to its end at once.
+    void start_route(RouteSearch& search, int team, plat::Vec3 from, plat::Vec3 to) const;
+    bool advance_route(RouteSearch& search) const;
 
     // The centre of the team's spawn cell at ground height; the origin for a team not in play.
     plat::Vec3 spawn_point(int team) const;
@@ -100,6 +113,12 @@ private:
     void _add_box_shape(plat::StaticBody3D* body, int x0, int x1, int y);
     void _build_nav();
     void _build_catapult(int team);
+    // The grid cells a route from `from` to `to` runs between; false when it has none.
+    bool _route_cells(int team, plat::Vec3 from, plat::Vec3 to, plat::Vec2i& start, plat::Vec2i& end) const;
+    std::vector<plat::Vec3> _route_points(const std::vector<plat::Vec2>& points, plat::Vec3 to,
+                                          bool ends_at_goal) const;
 
     std::unique_ptr<TerrainMesher> _terrain; // kept for the biome the scenery scatters by
+    mutable uint64_t _route_tick = 0;        // the tick _route_budget_left belongs to
+    mutable int _route_budget_left = ROUTE_BUDGET;
 };

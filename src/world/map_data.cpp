@@ -233,24 +233,33 @@ bool MapData::shot_clear(Vec3 a, Vec3 b) const {
     return true;
 }
 
+int MapData::walk_steps(Vec3 a, Vec3 b) {
+    return samples(plat::flat_dist(a, b), 0.5f);
+}
+
 bool MapData::walk_clear(Vec3 a, Vec3 b, float radius) const {
-    float d = plat::flat_dist(a, b);
-    int n = samples(d, 0.5f);
+    int n = walk_steps(a, b);
+    return n >= 0 && walk_samples_clear(a, b, radius, 0, n);
+}
+
+bool MapData::walk_samples_clear(Vec3 a, Vec3 b, float radius, int first, int last) const {
+    int n = walk_steps(a, b);
     if (n < 0) return false;
+    float d = plat::flat_dist(a, b);
     Vec3 side(0.0f);
     if (d > 0.0f) {
         Vec3 dir = plat::flat(b - a) / d;
         side = Vec3(-dir.z, 0.0f, dir.x) * radius;
     }
     // Neighbouring samples mostly fall into the cells just tested; each cell is looked up once in a row.
-    Vec2i last[3] = {Vec2i(INT_MIN), Vec2i(INT_MIN), Vec2i(INT_MIN)};
-    for (int i = 0; i <= n; ++i) {
+    Vec2i last_cells[3] = {Vec2i(INT_MIN), Vec2i(INT_MIN), Vec2i(INT_MIN)};
+    for (int i = std::max(first, 0); i <= std::min(last, n); ++i) {
         Vec3 p = a + (b - a) * (float(i) / float(n));
         const Vec2i cells[3] = {to_cell(p), to_cell(p + side), to_cell(p - side)};
         for (int k = 0; k < 3; ++k) {
-            if (cells[k] == last[k]) continue;
+            if (cells[k] == last_cells[k]) continue;
             if (is_walk_blocked(cells[k])) return false;
-            last[k] = cells[k];
+            last_cells[k] = cells[k];
         }
     }
     return true;

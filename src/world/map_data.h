@@ -121,8 +121,14 @@ public:
 
     // No shot-blocking cell on the samples 0.6 m to 1.2 m apart between a and b (ends not tested).
     bool shot_clear(Vec3 a, Vec3 b) const;
-    // No walk-blocking cell under the line from a to b or its two side lines `radius` away.
+    // No walk-blocking cell under the line from a to b or its two side lines `radius` away, tested at
+    // walk_steps(a, b) + 1 evenly spaced samples from a to b.
     bool walk_clear(Vec3 a, Vec3 b, float radius = 0.5f) const;
+    // The steps between walk_clear's samples (about one per 0.5 m); negative for a non-finite or absurdly
+    // long line, which is never clear.
+    static int walk_steps(Vec3 a, Vec3 b);
+    // walk_clear's samples `first` to `last` (0 is at a, walk_steps(a, b) at b) are clear.
+    bool walk_samples_clear(Vec3 a, Vec3 b, float radius, int first, int last) const;
     // The cell itself when walkable, else the closest walkable cell within Chebyshev distance 5, else the
     // cell unchanged.
     Vec2i nearest_walkable(Vec2i cell) const;

@@ -270,3 +270,57 @@ TEST(LevelNav, SameMapGivesTheSameLevel) {
         }
     }
 }
+
+// Routes worked out in slices come out as find_path's. All searches of one tick share one budget: a
+// route across the map spreads over ticks, and a search that comes second in each tick, after one that
+// uses the budget up, gets only a small slice and takes longer than alone.
+TEST(LevelNav, RouteSearchesShareOneBudgetPerTickAndEndAsFindPath) {
+    LevelFixture f;
+    Level* level = f.build_catalog("trinity");
+    const Vec3 a_from = level->spawn_point(0), a_to = level->spawn_point(1);
+    const Vec3 b_from = level->spawn_point(1), b_to = level->spawn_point(2);
+    // Ticks until each search is done; `with_a` runs the first search ahead of the second in every tick.
+    struct Ticks {
+        int a = 0, b = 0;
+    };
+    auto play = [&](bool with_a, RouteSearch& a, RouteSearch& b) {
+        Ticks t;
+        if (with_a) level->start_route(a, 0, a_from, a_to);
+        level->start_route(b, 1, b_from, b_to);
+        bool a_done = !with_a, b_done = false;
+        for (int tick = 1; !(a_done && b_done) && tick < 400; ++tick) {
+            f.tree.step_tick();
+            if (!a_done && (a_done = level->advance_route(a))) t.a = tick;
+            if (!b_done && (b_done = level->advance_route(b))) t.b = tick;
+        }
+        return t;
+    };
+    RouteSearch a, b;
+    const Ticks alone = play(false, a, b);
+    const Ticks shared = play(true, a, b);
+    EXPECT_GT(alone.b, 2) << "a route across the map does not fit one tick's budget";
+    EXPECT_GT(shared.a, 2);
+    EXPECT_GT(shared.b, alone.b) << "the second search waits for the budget";
+    EXPECT_EQ(a.route, level->find_path(0, a_from, a_to));
+    EXPECT_EQ(b.route, level->find_path(1, b_from, b_to));
+    EXPECT_FALSE(a.route.empty());
+
+    // A route without ends is ready at once and empty; a new start forgets the old route.
+    level->start_route(a, 0, Vec3(NAN, 0, 0), a_to);
+    EXPECT_TRUE(level->advance_route(a));
+    EXPECT_TRUE(a.route.empty());
+    level->start_route(b, 5, a_from, a_to);
+    EXPECT_TRUE(level->advance_route(b));
+    EXPECT_TRUE(b.route.empty()) << "no such team";
+}
+
+TEST(LevelNav, RouteSearchOutsideASceneTreeRunsToItsEndAtOnce) {
+    std::shared_ptr<MapData> map = MapCatalog::build("meadow");
+    Level lone;
+    lone.build(map);
+    RouteSearch s;
+    lone.start_route(s, 0, lone.spawn_point(0), lone.spawn_point(1));
+    EXPECT_TRUE(lone.advance_route(s));
+    EXPECT_FALSE(s.route.empty());
+    EXPECT_EQ(s.route, lone.find_path(0, lone.spawn_point(0), lone.spawn_point(1)));
+}

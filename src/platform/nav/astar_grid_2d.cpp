@@ -25,13 +25,6 @@ void AStarGrid2D::resize(int width, int height) {
     size_t n = size_t(width) * size_t(height);
     _solid.assign(n, 0);
     _weight.assign(n, 1.0f);
-    _stamp.assign(n, 0);
-    _closed.assign(n, 0);
-    _cost.assign(n, 0.0);
-    _parent.assign(n, -1);
-    _open.clear();
-    _open.reserve(n);
-    _query = 0;
 }
 
 bool AStarGrid2D::is_in_bounds(Vec2i cell) const {
@@ -54,96 +47,143 @@ float AStarGrid2D::weight(Vec2i cell) const {
     return is_in_bounds(cell) ? _weight[index(cell)] : 0.0f;
 }
 
-double AStarGrid2D::estimate(int cell, Vec2i to) const {
-    int dx = std::abs(cell % _width - to.x);
-    int dy = std::abs(cell / _width - to.y);
+std::vector<Vec2i> AStarGrid2D::find_cell_path(Vec2i from, Vec2i to, bool allow_partial) const {
+    _search.start(*this, from, to, allow_partial);
+    while (_search.running()) _search.run(1 << 30);
+    return _search.cell_path();
+}
+
+std::vector<Vec2> AStarGrid2D::find_point_path(Vec2i from, Vec2i to, bool allow_partial) const {
+    _search.start(*this, from, to, allow_partial);
+    while (_search.running()) _search.run(1 << 30);
+    return _search.point_path();
+}
+
+void AStarSearch::start(const AStarGrid2D& grid, Vec2i from, Vec2i to, bool allow_partial) {
+    _grid = &grid;
+    stop();
+    _open.clear();
+    if (!grid.is_in_bounds(from) || !grid.is_in_bounds(to)) return;
+    const size_t n = grid._solid.size();
+    if (_nodes.size() != n) {
+        _nodes.assign(n, Node{0.0, -1, 0, false});
+        _query = 0;
+    }
+    if (++_query == 0) {
+        // The stamp wrapped round: forget every old stamp.
+        for (Node& node : _nodes) node.stamp = 0;
+        _query = 1;
+    }
+    const int start = grid.index(from);
+    _goal = grid.index(to);
+    _goal_cell = to;
+    _allow_partial = allow_partial;
+    _order = 0;
+    _nodes[size_t(start)] = Node{0.0, -1, _query, false};
+    const double start_h = estimate(from.x, from.y);
+    _open.push_back(Entry{start_h, start_h, _order++, start});
+    _best = start;
+    _best_h = start_h;
+    _running = true;
+}
+
+double AStarSearch::estimate(int x, int y) const {
+    int dx = std::abs(x - _goal_cell.x);
+    int dy = std::abs(y - _goal_cell.y);
     int lo = std::min(dx, dy), hi = std::max(dx, dy);
     return double(hi - lo) + SQRT2 * double(lo);
 }
 
-int AStarGrid2D::search(Vec2i from, Vec2i to, bool allow_partial) const {
-    if (!is_in_bounds(from) || !is_in_bounds(to)) return -1;
-    if (++_query == 0) {
-        // The stamp wrapped round: forget every old stamp.
-        std::fill(_stamp.begin(), _stamp.end(), 0);
-        _query = 1;
-    }
+void AStarSearch::stop() {
+    finish(-1);
+}
+
+void AStarSearch::finish(int last) {
+    _running = false;
+    _last = last;
+}
+
+int AStarSearch::run(int budget) {
+    if (!_running) return 0;
     // The heap's front is the entry to expand next: lowest f, then lowest h, then the earliest pushed.
     auto later = [](const Entry& a, const Entry& b) {
         if (a.f != b.f) return a.f > b.f;
         if (a.h != b.h) return a.h > b.h;
         return a.order > b.order;
     };
-    const int start = index(from);
-    const int goal = index(to);
-    uint32_t order = 0;
-    _open.clear();
-    _stamp[start] = _query;
-    _closed[start] = 0;
-    _cost[start] = 0.0;
-    _parent[start] = -1;
-    const double start_h = estimate(start, to);
-    _open.push_back(Entry{start_h, start_h, order++, start});
-
-    int best = start;
-    double best_h = start_h;
-    while (!_open.empty()) {
+    const int width = _grid->_width, height = _grid->_height;
+    const std::vector<uint8_t>& solid = _grid->_solid;
+    const std::vector<float>& weight = _grid->_weight;
+    int taken = 0;
+    while (taken < budget) {
+        if (_open.empty()) {
+            finish(_allow_partial ? _best : -1);
+            return taken;
+        }
+        ++taken;
         std::pop_heap(_open.begin(), _open.end(), later);
         Entry e = _open.back();
         _open.pop_back();
-        if (_closed[e.cell]) continue; // a stale entry of a cell reached again more cheaply
-        _closed[e.cell] = 1;
-        if (e.cell == goal) return goal;
-        if (e.h < best_h) {
-            best_h = e.h;
-            best = e.cell;
+        Node& at = _nodes[size_t(e.cell)];
+        if (at.closed) continue; // a stale entry of a cell reached again more cheaply
+        at.closed = true;
+        if (e.cell == _goal) {
+            finish(_goal);
+            return taken;
         }
-        const int cx = e.cell % _width, cy = e.cell / _width;
+        if (e.h < _best_h) {
+            _best_h = e.h;
+            _best = e.cell;
+        }
+        const double cost = at.cost;
+        const int cx = e.cell % width, cy = e.cell / width;
         for (const Step& s : STEPS) {
             const int nx = cx + s.dx, ny = cy + s.dy;
-            if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
-            const int n = ny * _width + nx;
-            if (_solid[n]) continue;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const int n = ny * width + nx;
+            if (solid[size_t(n)]) continue;
             const bool diagonal = s.dx != 0 && s.dy != 0;
-            if (diagonal && (_solid[cy * _width + nx] || _solid[ny * _width + cx])) continue;
-            const double g = _cost[e.cell] + (diagonal ? SQRT2 : 1.0) * double(_weight[n]);
-            if (_stamp[n] == _query) {
-                if (_closed[n] || g >= _cost[n]) continue;
+            if (diagonal && (solid[size_t(cy * width + nx)] || solid[size_t(ny * width + cx)])) continue;
+            const double g = cost + (diagonal ? SQRT2 : 1.0) * double(weight[size_t(n)]);
+            Node& next = _nodes[size_t(n)];
+            if (next.stamp == _query) {
+                if (next.closed || g >= next.cost) continue;
             } else {
-                _stamp[n] = _query;
-                _closed[n] = 0;
+                next.stamp = _query;
+                next.closed = false;
             }
-            _cost[n] = g;
-            _parent[n] = e.cell;
-            const double h = estimate(n, to);
-            _open.push_back(Entry{g + h, h, order++, n});
+            next.cost = g;
+            next.parent = e.cell;
+            const double h = estimate(nx, ny);
+            _open.push_back(Entry{g + h, h, _order++, n});
             std::push_heap(_open.begin(), _open.end(), later);
         }
     }
-    return allow_partial ? best : -1;
+    return taken;
 }
 
-size_t AStarGrid2D::path_length(int last) const {
+size_t AStarSearch::path_length(int last) const {
     size_t n = 0;
-    for (int c = last; c != -1; c = _parent[c]) ++n;
+    for (int c = last; c != -1; c = _nodes[size_t(c)].parent) ++n;
     return n;
 }
 
-std::vector<Vec2i> AStarGrid2D::find_cell_path(Vec2i from, Vec2i to, bool allow_partial) const {
-    int last = search(from, to, allow_partial);
-    if (last < 0) return {};
-    std::vector<Vec2i> path(path_length(last));
+std::vector<Vec2i> AStarSearch::cell_path() const {
+    if (_running || _last < 0) return {};
+    const int w = _grid->_width;
+    std::vector<Vec2i> path(path_length(_last));
     size_t i = path.size();
-    for (int c = last; c != -1; c = _parent[c]) path[--i] = Vec2i(c % _width, c / _width);
+    for (int c = _last; c != -1; c = _nodes[size_t(c)].parent) path[--i] = Vec2i(c % w, c / w);
     return path;
 }
 
-std::vector<Vec2> AStarGrid2D::find_point_path(Vec2i from, Vec2i to, bool allow_partial) const {
-    int last = search(from, to, allow_partial);
-    if (last < 0) return {};
-    std::vector<Vec2> path(path_length(last));
+std::vector<Vec2> AStarSearch::point_path() const {
+    if (_running || _last < 0) return {};
+    const int w = _grid->_width;
+    std::vector<Vec2> path(path_length(_last));
     size_t i = path.size();
-    for (int c = last; c != -1; c = _parent[c]) path[--i] = cell_position(Vec2i(c % _width, c / _width));
+    for (int c = _last; c != -1; c = _nodes[size_t(c)].parent)
+        path[--i] = _grid->cell_position(Vec2i(c % w, c / w));
     return path;
 }
 

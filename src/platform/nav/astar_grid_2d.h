@@ -7,6 +7,61 @@
 
 namespace plat {
 
+class AStarGrid2D;
+
+// One A* search on an AStarGrid2D that can run in slices: start it, then run it with a budget of cell
+// expansions as often as it takes to finish. It keeps its own buffers, so several searches on one grid can
+// be under way at once; the grid must outlive it and stay unchanged while it runs. Run to the end, it finds
+// exactly the path AStarGrid2D::find_cell_path finds. Not thread-safe.
+class AStarSearch {
+public:
+    // Forgets any search under way and begins one from `from` to `to` (see AStarGrid2D::find_cell_path).
+    void start(const AStarGrid2D& grid, Vec2i from, Vec2i to, bool allow_partial = false);
+    // Takes at most `budget` entries off the open list and returns how many it took; nothing once finished.
+    int run(int budget);
+    // Ends a search under way without a path.
+    void stop();
+    bool running() const { return _running; }
+    // The path found by a finished search (empty for none, or while it still runs).
+    std::vector<Vec2i> cell_path() const;
+    std::vector<Vec2> point_path() const;
+
+private:
+    struct Entry {
+        double f;
+        double h;
+        uint32_t order;
+        int cell;
+    };
+
+    double estimate(int x, int y) const;
+    void finish(int last);
+    // The number of cells on the path that ends at `last`.
+    size_t path_length(int last) const;
+
+    const AStarGrid2D* _grid = nullptr;
+    int _goal = -1;
+    Vec2i _goal_cell{0};
+    bool _allow_partial = false;
+    bool _running = false;
+    int _last = -1; // the path's last cell once finished, -1 for none
+    int _best = -1; // the expanded cell with the smallest estimate so far
+    double _best_h = 0.0;
+    uint32_t _order = 0;
+
+    // Per cell, valid only while its stamp equals the current search's; together, so a look at a
+    // neighbour touches one cache line.
+    struct Node {
+        double cost;
+        int parent;
+        uint32_t stamp;
+        bool closed;
+    };
+    std::vector<Node> _nodes;
+    std::vector<Entry> _open;
+    uint32_t _query = 0;
+};
+
 // A* over a rectangular grid of cells with eight neighbours.
 //
 // - A solid cell is never entered. A diagonal step is taken only when both orthogonal cells it passes
@@ -17,6 +72,7 @@ namespace plat {
 // - Ties are broken the same way on every run: lowest estimated total, then lowest estimate, then the
 //   earliest discovered; neighbours are tried in a fixed order.
 // - The search reuses its buffers: a query allocates only its result. Queries are not thread-safe.
+// - A long search can also run in slices over several frames with an AStarSearch.
 class AStarGrid2D {
 public:
     AStarGrid2D() = default;
@@ -49,19 +105,9 @@ public:
     std::vector<Vec2> find_point_path(Vec2i from, Vec2i to, bool allow_partial = false) const;
 
 private:
-    struct Entry {
-        double f;
-        double h;
-        uint32_t order;
-        int cell;
-    };
+    friend class AStarSearch;
 
     int index(Vec2i cell) const { return cell.y * _width + cell.x; }
-    double estimate(int cell, Vec2i to) const;
-    // Runs the search and returns the last cell of the path, or -1 for no path.
-    int search(Vec2i from, Vec2i to, bool allow_partial) const;
-    // The number of cells on the path that ends at `last`.
-    size_t path_length(int last) const;
 
     int _width = 0;
     int _height = 0;
@@ -70,13 +116,7 @@ private:
     std::vector<uint8_t> _solid;
     std::vector<float> _weight;
 
-    // Search state, valid for a cell only while its stamp equals the current query's.
-    mutable std::vector<uint32_t> _stamp;
-    mutable std::vector<uint8_t> _closed;
-    mutable std::vector<double> _cost;
-    mutable std::vector<int> _parent;
-    mutable std::vector<Entry> _open;
-    mutable uint32_t _query = 0;
+    mutable AStarSearch _search; // the buffers of find_cell_path and find_point_path
 };
 
 } // namespace plat

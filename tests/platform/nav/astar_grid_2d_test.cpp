@@ -299,3 +299,63 @@ TEST(AStarGrid2D, RepeatedQueriesGiveTheSamePaths) {
 }
 
 } // namespace
+
+// A search run in slices of any size finds the very path of a whole query, partial ones included, and
+// takes no more entries than its budget allows; several searches on one grid run side by side.
+TEST(AStarSearch, SlicedSearchesFindTheWholeQuerysPath) {
+    plat::Rng rng(77);
+    for (int round = 0; round < 20; ++round) {
+        AStarGrid2D grid(31, 19);
+        for (int y = 0; y < 19; ++y) {
+            for (int x = 0; x < 31; ++x) {
+                float r = rng.randf();
+                if (r < 0.3f)
+                    grid.set_solid(Vec2i(x, y));
+                else if (r < 0.4f)
+                    grid.set_weight(Vec2i(x, y), 2.2f);
+            }
+        }
+        Vec2i from(rng.randi_range(0, 30), rng.randi_range(0, 18));
+        Vec2i to(rng.randi_range(0, 30), rng.randi_range(0, 18));
+        for (bool partial : {false, true}) {
+            const std::vector<Vec2i> whole = grid.find_cell_path(from, to, partial);
+            for (int budget : {1, 3, 40}) {
+                plat::AStarSearch a, b;
+                a.start(grid, from, to, partial);
+                b.start(grid, to, from, partial); // under way at the same time, on the same grid
+                int slices = 0;
+                while (a.running()) {
+                    EXPECT_TRUE(a.cell_path().empty()) << "no path while it runs";
+                    int taken = a.run(budget);
+                    EXPECT_LE(taken, budget);
+                    b.run(budget);
+                    ++slices;
+                }
+                EXPECT_EQ(a.cell_path(), whole) << "round " << round << " budget " << budget;
+                EXPECT_EQ(a.run(budget), 0) << "a finished search takes nothing";
+                if (budget == 1 && whole.size() > 2) EXPECT_GT(slices, 2);
+                while (b.running()) b.run(budget);
+                EXPECT_EQ(b.cell_path(), grid.find_cell_path(to, from, partial));
+            }
+        }
+    }
+}
+
+TEST(AStarSearch, OutOfRangeEndsAndStopGiveNoPath) {
+    AStarGrid2D grid(6, 4);
+    grid.set_cell_size(Vec2(2.0f));
+    grid.set_offset(Vec2(1.0f));
+    plat::AStarSearch s;
+    s.start(grid, Vec2i(0, 0), Vec2i(9, 0));
+    EXPECT_FALSE(s.running());
+    EXPECT_TRUE(s.cell_path().empty());
+    s.start(grid, Vec2i(0, 0), Vec2i(5, 3));
+    EXPECT_TRUE(s.running());
+    s.stop();
+    EXPECT_FALSE(s.running());
+    EXPECT_TRUE(s.point_path().empty());
+    s.start(grid, Vec2i(0, 0), Vec2i(5, 3));
+    while (s.running()) s.run(2);
+    EXPECT_EQ(s.point_path(), grid.find_point_path(Vec2i(0, 0), Vec2i(5, 3)));
+    EXPECT_EQ(s.point_path().back(), Vec2(11.0f, 7.0f));
+}

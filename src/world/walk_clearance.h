@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/math/math.h"
+
+#include <cstdint>
+#include <vector>
+
+class MapData;
+
+// MapData::walk_clear made quick for a map that no longer changes, with the very same answers. A cell is
+// open when it and its eight neighbours are walkable. Every sample of the map's test that falls into an
+// open cell is clear for each radius under a cell, since its side points stay within a cell of it. So the
+// test steps from cell to cell along the line and samples only where the line crosses cells that are
+// not open.
+class WalkClearance {
+public:
+    // Reads the map's cells once; the map must outlive this and stay unchanged.
+    void build(const MapData& map);
+
+    bool walk_clear(plat::Vec3 a, plat::Vec3 b, float radius) const;
+
+private:
+    bool _is_open(plat::Vec2i cell) const;
+
+    const MapData* _map = nullptr;
+    int _width = 0;
+    int _height = 0;
+    std::vector<uint8_t> _open; // per cell, row-major
+};
