@@ -4,7 +4,6 @@
 // picture (match_frame.png in the working folder) to compare the look before and after a change.
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <sys/resource.h>
 
@@ -75,7 +74,7 @@ void BM_BusyMatchFrame(benchmark::State& state) {
 
         Renderer renderer;
         renderer.draw_frame(*tree.root(), window->size());
-        glFinish();
+        window->finish();
         if (!renderer.screenshot().save_png("match_frame.png"))
             std::fprintf(stderr, "match_frame.png not saved\n");
         std::vector<double> frames;
@@ -89,7 +88,7 @@ void BM_BusyMatchFrame(benchmark::State& state) {
             const double thread_start = thread_cpu_ms();
             renderer.draw_frame(*tree.root(), window->size());
             window->swap_buffers();
-            glFinish();
+            window->finish();
             frames.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             draw_thread.push_back(thread_cpu_ms() - thread_start);

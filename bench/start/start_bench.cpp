@@ -4,7 +4,6 @@
 // cache starts empty.
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -57,7 +56,7 @@ void BM_StartAndFiveMinutes(benchmark::State& state) {
             Renderer renderer;
             renderer.draw_frame(*tree.root(), window->size());
             window->swap_buffers();
-            glFinish();
+            window->finish();
             const double first_frame_s =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             for (int tick = 1; tick <= 60 * 300; ++tick) {
@@ -65,7 +64,7 @@ void BM_StartAndFiveMinutes(benchmark::State& state) {
                 tree.step_frame(1.0 / 60.0);
                 if (tick % 60 == 0) renderer.draw_frame(*tree.root(), window->size());
             }
-            glFinish();
+            window->finish();
             const double rss = status_mb("VmRSS"), peak = status_mb("VmHWM");
             state.counters["first_frame_s"] = first_frame_s;
             state.counters["rss_mb"] = rss;

@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,7 +86,7 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
             tree.step_frame(1.0 / 60.0);
             const auto drawn = std::chrono::steady_clock::now();
             renderer.draw_frame(*tree.root(), window->size());
-            glFinish();
+            window->finish();
             const double world_ms = ms_since(drawn);
             const auto ui_start = std::chrono::steady_clock::now();
             list.clear();
@@ -96,7 +95,7 @@ static void BM_TitleScreenFrame(benchmark::State& state) {
             if (save && !renderer.screenshot().save_png("title_frame.png"))
                 std::fprintf(stderr, "title_frame.png not saved\n");
             window->swap_buffers();
-            glFinish();
+            window->finish();
             if (!timed) return;
             interface.push_back(ms_since(ui_start));
             world.push_back(world_ms);

@@ -113,8 +113,7 @@ void TeamDirector::_update_waves(bool siege_attacker) {
     wave_active = !wave_active;
     wave_t = wave_active ? WAVE_LENGTH : _rng.randf_range(40.0f, 55.0f);
     if (wave_active && !m->demo)
-        m->announce(Defs::t("Unsere Truppen stürmen los!"), plat::Color::hex(Defs::TEAM_COLOR[size_t(team)]), false,
-                    team);
+        m->announce(Defs::t("Unsere Truppen stürmen los!"), Defs::team_color(team), false, team);
 }
 
 TeamDirector::Slots TeamDirector::_slots(int n, bool siege_attacker, bool siege_defender) const {

@@ -13,7 +13,7 @@ Quat shortest_arc(Vec3 a, Vec3 b) {
     float d = glm::dot(a, b);
     if (d < -0.9999f) {
         Vec3 axis = std::abs(a.x) < 0.9f ? glm::cross(a, Vec3(1, 0, 0)) : glm::cross(a, Vec3(0, 1, 0));
-        return glm::angleAxis(3.14159265f, glm::normalize(axis));
+        return glm::angleAxis(plat::PI, glm::normalize(axis));
     }
     Vec3 c = glm::cross(a, b);
     return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));

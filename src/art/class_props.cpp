@@ -44,8 +44,7 @@ void hood(plat::Node3D* p, Color cloth, float point_pitch, float collar_dark, co
 } // namespace
 
 void ClassProps::build_hat(plat::Node3D* p, Cls cls, bool up, int team) {
-    const Color tc = Color::hex(Defs::TEAM_COLOR[size_t(team)]),
-                td = Color::hex(Defs::TEAM_DARK[size_t(team)]);
+    const Color tc = Defs::team_color(team), td = Defs::team_dark(team);
     const Color gold = Color::hex(Defs::GOLD);
     switch (cls) {
     case Cls::SQUIRE:
@@ -186,8 +185,8 @@ std::unique_ptr<plat::Node3D> ClassProps::build_weapon(Cls cls, bool up, int tea
              Vec3(up ? 0.34f : 0.28f, 0.06f, 0.08f));
         part(p, Meshes::box(), ol("e6edf5"), Vec3(0, 0.2f + l / 2, 0), Vec3(up ? 0.13f : 0.09f, l, 0.035f));
         if (up)
-            part(p, Meshes::box(), Mats::glow(Color::hex(Defs::TEAM_COLOR[size_t(team)]), 1.4f),
-                 Vec3(0, 0.2f + 0.45f * l, 0.02f), Vec3(0.04f, 0.7f * l, 0.01f));
+            part(p, Meshes::box(), Mats::glow(Defs::team_color(team), 1.4f), Vec3(0, 0.2f + 0.45f * l, 0.02f),
+                 Vec3(0.04f, 0.7f * l, 0.01f));
         break;
     }
     case Cls::SCOUT:

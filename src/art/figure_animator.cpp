@@ -99,7 +99,7 @@ void FigureAnimator::step(float delta, float speed01, Pose pose, float anim, flo
 void FigureAnimator::_lod(float delta, plat::Vec3 where) {
     int step = 1;
     if (const std::optional<plat::Vec3>& focus = lod_focus) {
-        float d = Defs::flat_dist(where, *focus);
+        float d = plat::flat_dist(where, *focus);
         step = d > LOD_FAR ? 6 : d > LOD_DIST ? 3 : 1;
     }
     ++_calls;

@@ -23,9 +23,9 @@ void FigureFlair::clear(TrackedParts& tracked) {
 void FigureFlair::build(plat::Skeleton3D* skeleton, Cls cls, bool up, int team, TrackedParts& tracked) {
     clear(tracked);
     if (!skeleton) return;
-    const Color tc = Color::hex(Defs::TEAM_COLOR[size_t(team)]);
-    const Color td = Color::hex(Defs::TEAM_DARK[size_t(team)]);
-    const Color tl = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
+    const Color tc = Defs::team_color(team);
+    const Color td = Defs::team_dark(team);
+    const Color tl = Defs::team_light(team);
     const Color gold = Color::hex(Defs::GOLD);
     auto outlined = [](Color c) { return Mats::solid(c, true); };
     auto socket = [&](const char* bone) {
@@ -73,7 +73,7 @@ void FigureFlair::build(plat::Skeleton3D* skeleton, Cls cls, bool up, int team, 
             wisps->set_position(Vec3(0, 0.95f, 0));
             auto glow = Mats::glow(up ? Color::hex("8fe4ff") : tl, 1.15f);
             for (int k = 0; k < 3; ++k) {
-                float a = float(k) * 2.0f * 3.14159265f / 3.0f;
+                float a = float(k) * 2.0f * plat::PI / 3.0f;
                 Meshes::part(wisps, Meshes::sphere(6, 4), glow,
                              0.8f * Vec3(std::cos(a), 0.12f * std::sin(2.0f * a), std::sin(a)), Vec3(0.24f));
             }
@@ -84,7 +84,7 @@ void FigureFlair::build(plat::Skeleton3D* skeleton, Cls cls, bool up, int team, 
         if (!head) break;
         Meshes::part(head, Meshes::torus(20, 6, 0.38f),
                      Mats::glow(Color::hex(up ? "b77bff" : "ffe27a"), 1.1f), Vec3(0, 1.05f, -0.55f),
-                     Vec3(1.3f), Vec3(3.14159265f / 2 - 0.35f, 0, 0));
+                     Vec3(1.3f), Vec3(plat::PI / 2 - 0.35f, 0, 0));
         break;
     case Cls::TINKER:
         if (!chest) break;

@@ -139,7 +139,7 @@ void FigureGear::update_aim(float delta, PoseTable::Pose pose, float amount, con
     if (!hand) return;
     const plat::Transform3D& hand_global = hand->global_transform();
     Basis aimed = without_scale(hand_global.basis);
-    if (_flip) aimed = aimed * Basis::from_axis_angle(Vec3(0, 0, 1), 3.14159265f);
+    if (_flip) aimed = aimed * Basis::from_axis_angle(Vec3(0, 0, 1), plat::PI);
     Basis rest = without_scale(body.global_transform().basis) * _rest;
     float c = std::clamp(_aim, 0.0f, 1.0f), k = 1.0f - (1.0f - c) * (1.0f - c) * (1.0f - c);
     plat::Quat q = glm::slerp(rest.get_quat(), aimed.get_quat(), k);

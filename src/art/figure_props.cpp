@@ -23,11 +23,11 @@ std::unique_ptr<plat::Node3D> FigureProps::chicken(int team) {
                      Vec3(0.06f, 0.28f, 0.06f));
         Meshes::part(r, Meshes::box(), orange, Vec3(0.14f * s, 0.01f, 0.08f), Vec3(0.16f, 0.03f, 0.2f));
     }
-    Meshes::part(r, Meshes::cylinder(10), Mats::solid(Color::hex(Defs::TEAM_COLOR[size_t(team)]), true),
-                 Vec3(0, 0.82f, 0.12f), Vec3(0.5f, 0.12f, 0.5f));
+    Meshes::part(r, Meshes::cylinder(10), Mats::solid(Defs::team_color(team), true), Vec3(0, 0.82f, 0.12f),
+                 Vec3(0.5f, 0.12f, 0.5f));
     Meshes::part(head, Meshes::sphere(9, 6), white, Vec3(0), Vec3(0.42f));
     Meshes::part(head, Meshes::cone(5), orange, Vec3(0, -0.02f, 0.24f), Vec3(0.12f, 0.2f, 0.12f),
-                 Vec3(3.14159265f / 2, 0, 0));
+                 Vec3(plat::PI / 2, 0, 0));
     Meshes::part(head, Meshes::sphere(6, 4), red, Vec3(0, 0.22f, 0.02f), Vec3(0.1f, 0.18f, 0.24f));
     Meshes::part(head, Meshes::sphere(6, 4), red, Vec3(0, -0.14f, 0.18f), Vec3(0.08f, 0.12f, 0.06f));
     for (float s : {-1.0f, 1.0f})
@@ -42,7 +42,7 @@ std::unique_ptr<plat::Node3D> FigureProps::carried(Defs::Carry kind) {
     switch (kind) {
     case Defs::Carry::LOG:
         Meshes::part(r, Meshes::cylinder(7), Mats::solid(Color::hex("8a5a32"), true), Vec3(0),
-                     Vec3(0.28f, 0.9f, 0.28f), Vec3(0, 0, 3.14159265f / 2));
+                     Vec3(0.28f, 0.9f, 0.28f), Vec3(0, 0, plat::PI / 2));
         break;
     case Defs::Carry::ORE:
         Meshes::part(r, Meshes::sphere(6, 4), Mats::solid(Color::hex("7d7a8a"), true), Vec3(0),

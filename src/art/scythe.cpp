@@ -14,8 +14,7 @@ std::unique_ptr<plat::Node3D> Scythe::build(int team) {
     auto root = std::make_unique<plat::Node3D>("Scythe");
     auto wood = Mats::solid(Color::hex("5a3b26"), true);
     auto steel = Mats::solid(Color::hex("c5ccd8"), true);
-    auto edge =
-        Mats::glow(Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]), 1.5f);
+    auto edge = Mats::glow(Defs::team_light(team), 1.5f);
     Meshes::part(root.get(), Meshes::cylinder(6), wood, Vec3(0, 0.62f, 0), Vec3(0.07f, 1.8f, 0.07f));
     Meshes::part(root.get(), Meshes::sphere(6, 4), Mats::solid(Color::hex("3b3a44"), true), Vec3(0, 1.5f, 0),
                  Vec3(0.14f));

@@ -79,7 +79,7 @@ void Projectile::setup_bomb(Combatant* from, Vec3 from_pos, Vec3 to, float dmg) 
     damage = dmg;
     bomb_start = from_pos;
     bomb_target = to;
-    bomb_duration = std::clamp(Defs::flat_dist(from_pos, to) / BOMB_SPEED, BOMB_MIN_TIME, BOMB_MAX_TIME);
+    bomb_duration = std::clamp(plat::flat_dist(from_pos, to) / BOMB_SPEED, BOMB_MIN_TIME, BOMB_MAX_TIME);
     set_position(from_pos);
     _build_visual();
 }
@@ -183,7 +183,7 @@ void Projectile::_straight_step(float delta) {
         auto* c = static_cast<Combatant*>(list.live(i));
         if (!c || !c->alive || c->team == team || has_hit(c)) continue;
         Vec3 at = position();
-        if (Defs::flat_dist(c->global_position(), at) > c->hit_radius + HIT_SLACK) continue;
+        if (plat::flat_dist(c->global_position(), at) > c->hit_radius + HIT_SLACK) continue;
         float reach_y = HIT_HEIGHT + (c->is_flying() ? FLY_SLACK : 0.0f);
         if (std::abs(c->center().y - at.y) >= reach_y) continue;
         _hit(c);
@@ -202,7 +202,7 @@ void Projectile::_cosmetic_step(float delta) {
             if (g && g->is_blocking() && g->contains(p)) return _finish(false);
     for (Combatant* c : arena->combatants()) {
         if (!c || !c->alive || c->team == team) continue;
-        if (Defs::flat_dist(c->global_position(), p) <= c->hit_radius + HIT_SLACK) return _finish(false);
+        if (plat::flat_dist(c->global_position(), p) <= c->hit_radius + HIT_SLACK) return _finish(false);
     }
 }
 
@@ -235,7 +235,7 @@ void Projectile::_hit(Combatant* c) {
         for (size_t i = 0; i < list.size(); ++i) {
             auto* o = static_cast<Combatant*>(list.live(i));
             if (!o || o == c || !o->alive || o->team == team) continue;
-            if (Defs::flat_dist(o->global_position(), at) > splash) continue;
+            if (plat::flat_dist(o->global_position(), at) > splash) continue;
             o->take_damage(damage * 0.5f, src, dir, knock * 0.5f, element);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/core/translation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,18 @@ const std::string EMPTY;
 const std::string& row_text(const char* const* rows, int count, int index) {
     if (index < 0 || index >= count) return EMPTY;
     return Defs::t(rows[index]);
+}
+
+using TeamColors = std::array<plat::Color, Defs::MAX_TEAMS>;
+
+TeamColors parse_team_colors(const std::array<const char*, Defs::MAX_TEAMS>& hex) {
+    TeamColors colors;
+    for (size_t t = 0; t < colors.size(); ++t) colors[t] = plat::Color::hex(hex[t]);
+    return colors;
+}
+
+size_t team_slot(int team) {
+    return size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1));
 }
 
 } // namespace
@@ -46,6 +59,21 @@ const std::string& Defs::team_name(int team) {
 
 const std::string& Defs::egg_name(int team) {
     return row_text(EGG_NAME.data(), MAX_TEAMS, team);
+}
+
+const plat::Color& Defs::team_color(int team) {
+    static const TeamColors colors = parse_team_colors(TEAM_COLOR);
+    return colors[team_slot(team)];
+}
+
+const plat::Color& Defs::team_dark(int team) {
+    static const TeamColors colors = parse_team_colors(TEAM_DARK);
+    return colors[team_slot(team)];
+}
+
+const plat::Color& Defs::team_light(int team) {
+    static const TeamColors colors = parse_team_colors(TEAM_LIGHT);
+    return colors[team_slot(team)];
 }
 
 const std::string& Defs::rune_name(Rune rune) {

@@ -160,14 +160,16 @@ struct Defs {
     static const std::string& class_title(Cls cls, bool upgraded);
     static const std::string& team_name(int team);
     static const std::string& egg_name(int team);
+    // A team's colours from the tables above, parsed once; an index outside the teams takes the nearest.
+    static const plat::Color& team_color(int team);
+    static const plat::Color& team_dark(int team);
+    static const plat::Color& team_light(int team);
     static const std::string& rune_name(Rune rune);
     static const std::string& rune_desc(Rune rune);
 
     // "m:ss", rounded up to the next whole second; negative or non-finite times read as 0.
     static std::string format_time(float seconds);
 
-    static float flat_dist(plat::Vec3 a, plat::Vec3 b) { return plat::flat_dist(a, b); }
-    static plat::Vec3 flat(plat::Vec3 v) { return plat::flat(v); }
     // A point as snapshot rows carry it: on a grid of 64ths of a metre, so that a move travels as a short
     // offset and a point that stands still never changes.
     static plat::Vec3 net_point(plat::Vec3 p) { return glm::round(p * 64.0f) / 64.0f; }

@@ -29,9 +29,13 @@ public:
 
     // One step of dt seconds; a countdown stops at zero.
     void run(double dt) { _ticks = std::max(0, _ticks - Ticks::step(dt)); }
+    // Runs on for at least `seconds` from now; a longer time left stays.
+    void at_least(double seconds) { _ticks = std::max(_ticks, Ticks::of(seconds)); }
     bool running() const { return _ticks > 0; }
     int ticks() const { return _ticks; }
     float seconds() const { return Ticks::seconds(_ticks); }
+    // The seconds left without a float's rounding, for a clock sent to the network and set from it again.
+    double exact_seconds() const { return double(_ticks) / Ticks::RATE; }
     operator float() const { return seconds(); }
 
 private:

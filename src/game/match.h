@@ -3,6 +3,7 @@
 #include "core/arena.h"
 #include "core/defs.h"
 #include "core/match_config.h"
+#include "core/ticks.h"
 #include "game/interaction.h"
 #include "game/match_event.h"
 #include "platform/core/rng.h"
@@ -68,9 +69,6 @@ public:
     static constexpr float BLAST_SHAKE_RANGE = 12.0f; // a blast farther from the camera's focus is not felt
     static constexpr float COMEBACK_FACTOR = 0.7f;
     static constexpr uint64_t LAN_SPAWN_SEED = 1234;
-    // A countdown this close to zero has run out, so float steps never leave a whole number of ticks one
-    // short.
-    static constexpr double TIME_EPS = 1e-4;
     static constexpr std::array<std::array<const char*, 9>, Defs::MAX_TEAMS> NAMES = {{
         {N_("Frieda"), N_("Bodo"), N_("Ilse"), N_("Kuno"), N_("Mila"), N_("Theo"), N_("Greta"), N_("Anselm"),
          N_("Wiebke")},
@@ -95,9 +93,9 @@ public:
     std::vector<plat::Weak<Mine>> mines;
     std::vector<plat::Weak<Ladder>> ladders;
     CameraRig* camera = nullptr;
-    // The clock runs in double precision so that hours of ticks do not drift it.
-    double intro_t = INTRO_TIME;
-    double time_left = 0.0;
+    // The clock counts whole ticks, so hours of play never drift it.
+    Countdown intro_t{INTRO_TIME};
+    Countdown time_left;
     bool overtime = false;
     int winner = -1;
     bool net_host = false;
@@ -297,7 +295,7 @@ private:
     int _last_count = 4;
     float _music_check = 0.0f;
     bool _minute_called = false;
-    float _director_t = 0.0f;
+    Countdown _director_t;
     bool _first_blood = false;
     std::array<float, Defs::MAX_TEAMS> _gate_alert_t{};
     std::array<bool, Defs::MAX_TEAMS> _comeback_told{};

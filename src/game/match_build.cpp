@@ -98,7 +98,7 @@ void Match::_build() {
             int a = config->siege_attacker;
             announce(plat::format(Defs::t("Siege, round %d: %s attacks! One raid breaks the castle."),
                                   config->siege_round, Defs::team_name(a)),
-                     Color::hex(Defs::TEAM_COLOR[size_t(a)]), true);
+                     Defs::team_color(a), true);
         }
     }
     time_left = config->time_limit;

@@ -111,7 +111,7 @@ float Match::respawn_delay(Unit* u) {
             _comeback_told[ti] = true;
             announce(plat::format(Defs::t("Aufholjagd! %s ist schneller zurück im Kampf."),
                                   Defs::team_name(u->team)),
-                     Color::hex(Defs::TEAM_LIGHT[ti]), false, u->team);
+                     Defs::team_light(ti), false, u->team);
         }
     } else if (gap < COMEBACK_GAP - 1) {
         _comeback_told[ti] = false;
@@ -128,13 +128,13 @@ void Match::on_gate_damaged(Gate* g) {
     size_t t = size_t(g->team);
     if (t >= _gate_alert_t.size() || _gate_alert_t[t] > 0.0f) return;
     _gate_alert_t[t] = 12.0f;
-    announce(Defs::t("Unser Tor wird angegriffen!"), Color::hex(Defs::TEAM_COLOR[size_t(other(g->team))]),
+    announce(Defs::t("Unser Tor wird angegriffen!"), Defs::team_color(other(g->team)),
              false, g->team);
 }
 
 void Match::on_gate_destroyed(Gate* g, Combatant* src) {
     announce(plat::format(Announcer::line(Announcer::Key::GATE), Defs::team_name(g->team)),
-             Color::hex(Defs::TEAM_COLOR[size_t(other(g->team))]), true);
+             Defs::team_color(other(g->team)), true);
     if (src && src == player) _achieve("gate_breaker");
     events.emit(MatchEvents::GateBroken{g, src});
 }
@@ -142,7 +142,7 @@ void Match::on_gate_destroyed(Gate* g, Combatant* src) {
 void Match::on_rack_upgraded(WeaponRack* rack, Unit* u) {
     announce(plat::format(Defs::t("%s: %s verbessert zu %s!"), Defs::team_name(rack->team),
                           Defs::class_title(rack->cls, false), Defs::class_title(rack->cls, true)),
-             Color::hex(Defs::TEAM_COLOR[size_t(rack->team)]));
+             Defs::team_color(rack->team));
     // The rack has already raised every living fighter of its team and class; this catches any it missed.
     for (Unit* f : units)
         if (f->alive && f->team == rack->team && f->cls == rack->cls) f->refresh_upgrade(true);
@@ -174,8 +174,9 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
     Unit* ku = dynamic_cast<Unit*>(killer);
     if (ku && !_first_blood && !demo) {
         _first_blood = true;
-        announce(plat::format(Announcer::line(Announcer::Key::FIRST_BLOOD), Announcer::who(ku), Announcer::who(u)),
-                 Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]));
+        announce(
+            plat::format(Announcer::line(Announcer::Key::FIRST_BLOOD), Announcer::who(ku), Announcer::who(u)),
+            Defs::team_light(ku->team));
     }
     // Once the match has ended its result is written: a later knockout is neither credited nor scored.
     const bool counts = state != State::ENDED;
@@ -196,7 +197,7 @@ void Match::on_unit_died(Unit* u, Combatant* killer) {
         if (ku->is_player && ku->streak >= 5) _achieve("streak5");
         int s = ku->streak;
         if ((ku->is_player || ku->human) && (s == 3 || s == 5 || s == 8 || s == 12)) {
-            Color light = Color::hex(Defs::TEAM_LIGHT[size_t(ku->team)]);
+            Color light = Defs::team_light(ku->team);
             announce(plat::format(Defs::t("%s wütet: %d Siege in Folge!"), Announcer::who(ku), s), light);
             events.emit(MatchEvents::Streak{ku, s});
         }

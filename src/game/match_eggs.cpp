@@ -19,11 +19,11 @@ using plat::Vec3;
 namespace {
 
 Color team_color(int team) {
-    return Color::hex(Defs::TEAM_COLOR[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
+    return Defs::team_color(team);
 }
 
 Color team_light(int team) {
-    return Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
+    return Defs::team_light(team);
 }
 
 const char* const SHARD_BLUE = "aef9ff";

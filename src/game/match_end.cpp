@@ -26,7 +26,7 @@ void Match::_on_time_up() {
     if (is_siege()) {
         int def = siege_defender();
         announce(plat::format(Defs::t("Die Burg hält! %s verteidigt erfolgreich."), Defs::team_name(def)),
-                 Color::hex(Defs::TEAM_COLOR[size_t(def)]), true);
+                 Defs::team_color(def), true);
         _end(_siege_result(false));
         return;
     }
@@ -54,7 +54,7 @@ void Match::_check_win() {
         int a = config->siege_attacker;
         if (a >= 0 && a < int(teams.size()) && teams[size_t(a)]->score >= 1) {
             announce(plat::format(Defs::t("Durchbruch nach %s!"), Defs::format_time(siege_elapsed())),
-                     Color::hex(Defs::TEAM_COLOR[size_t(a)]), true);
+                     Defs::team_color(a), true);
             _end(_siege_result(true));
         }
         return;
@@ -121,7 +121,7 @@ void Match::_end(int winner_team) {
         announce(Defs::t("Unentschieden!"), Color{1.0f, 1.0f, 1.0f, 1.0f}, true);
     else
         announce(plat::format(Defs::t("%s gewinnt!"), Defs::team_name(winner_team)),
-                 Color::hex(Defs::TEAM_COLOR[size_t(winner_team)]), true);
+                 Defs::team_color(winner_team), true);
     _record_profile(winner_team);
     events.emit(MatchEvents::Ended{winner_team});
 }

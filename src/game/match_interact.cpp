@@ -80,7 +80,7 @@ template <class T> T* oldest_of_team(const std::vector<plat::Weak<T>>& list, int
 }
 
 Color team_light(int team) {
-    return Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
+    return Defs::team_light(team);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ const char* const SHARD_BLUE = "aef9ff";
 constexpr float RUNE_RING = 3.5f;
 
 Color team_light(int team) {
-    return Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
+    return Defs::team_light(team);
 }
 
 } // namespace

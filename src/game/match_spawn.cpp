@@ -154,7 +154,7 @@ void Match::team_shout(Unit* u, const std::string& kind) {
     for (size_t i = 0; i < PlayerController::SHOUTS.size(); ++i) {
         if (kind != PlayerController::SHOUTS[i]) continue;
         announce(plat::format(Defs::t("%s: %s"), Announcer::who(u), Defs::t(TEXTS[i])),
-                 Color::hex(Defs::TEAM_LIGHT[size_t(u->team)]), false, u->team);
+                 Defs::team_light(u->team), false, u->team);
         return;
     }
 }

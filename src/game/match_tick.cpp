@@ -58,15 +58,15 @@ void Match::on_tick(double delta) {
     for (size_t i = 0; i < units.size(); ++i) {
         Unit* u = units[i];
         if (!u->alive) {
-            u->respawn_t -= float(d);
-            if (u->respawn_t <= float(TIME_EPS)) _respawn(u);
+            u->respawn_t.run(d);
+            if (!u->respawn_t.running()) _respawn(u);
         } else {
             _auto_actions(u);
         }
     }
 
-    _director_t -= float(d);
-    if (_director_t <= float(TIME_EPS)) {
+    _director_t.run(d);
+    if (!_director_t.running()) {
         _director_t = 1.0f;
         for (const auto& ts : teams)
             if (ts->director) ts->director->tick();
@@ -80,14 +80,14 @@ void Match::_tick_intro(double d) {
             plat::format(Defs::t("%s gegen %s – holt euch das Ei!"), Defs::team_name(0), Defs::team_name(1)),
             Color::hex(YELLOW), true);
     }
-    intro_t -= d;
-    int n = int(std::ceil(intro_t - TIME_EPS));
+    intro_t.run(d);
+    // The whole seconds left, as the countdown shows them: 3, 2, 1.
+    const int n = (intro_t.ticks() + Ticks::RATE - 1) / Ticks::RATE;
     if (n != _last_count && n > 0) {
         _last_count = n;
         _countdown_beep();
     }
-    if (intro_t <= TIME_EPS) {
-        intro_t = 0.0;
+    if (!intro_t.running()) {
         state = State::PLAYING;
         events.emit(MatchEvents::ClockCall{MatchEvents::ClockCall::Call::GO});
         announce(Defs::t("Los geht's!"), Color::hex(YELLOW), true);
@@ -100,13 +100,13 @@ void Match::_countdown_beep() {
 
 void Match::_tick_clock(double d) {
     if (!(config->time_limit > 0.0f)) return;
-    time_left -= d;
-    if (time_left <= 60.0 + TIME_EPS && !_minute_called && config->time_limit > 150.0f && !overtime) {
+    time_left.run(d);
+    if (time_left.ticks() <= Ticks::of(60.0) && !_minute_called && config->time_limit > 150.0f && !overtime) {
         _minute_called = true;
         announce(Announcer::line(Announcer::Key::MINUTE), Color::hex(YELLOW), true);
         events.emit(MatchEvents::ClockCall{MatchEvents::ClockCall::Call::LAST_MINUTE});
     }
-    if (time_left <= TIME_EPS) _on_time_up();
+    if (!time_left.running()) _on_time_up();
 }
 
 void Match::_respawn(Unit* u) {
@@ -141,7 +141,7 @@ void Match::revive(Pickup* soul, Unit* priest) {
     events.emit(MatchEvents::Revived{fallen, at});
     announce(
         plat::format(Announcer::line(Announcer::Key::REVIVE), Announcer::who(priest), Announcer::who(fallen)),
-        Color::hex(Defs::TEAM_LIGHT[size_t(priest->team)]), false, priest->team);
+        Defs::team_light(priest->team), false, priest->team);
     if (priest == player) _achieve("revive");
 }
 
@@ -226,8 +226,8 @@ void Match::deliver_soul(int team, Unit* u) {
     const int score = ++teams[size_t(team)]->score;
     u->shards += 1;
     events.emit(MatchEvents::Delivered{MatchEvents::Delivered::What::SOUL, team, _altar_at(team)});
-    announce(plat::format(Announcer::line(Announcer::Key::SOUL), Announcer::who(u)),
-             Color::hex(Defs::TEAM_LIGHT[size_t(team)]), false, team);
+    announce(plat::format(Announcer::line(Announcer::Key::SOUL), Announcer::who(u)), Defs::team_light(team),
+             false, team);
     events.emit(MatchEvents::Scored{team, MatchEvents::Scored::How::SOUL, score, u});
     _check_win();
 }
@@ -257,7 +257,7 @@ void Match::on_outpost_captured(Outpost* op, int team) {
     if (!op || team < 0 || team >= Defs::MAX_TEAMS) return;
     events.emit(MatchEvents::OutpostChanged{op, team, true});
     if (demo) return;
-    Color light = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
+    Color light = Defs::team_light(team);
     announce(plat::format(Defs::t("%s erobert!"), op->title), light, true, team);
     announce(plat::format(Defs::t("Die %s erobern %s!"), Defs::team_name(team), op->title), light, false,
              other(team));

@@ -123,7 +123,8 @@ Array NetSync::build() {
     ++_serial;
     Array snap(SLOT_COUNT);
     snap[SERIAL] = _serial;
-    snap[MATCH] = Array{int64_t(m.state), m.intro_t, m.time_left, m.elapsed, m.overtime, int64_t(m.winner)};
+    snap[MATCH] = Array{int64_t(m.state), m.intro_t.exact_seconds(), m.time_left.exact_seconds(), m.elapsed,
+                        m.overtime, int64_t(m.winner)};
 
     Array units;
     units.reserve(m.units.size());

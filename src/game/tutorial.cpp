@@ -91,7 +91,7 @@ void Tutorial::update(float delta) {
     if (index >= step_count()) return;
     const Unit& p = *_m.player;
     Vec3 now = p.global_position();
-    if (p.alive) _walked += Defs::flat_dist(now, _last);
+    if (p.alive) _walked += plat::flat_dist(now, _last);
     _last = now;
     if (p.primary_held) _attacked = true;
     if (!_done(_steps[size_t(index)].id)) return;
@@ -117,7 +117,7 @@ std::optional<Vec3> Tutorial::target() const {
         float best_d = 0.0f;
         for (const auto& [cls, rack] : lv.racks[size_t(team)]) {
             if (cls == Defs::Cls::TINKER || rack->stock <= 0) continue;
-            float d = Defs::flat_dist(rack->global_position(), p.global_position());
+            float d = plat::flat_dist(rack->global_position(), p.global_position());
             if (!best || d < best_d) {
                 best = rack->global_position();
                 best_d = d;
@@ -143,7 +143,7 @@ std::optional<Vec3> Tutorial::target() const {
         float best_d = 0.0f;
         for (const Pickup* pk : _m.pickups) {
             if (pk->kind != Pickup::Kind::SOUL) continue;
-            float d = Defs::flat_dist(pk->global_position(), p.global_position());
+            float d = plat::flat_dist(pk->global_position(), p.global_position());
             if (!best || d < best_d) {
                 best = pk->global_position();
                 best_d = d;

@@ -51,7 +51,7 @@ void Ball::setup(Vec3 centre) {
 
 void Ball::kick(Vec3 dir, float power) {
     if (pause_t > 0.0f || !plat::is_finite(dir) || !std::isfinite(power)) return;
-    vel = plat::safe_normalized(Defs::flat(dir)) * std::min(std::max(power, 0.0f), MAX_SPEED);
+    vel = plat::safe_normalized(plat::flat(dir)) * std::min(std::max(power, 0.0f), MAX_SPEED);
     GameServices& sv = GameServices::get();
     sv.play_at("hit", global_position(), -2.0f);
     sv.fx_puff(global_position(), Color{0.9f, 0.85f, 0.7f, 0.6f});
@@ -84,14 +84,12 @@ void Ball::on_tick(double delta) {
     if (m->net_client) {
         const Vec3 at = global_position();
         set_global_position(glm::mix(at, _net_pos, 1.0f - std::exp(-14.0f * dt)));
-        _roll(Defs::flat(_net_pos - at) * 8.0f, dt);
+        _roll(plat::flat(_net_pos - at) * 8.0f, dt);
         return;
     }
     if (m->state != Arena::State::PLAYING) return;
-    pause_t = std::max(0.0f, pause_t - dt);
-    if (pause_t <= TIME_EPS) pause_t = 0.0f;
-    _sound_t = std::max(0.0f, _sound_t - dt);
-    if (_sound_t <= TIME_EPS) _sound_t = 0.0f;
+    pause_t.run(dt);
+    _sound_t.run(dt);
     if (pause_t > 0.0f) return;
 
     if (m->map) {
@@ -119,13 +117,13 @@ void Ball::_touches() {
         if (!u->alive || u->transit_t > 0.0f) continue;
         const Vec3 up = u->global_position();
         const Vec3 bp = global_position();
-        const Vec3 off = Defs::flat(bp - up);
+        const Vec3 off = plat::flat(bp - up);
         const float d = glm::length(off);
         if (d >= reach || d < 0.001f) continue;
         if (std::abs(up.y - (bp.y - RADIUS)) > 1.2f) continue;
         const Vec3 dir = off / d;
-        const float along = std::max(0.0f, glm::dot(Defs::flat(u->velocity()), dir));
-        vel = 0.3f * Defs::flat(vel) + dir * (5.0f + 1.5f * along);
+        const float along = std::max(0.0f, glm::dot(plat::flat(u->velocity()), dir));
+        vel = 0.3f * plat::flat(vel) + dir * (5.0f + 1.5f * along);
         const Vec3 out = Vec3(up.x, bp.y, up.z) + dir * reach;
         // Pushed against a wall, it stays where it is but keeps the push, and the roll bounces it off the
         // wall: stopped dead, a ball lying against a wall could only ever be freed by a melee swing.
@@ -138,7 +136,7 @@ void Ball::_touches() {
 }
 
 void Ball::_move(float dt) {
-    Vec3 p = Defs::flat(global_position());
+    Vec3 p = plat::flat(global_position());
     const Vec3 step = vel * dt;
     for (int axis : {0, 2}) {
         Vec3 cand = p;
@@ -159,7 +157,7 @@ void Ball::_move(float dt) {
 }
 
 void Ball::_roll(Vec3 v, float dt) {
-    v = Defs::flat(v);
+    v = plat::flat(v);
     const float s = glm::length(v);
     if (s >= 0.05f) {
         const Vec3 axis = glm::normalize(glm::cross(UP, v));
@@ -176,7 +174,7 @@ bool Ball::_goal_test() {
     for (int t = 0; t < 2; ++t) {
         bool in = m->map->castle_rect[size_t(t)].has_cell(cell);
         if (!in && m->level && t < int(m->level->gates.size()) && m->level->gates[size_t(t)])
-            in = Defs::flat_dist(p, m->level->gates[size_t(t)]->center) < GOAL_MOUTH;
+            in = plat::flat_dist(p, m->level->gates[size_t(t)]->center) < GOAL_MOUTH;
         if (in) {
             goal.emit(m->other(t));
             return true;
@@ -186,7 +184,7 @@ bool Ball::_goal_test() {
 }
 
 plat::Array Ball::net_state() const {
-    return plat::Array{plat::Value(global_position()), plat::Value(vel), plat::Value(pause_t)};
+    return plat::Array{plat::Value(global_position()), plat::Value(vel), plat::Value(pause_t.seconds())};
 }
 
 void Ball::net_apply(const plat::Array& row) {
@@ -200,7 +198,7 @@ void Ball::net_apply(const plat::Array& row) {
     const double pt = row[2].as_float(0.0, &ok);
     if (!ok || !std::isfinite(pt)) return;
     _net_pos = p;
-    vel = Defs::flat(v);
+    vel = plat::flat(v);
     const float sp = glm::length(vel);
     if (sp > MAX_SPEED) vel *= MAX_SPEED / sp;
     pause_t = std::clamp(float(pt), 0.0f, KICKOFF_PAUSE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ticks.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
 #include "platform/math/math.h"
@@ -20,7 +21,6 @@ public:
     static constexpr float MAX_SPEED = 24.0f;
     static constexpr float KICKOFF_PAUSE = 2.2f;
     static constexpr float GOAL_MOUTH = 2.4f;
-    static constexpr float TIME_EPS = 1.0f / 240.0f;
     static constexpr int ROW_SIZE = 3;
 
     Ball() : plat::Node3D("Ball") {}
@@ -29,7 +29,7 @@ public:
 
     Vec3 vel{0.0f};
     Vec3 home{0.0f};
-    float pause_t = 0.0f;
+    Countdown pause_t;
 
     plat::Signal<int> goal; // the scoring team: `other` of the castle's owner
 
@@ -54,7 +54,7 @@ private:
     bool _goal_test();
     void _stand(Vec3 p);
 
-    float _sound_t = 0.0f;
+    Countdown _sound_t;
     Vec3 _net_pos{0.0f};
     plat::Basis _spin;
     plat::Node3D* _look = nullptr;

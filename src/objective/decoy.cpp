@@ -26,7 +26,7 @@ void Decoy::setup(Egg* real_egg, Vec3 position) {
     set_global_position(position);
     const int team = egg ? egg->team : 0;
     _pivot = add_child(std::make_unique<plat::Node3D>("Pivot"));
-    Color light = Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
+    Color light = Defs::team_light(team);
     Egg::build_body(_pivot, team, Mats::glow(light, 1.2f));
     Arena* m = arena;
     if (m && m->player_team == team) {
@@ -47,7 +47,7 @@ void Decoy::pop(Unit* grabber) {
     sv.play_at("soul", at);
     if (grabber) {
         grabber->stun(1.6f);
-        grabber->revealed = std::max(grabber->revealed, 6.0f);
+        grabber->revealed.at_least(6.0f);
         sv.fx_text(grabber->center() + Vec3(0.0f, 1.2f, 0.0f), Defs::t("Reingelegt!"), illusion_color(),
                    1.3f);
     }

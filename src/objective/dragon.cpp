@@ -111,7 +111,7 @@ float Dragon::model_yaw() const {
 }
 
 void Dragon::set_facing(Vec3 dir) {
-    Vec3 f = plat::safe_normalized(Defs::flat(dir));
+    Vec3 f = plat::safe_normalized(plat::flat(dir));
     if (glm::length(f) < 0.5f) return;
     _facing = f;
     if (_model) {
@@ -169,6 +169,7 @@ void Dragon::_host_step(float dt) {
     // The intro's clock runs on the host as well: without it the whelp would stay small, still and
     // invulnerable for ever.
     _t += dt;
+    _intro.run(dt);
     GameServices& sv = GameServices::get();
     if (in_intro()) {
         _hover(intro_factor());
@@ -182,15 +183,14 @@ void Dragon::_host_step(float dt) {
         return;
     }
 
-    life -= dt;
-    if (life <= TIME_EPS) {
-        life = 0.0f;
+    life.run(dt);
+    if (!life.running()) {
         alive = false;
         expired.emit(this);
         return;
     }
-    _think -= dt;
-    if (_think <= TIME_EPS) {
+    _think.run(dt);
+    if (!_think.running()) {
         _think = THINK_EVERY;
         _choose();
     }
@@ -200,42 +200,39 @@ void Dragon::_host_step(float dt) {
     Vec3 goal = _goal;
     Combatant* tg = target.get();
     if (tg) {
-        const Vec3 to = Defs::flat(tg->global_position() - at);
+        const Vec3 to = plat::flat(tg->global_position() - at);
         const float d = glm::length(to);
         goal = d > 3.5f ? at + to / d * (d - 3.5f) : at;
     }
-    Vec3 way = Defs::flat(goal - at);
+    Vec3 way = plat::flat(goal - at);
     const float wd = glm::length(way);
     Vec3 p = at;
     if (wd > 0.2f) p += way / wd * std::min(SPEED * dt, wd);
     p.y += (ground_y(arena, p) - p.y) * 0.15f;
     set_global_position(p);
 
-    const Vec3 look = tg ? Defs::flat(tg->global_position() - p) : Defs::flat(goal - p);
+    const Vec3 look = tg ? plat::flat(tg->global_position() - p) : plat::flat(goal - p);
     if (glm::length(look) > 0.1f)
         set_facing(Defs::turn(_facing, plat::safe_normalized(look), 1.0f - std::exp(-8.0f * dt)));
 
     _hover(1.0f);
     _move_parts();
 
-    _breath_cd -= dt;
+    _breath_cd.run(dt);
     tg = target.get();
-    if (tg && _breath_cd <= TIME_EPS &&
-        Defs::flat_dist(tg->global_position(), p) < BREATH_RANGE + tg->hit_radius)
+    if (tg && !_breath_cd.running() &&
+        plat::flat_dist(tg->global_position(), p) < BREATH_RANGE + tg->hit_radius)
         breathe();
     if (!alive || is_queued_for_deletion()) return;
 
-    _reveal_t -= dt;
-    if (_reveal_t <= TIME_EPS) {
+    _reveal_t.run(dt);
+    if (!_reveal_t.running()) {
         _reveal_t = REVEAL_EVERY;
         _reveal();
     }
-    if (_flash > 0.0f) {
-        _flash -= dt;
-        if (_flash <= TIME_EPS) {
-            _flash = 0.0f;
-            _set_flash(false);
-        }
+    if (_flash.running()) {
+        _flash.run(dt);
+        if (!_flash.running()) _set_flash(false);
     }
 }
 
@@ -273,7 +270,7 @@ void Dragon::_choose() {
     float best_d = 0.0f;
     for (const Unit* u : m->units) {
         if (!u->alive || u->team != team) continue;
-        const float d = Defs::flat_dist(u->global_position(), front);
+        const float d = plat::flat_dist(u->global_position(), front);
         if (!best || d < best_d) {
             best = u;
             best_d = d;
@@ -313,7 +310,7 @@ void Dragon::breathe() {
     Arena* m = arena;
     plat::for_each_alive(m->combatants(), [&](Combatant* c) {
         if (c == this || !c->alive || c->team == team) return;
-        const Vec3 off = Defs::flat(c->global_position() - base);
+        const Vec3 off = plat::flat(c->global_position() - base);
         const float d = glm::length(off);
         if (d > BREATH_RANGE + c->hit_radius) return;
         if (d > 0.5f && plat::angle_between(off, _facing) > half_arc) return;
@@ -328,8 +325,8 @@ void Dragon::_reveal() {
     Arena* m = arena;
     plat::for_each_alive(m->combatants(), [&](Combatant* c) {
         if (!c->alive || c->team == team) return;
-        if (Defs::flat_dist(c->global_position(), at) < REVEAL_RADIUS)
-            c->revealed = std::max(c->revealed, 1.0f);
+        if (plat::flat_dist(c->global_position(), at) < REVEAL_RADIUS)
+            c->revealed.at_least(1.0f);
     });
 }
 
@@ -370,7 +367,7 @@ plat::Array Dragon::net_state() const {
                        plat::Value(hp),
                        plat::Value(max_hp),
                        plat::Value(intent),
-                       plat::Value(life)};
+                       plat::Value(life.seconds())};
 }
 
 void Dragon::net_apply(const plat::Array& row) {
@@ -409,6 +406,7 @@ void Dragon::net_apply(const plat::Array& row) {
 
 void Dragon::_client_step(float dt) {
     _t += dt;
+    _intro.run(dt);
     const float f = 1.0f - std::exp(-12.0f * dt);
     set_global_position(glm::mix(global_position(), _net_pos, f));
     if (_model) {
@@ -418,11 +416,8 @@ void Dragon::_client_step(float dt) {
     }
     _hover(intro_factor());
     _move_parts();
-    if (_flash > 0.0f) {
-        _flash -= dt;
-        if (_flash <= TIME_EPS) {
-            _flash = 0.0f;
-            _set_flash(false);
-        }
+    if (_flash.running()) {
+        _flash.run(dt);
+        if (!_flash.running()) _set_flash(false);
     }
 }

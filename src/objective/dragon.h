@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/defs.h"
+#include "core/ticks.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
 #include "platform/core/weak.h"
@@ -38,7 +39,6 @@ public:
     static constexpr float THINK_EVERY = 0.35f;
     static constexpr float REVEAL_EVERY = 0.5f;
     static constexpr float FLASH_TIME = 0.08f;
-    static constexpr float TIME_EPS = 1.0f / 240.0f;
     static constexpr int ROW_SIZE = 9;
     static constexpr size_t MAX_INTENT = 64;
 
@@ -47,7 +47,7 @@ public:
 
     Egg* egg = nullptr;
     Rune element = Rune::FROST;
-    float life = LIFE;
+    Countdown life{LIFE};
     plat::Weak<Combatant> target;
     std::string intent;
     int net_id = 0;
@@ -72,7 +72,7 @@ public:
     void vanish();
     static Color element_color(Rune r);
 
-    bool in_intro() const { return _t < INTRO_T - TIME_EPS; }
+    bool in_intro() const { return _intro.running(); }
     float intro_factor() const;
     float time_alive() const { return _t; }
     Vec3 facing() const { return _facing; }
@@ -96,12 +96,13 @@ private:
     Vec3 _nest_point(int t) const;
 
     Vec3 _goal{0.0f};
-    float _think = 0.0f;
-    float _breath_cd = 1.0f;
-    float _reveal_t = 0.0f;
+    Countdown _think;
+    Countdown _breath_cd{1.0};
+    Countdown _reveal_t;
+    Countdown _intro{INTRO_T};
     float _t = 0.0f;
     Vec3 _facing{0.0f, 0.0f, 1.0f};
-    float _flash = 0.0f;
+    Countdown _flash;
     Vec3 _net_pos{0.0f};
     float _net_yaw = 0.0f;
 

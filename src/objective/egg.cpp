@@ -23,7 +23,14 @@ using plat::Vec3;
 namespace {
 
 Color light_of(int team) {
-    return Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
+    return Defs::team_light(team);
+}
+
+// The struggle, the cry and the flight last spans worked out from the egg's energy, its panic and the
+// length of the throw, so they fall between ticks; such a span ends on the tick within a quarter tick of
+// it rather than a whole tick later.
+Countdown egg_span(float seconds) {
+    return Countdown(double(seconds) - 0.25 / Ticks::RATE);
 }
 
 } // namespace
@@ -107,7 +114,7 @@ int Egg::count_helpers(const Unit* c) const {
     const Vec3 at = c->global_position();
     for (const Unit* u : m->units) {
         if (u == c || !u->alive || u->team != c->team || u->carry != Defs::Carry::NONE) continue;
-        if (Defs::flat_dist(u->global_position(), at) <= HELP_RADIUS) ++n;
+        if (plat::flat_dist(u->global_position(), at) <= HELP_RADIUS) ++n;
     }
     return std::min(n, MAX_HELPERS);
 }
@@ -143,7 +150,7 @@ void Egg::drop(Vec3 point) {
     if (carrier) carrier->set_carry(Defs::Carry::NONE);
     carrier = nullptr;
     state = State::DROPPED;
-    drop_t = 0.0f;
+    drop_return = DROP_RETURN;
     Vec3 spot = _walkable(point);
     spot.y = ground_y(arena, spot) + 0.05f;
     _place(spot);
@@ -168,15 +175,15 @@ void Egg::throw_to(Vec3 target) {
     _fly_from = global_position();
     const Vec3 from = thrower->global_position();
     if (!plat::is_finite(target)) target = from;
-    Vec3 off = Defs::flat(target - from);
+    Vec3 off = plat::flat(target - from);
     if (glm::length(off) > THROW_RANGE) {
         off = plat::safe_normalized(off) * THROW_RANGE;
         target = Vec3(from.x + off.x, target.y, from.z + off.z);
     }
     target = _walkable(target);
     _fly_to = on_ground(arena, target);
-    _fly_t = 0.0f;
-    _fly_dur = std::clamp(Defs::flat_dist(_fly_from, _fly_to) / 14.0f, 0.3f, 0.8f);
+    _fly_dur = std::clamp(plat::flat_dist(_fly_from, _fly_to) / 14.0f, 0.3f, 0.8f);
+    _flight = egg_span(_fly_dur);
     GameServices& sv = GameServices::get();
     sv.play_at("bomb_throw", global_position());
     if (thrower->is_player) sv.unlock("pass");
@@ -241,7 +248,7 @@ void Egg::on_tick(double delta) {
     _shake = std::max(0.0f, _shake - dt);
     _defend_cd = std::max(0.0f, _defend_cd - dt);
     fire_supp = std::max(0.0f, fire_supp - dt);
-    if (dormant > 0.0f) dormant = dormant - dt <= TIME_EPS ? 0.0f : dormant - dt;
+    dormant.run(dt);
     switch (state) {
     case State::HOME:
         _home_step(dt);
@@ -267,15 +274,15 @@ void Egg::_home_step(float dt) {
         full.emit(this);
         return;
     }
-    _aura_t -= dt;
-    if (_aura_t <= TIME_EPS) {
+    _aura_t.run(dt);
+    if (!_aura_t.running()) {
         _aura_t = 0.5f;
         const Vec3 at = global_position();
         plat::for_each_alive(m->combatants(), [&](Combatant* c) {
             if (!c->alive) return;
-            const float d = Defs::flat_dist(c->global_position(), at);
+            const float d = plat::flat_dist(c->global_position(), at);
             if (c->team != team) {
-                if (energy >= 50.0f && d < 9.0f) c->revealed = std::max(c->revealed, 1.0f);
+                if (energy >= 50.0f && d < 9.0f) c->revealed.at_least(1.0f);
                 Unit* u = dynamic_cast<Unit*>(c);
                 if (rune == Rune::FROST && u && u->thaw_t <= 0.0f && d < FROST_RADIUS)
                     u->apply_slow(0.8f, 0.6f);
@@ -311,14 +318,14 @@ void Egg::_carried_step(float dt) {
 
     Vec3 altar;
     if (_altar_point(carrier->team, altar) &&
-        Defs::flat_dist(carrier->global_position(), altar) < Altar::RADIUS)
+        plat::flat_dist(carrier->global_position(), altar) < Altar::RADIUS)
         captured.emit(this, carrier);
 }
 
 void Egg::_struggle(float dt) {
-    _struggle_t -= dt;
-    if (_struggle_t > TIME_EPS) return;
-    _struggle_t = std::max(2.5f, 5.0f - energy / 40.0f);
+    _struggle_t.run(dt);
+    if (_struggle_t.running()) return;
+    _struggle_t = egg_span(std::max(2.5f, 5.0f - energy / 40.0f));
     _shake = 0.5f;
     carrier->stun(0.3f);
     GameServices& sv = GameServices::get();
@@ -331,13 +338,13 @@ void Egg::_cry(float dt) {
     Vec3 altar;
     float panic = 0.0f;
     if (_altar_point(carrier->team, altar)) {
-        const float d = Defs::flat_dist(carrier->global_position(), altar);
+        const float d = plat::flat_dist(carrier->global_position(), altar);
         panic = std::clamp(1.0f - (d - Altar::RADIUS) / PANIC_DIST, 0.0f, 1.0f);
     }
     GameServices& sv = GameServices::get();
-    _cry_t -= dt;
-    if (_cry_t <= TIME_EPS) {
-        _cry_t = 4.0f - 2.9f * panic;
+    _cry_t.run(dt);
+    if (!_cry_t.running()) {
+        _cry_t = egg_span(4.0f - 2.9f * panic);
         _shake = 0.25f + 0.4f * panic;
         sv.play_at("egg_cry", global_position(), -8.0f + 10.0f * panic, 0.06f, 1.0f + 0.25f * panic);
         static constexpr const char* LINES[3] = {N_("Help!"), N_("Put me down!"), N_("HELP!!")};
@@ -355,8 +362,8 @@ void Egg::_cry(float dt) {
 }
 
 void Egg::_dropped_step(float dt) {
-    drop_t += dt;
-    if (drop_t >= DROP_RETURN - TIME_EPS) {
+    drop_return.run(dt);
+    if (!drop_return.running()) {
         return_home(nullptr);
         return;
     }
@@ -365,7 +372,7 @@ void Egg::_dropped_step(float dt) {
     const Vec3 at = global_position();
     for (size_t i = 0; i < m->units.size(); ++i) {
         Unit* u = m->units[i];
-        if (!u->alive || Defs::flat_dist(u->global_position(), at) > PICKUP_RADIUS) continue;
+        if (!u->alive || plat::flat_dist(u->global_position(), at) > PICKUP_RADIUS) continue;
         if (u->team == team) {
             return_home(u);
             return;
@@ -378,9 +385,8 @@ void Egg::_dropped_step(float dt) {
 }
 
 void Egg::_flying_step(float dt) {
-    _fly_t += dt;
-    float k = std::clamp(_fly_t / _fly_dur, 0.0f, 1.0f);
-    if (_fly_t >= _fly_dur - TIME_EPS) k = 1.0f;
+    _flight.run(dt);
+    const float k = _flight.running() ? std::clamp(1.0f - _flight.seconds() / _fly_dur, 0.0f, 1.0f) : 1.0f;
     Vec3 p = glm::mix(_fly_from, _fly_to, k);
     p.y = plat::lerp(_fly_from.y, _fly_to.y + 0.1f, k) + std::sin(k * plat::PI) * 2.2f;
     _place(p);
@@ -403,7 +409,7 @@ void Egg::_flying_step(float dt) {
         const bool owner = u->team == team;
         const bool mate = u->team == _fly_team && u->carry == Defs::Carry::NONE;
         if (!owner && !mate) continue;
-        const float d = Defs::flat_dist(u->global_position(), _fly_to);
+        const float d = plat::flat_dist(u->global_position(), _fly_to);
         if (d < best) {
             best = d;
             catcher = u;

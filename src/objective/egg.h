@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/defs.h"
+#include "core/ticks.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
 #include "platform/core/weak.h"
@@ -51,8 +52,6 @@ public:
     static constexpr float FORGE_REACH = 2.6f;   // flat metres from the team's rune forge
     static constexpr uint64_t CRACK_SEED = 7;    // ember cracks: the same on every peer
     static constexpr uint64_t LUMP_SEED = 5;     // stone shell lumps: the same on every peer
-    // A countdown this close to its end has run out, so whole numbers of ticks are never one short.
-    static constexpr float TIME_EPS = 1.0f / 240.0f;
     static constexpr int ROW_SIZE = 10;
     static constexpr size_t MAX_ROW_DECOYS = 4;
 
@@ -70,11 +69,11 @@ public:
     int runes_used = 0;
     float shell_hp = 0.0f;
     float fire_supp = 0.0f;
-    float dormant = 0.0f;
+    Countdown dormant;
     plat::Weak<Dragon> dragon; // its living whelp
     Nest* nest = nullptr;
     std::vector<Decoy*> decoys; // live decoys; a decoy takes itself out when it pops
-    float drop_t = 0.0f;
+    Countdown drop_return;      // while dropped: the time until it goes home by itself
     Vec3 home_pos{0.0f};
 
     // The moments the match answers. `captured` expects the match to score and then call settle_capture;
@@ -171,19 +170,19 @@ private:
 
     float _t = 0.0f;
     float _shake = 0.0f;
-    float _struggle_t = 4.5f;
-    float _cry_t = 2.0f;
+    Countdown _struggle_t{4.5};
+    Countdown _cry_t{2.0};
     bool _cried_close = false;
-    float _aura_t = 0.0f;
-    float _pulse_t = 2.5f;
+    Countdown _aura_t;
+    Countdown _pulse_t{2.5};
     float _defend_cd = 0.0f;
-    float _decoy_t = 8.0f;
-    float _trail_t = 0.0f;
+    Countdown _decoy_t{8.0};
+    Countdown _trail_t;
     std::vector<Vec3> _roll_path;
     size_t _roll_i = 0;
     Vec3 _fly_from{0.0f};
     Vec3 _fly_to{0.0f};
-    float _fly_t = 0.0f;
+    Countdown _flight;
     float _fly_dur = 0.6f;
     int _fly_team = 0;
     Vec3 _net_pos{0.0f};

@@ -26,12 +26,12 @@ Color rune_color(Defs::Rune r) {
 }
 
 Color light_of(int team) {
-    return Color::hex(Defs::TEAM_LIGHT[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
+    return Defs::team_light(team);
 }
 
 // The flat direction from `from` to `to`, or zero when they coincide.
 Vec3 away(Vec3 from, Vec3 to) {
-    return plat::safe_normalized(Defs::flat(to - from));
+    return plat::safe_normalized(plat::flat(to - from));
 }
 
 // The shell's radius at a height above the egg's base (the body is an upright ellipsoid).
@@ -52,7 +52,7 @@ bool Egg::may_carve(const Unit* u, int64_t value) const {
     Arena* m = arena;
     if (!m || !m->level || team >= int(m->level->forges.size()) || !m->level->forges[size_t(team)])
         return false;
-    return Defs::flat_dist(u->global_position(), m->level->forges[size_t(team)]->global_position()) <
+    return plat::flat_dist(u->global_position(), m->level->forges[size_t(team)]->global_position()) <
            FORGE_REACH;
 }
 
@@ -98,7 +98,7 @@ bool Egg::on_struck(Combatant* striker, float damage, float structure_mult) {
             if (Arena* m = arena)
                 m->announce(
                     plat::format(Defs::t("Die Steinschale des %s ist geborsten!"), Defs::egg_name(team)),
-                    Color::hex(Defs::TEAM_COLOR[size_t(team)]));
+                    Defs::team_color(team));
             set_rune(int(Rune::NONE));
         }
         return true;
@@ -119,22 +119,22 @@ void Egg::_defend() {
     if (!m) return;
     plat::for_each_alive(m->combatants(), [&](Combatant* c) {
         if (!c->alive || c->team == team) return;
-        if (Defs::flat_dist(c->global_position(), at) >= 3.0f) return;
+        if (plat::flat_dist(c->global_position(), at) >= 3.0f) return;
         c->take_damage(8.0f, nullptr, away(at, c->global_position()), 9.0f);
     });
 }
 
 void Egg::_fire_home(float dt) {
     if (rune != Rune::FIRE || fire_supp > 0.0f) return;
-    _pulse_t -= dt;
-    if (_pulse_t > TIME_EPS) return;
+    _pulse_t.run(dt);
+    if (_pulse_t.running()) return;
     _pulse_t = 2.5f;
     Arena* m = arena;
     const Vec3 at = global_position();
     bool hit = false;
     plat::for_each_alive(m->combatants(), [&](Combatant* c) {
         if (!c->alive || c->team == team) return;
-        if (Defs::flat_dist(c->global_position(), at) >= FIRE_RADIUS) return;
+        if (plat::flat_dist(c->global_position(), at) >= FIRE_RADIUS) return;
         c->take_damage(10.0f, nullptr, away(at, c->global_position()), 3.0f, Rune::FIRE);
         hit = true;
     });
@@ -146,8 +146,8 @@ void Egg::_fire_home(float dt) {
 
 void Egg::_fire_carried(float dt) {
     if (rune != Rune::FIRE || fire_supp > 0.0f) return;
-    _pulse_t -= dt;
-    if (_pulse_t > TIME_EPS) return;
+    _pulse_t.run(dt);
+    if (_pulse_t.running()) return;
     _pulse_t = 0.5f;
     GameServices::get().fx_fire(global_position());
     carrier->take_damage(2.5f, nullptr);
@@ -155,11 +155,11 @@ void Egg::_fire_carried(float dt) {
 
 void Egg::_frost_trail(float dt) {
     if (rune != Rune::FROST || carrier->thaw_t > 0.0f) return;
-    _trail_t -= dt;
-    if (_trail_t > TIME_EPS) return;
+    _trail_t.run(dt);
+    if (_trail_t.running()) return;
     _trail_t = 0.3f;
     GameServices::get().fx_frost(carrier->global_position() + Vec3(0.0f, 0.2f, 0.0f));
-    carrier->revealed = std::max(carrier->revealed, 1.0f);
+    carrier->revealed.at_least(1.0f);
 }
 
 void Egg::_roll(float dt) {
@@ -181,8 +181,8 @@ void Egg::_roll(float dt) {
 
 void Egg::_illusion_timer(float dt) {
     if (rune != Rune::ILLUSION) return;
-    _decoy_t -= dt;
-    if (_decoy_t > TIME_EPS) return;
+    _decoy_t.run(dt);
+    if (_decoy_t.running()) return;
     _decoy_t = DECOY_INTERVAL;
     _spawn_decoys();
 }
@@ -319,7 +319,8 @@ void Egg::_rebuild_rune_visual() {
 
 void Egg::_update_shell() {
     const size_t n = _shell_pieces.size();
-    const size_t shown = size_t(std::ceil(float(n) * std::max(0.0f, shell_hp) / SHELL_HP - TIME_EPS));
+    // A piece shows while any of its share of the shell is left, with room for the float's rounding.
+    const size_t shown = size_t(std::ceil(float(n) * std::max(0.0f, shell_hp) / SHELL_HP - 1.0f / 240.0f));
     for (size_t i = 0; i < n; ++i) _shell_pieces[i]->set_visible(i < shown);
 }
 
@@ -333,7 +334,7 @@ plat::Array Egg::net_state() const {
                        plat::Value(energy),
                        plat::Value(int64_t(rune)),
                        plat::Value(shell_hp),
-                       plat::Value(dormant),
+                       plat::Value(dormant.seconds()),
                        plat::Value(int64_t(m && carrier ? m->unit_index(carrier) : -1)),
                        plat::Value(std::move(decoy_pos)),
                        plat::Value(int64_t(runes_used)),
@@ -423,7 +424,7 @@ void Egg::_animate(float dt) {
     if (state == State::HOME && m) {
         const Vec3 at = global_position();
         for (const Unit* u : m->units)
-            if (u->alive && u->team != team && Defs::flat_dist(u->global_position(), at) < 6.0f) {
+            if (u->alive && u->team != team && plat::flat_dist(u->global_position(), at) < 6.0f) {
                 nervous = 1.0f;
                 break;
             }

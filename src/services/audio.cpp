@@ -108,7 +108,7 @@ void Audio::play_at(std::string_view name, plat::Vec3 pos, double volume_db, dou
     if (world_muted) return;
     auto sound = _sounds.find(name);
     if (sound == _sounds.end()) return;
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) return;
+    if (!plat::is_finite(pos)) return;
     if (!_throttle(sound->first + "@", GAP_3D_MSEC)) return;
     plat::AudioPlayer3D& p = *_players_3d[size_t(_next_3d)];
     _next_3d = (_next_3d + 1) % POOL_3D_SIZE;

@@ -22,14 +22,10 @@ namespace {
 
 bool finite(const Value& v) {
     switch (v.type()) {
-    case Type::VEC2: {
-        const plat::Vec2 x = v.as_vec2();
-        return std::isfinite(x.x) && std::isfinite(x.y);
-    }
-    case Type::VEC3: {
-        const plat::Vec3 x = v.as_vec3();
-        return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z);
-    }
+    case Type::VEC2:
+        return plat::is_finite(v.as_vec2());
+    case Type::VEC3:
+        return plat::is_finite(v.as_vec3());
     default:
         return true;
     }

@@ -241,7 +241,7 @@ void Profile::complete_chapter(int index, int stars) {
 void Profile::load_profile() {
     _damaged = false;
     _keep_file = false;
-    std::optional<std::string> text = plat::read_text_file(save_path, MAX_FILE_BYTES);
+    std::optional<std::string> text = plat::read_file(save_path, MAX_FILE_BYTES);
     if (!text) {
         // A file that is there but cannot be read (no permission, not a regular file) is never replaced.
         _keep_file = plat::path_exists(save_path);

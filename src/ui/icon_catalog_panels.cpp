@@ -53,8 +53,8 @@ std::string irons(int w, int h) {
 }
 
 std::string banner(int team, int w, int h, bool flash) {
-    Color main_c = Color::hex(Defs::TEAM_COLOR[size_t(team)]);
-    Color low_c = Color::hex(Defs::TEAM_DARK[size_t(team)]);
+    Color main_c = Defs::team_color(team);
+    Color low_c = Defs::team_dark(team);
     std::string main = IconCatalog::hex(main_c), top = IconCatalog::hex(main_c.lightened(0.18f)),
                 low = IconCatalog::hex(low_c);
     if (flash) {

@@ -1,7 +1,6 @@
 #include "ui/level_medal.h"
 
 #include <algorithm>
-#include <numbers>
 #include <string>
 
 #include "ui/icon_art.h"
@@ -27,8 +26,8 @@ void LevelMedal::on_draw() {
     draw_circle(c, r, UiTheme::INK);
     draw_circle(c, r - 3.0f, plat::Color::hex("e8a52a"));
     draw_circle(c - plat::Vec2(0.0f, 1.5f), r - 6.0f, plat::Color::hex("ffd45c"));
-    const float pi = std::numbers::pi_v<float>;
-    draw_arc(c, r - 9.0f, 1.1f * pi, 1.6f * pi, 12, plat::Color{1.0f, 1.0f, 1.0f, 0.6f}, 3.0f, true);
+    draw_arc(c, r - 9.0f, 1.1f * plat::PI, 1.6f * plat::PI, 12, plat::Color{1.0f, 1.0f, 1.0f, 0.6f}, 3.0f,
+             true);
     const int s = int(1.05f * r);
     const auto font = UiTheme::font(true);
     const std::string text = std::to_string(level);

@@ -35,7 +35,7 @@ void MapPreview::on_draw() {
     draw_texture_rect(_texture, plat::Rect2{plat::Vec2(0.0f), size()});
     for (int t = 0; t < _map->teams && t < Defs::MAX_TEAMS; ++t) {
         const CellRect& castle = _map->castle_rect[size_t(t)];
-        plat::Color tint = plat::Color::hex(Defs::TEAM_COLOR[size_t(t)]);
+        plat::Color tint = Defs::team_color(t);
         tint.a = 0.45f;
         draw_rect(plat::Rect2{plat::Vec2(castle.position) * k, plat::Vec2(castle.size) * k}, tint);
         UiDraw::egg(*this, (plat::Vec2(_map->nest[size_t(t)]) + plat::Vec2(0.5f)) * k, 20.0f, t);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 ShadeRect::ShadeRect() : plat::Control("ShadeRect") {
     _rng.randomize();
@@ -58,7 +57,7 @@ void ShadeRect::on_draw() {
     band(plat::Vec2(0.0f, 0.0f), plat::Vec2(0.16f * w, h), side, side_clear, false);
     band(plat::Vec2(0.84f * w, 0.0f), plat::Vec2(w, h), side_clear, side, false);
     for (const Ember& e : _embers) {
-        const float a = std::sin(std::numbers::pi_v<float> * e.age / e.life);
+        const float a = std::sin(plat::PI * e.age / e.life);
         const float flicker = 0.75f + 0.25f * std::sin(9.0f * e.age + 7.0f * e.size);
         draw_circle(e.pos, 3.2f * e.size, plat::Color{1.0f, 0.55f, 0.15f, 0.1f * a});
         draw_circle(e.pos, e.size, plat::Color{1.0f, 0.82f, 0.42f, 0.85f * a * flicker});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@ using plat::Vec2;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+using plat::PI;
 
 const Color OUTLINE = Color::hex(Defs::OUTLINE);
 const Color CREAM = Color::hex("fbeed0");
@@ -158,9 +157,9 @@ void UiDraw::class_icon(plat::CanvasItem& ci, Vec2 c, float r, Defs::Cls cls, bo
 
 void UiDraw::plain_class_icon(plat::CanvasItem& ci, Vec2 c, float r, Defs::Cls cls, bool upgraded, int team) {
     team = clamp_team(team);
-    Color dark = Color::hex(Defs::TEAM_DARK[size_t(team)]);
+    Color dark = Defs::team_dark(team);
     ci.draw_circle(c, 1.08f * r, OUTLINE);
-    ci.draw_circle(c, r, Color::hex(Defs::TEAM_COLOR[size_t(team)]));
+    ci.draw_circle(c, r, Defs::team_color(team));
     ci.draw_circle(c, 0.82f * r, dark);
     float w = line_width(r);
     auto at = [&](float x, float y) { return c + Vec2(x, y) * r; };

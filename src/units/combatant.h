@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/defs.h"
+#include "core/ticks.h"
 #include "platform/math/math.h"
 #include "platform/physics/character_body_3d.h"
 
@@ -27,8 +28,8 @@ public:
     float hit_radius = 0.5f; // radius of the hit cylinder, measured flat
     float hit_height = 0.8f; // height of center() above the feet
     std::string display_name;
-    float invuln = 0.0f;   // invulnerability, seconds
-    float revealed = 0.0f; // seen from farther by bots and shown on the minimap, seconds
+    Countdown invuln;   // invulnerability
+    Countdown revealed; // seen from farther by bots and shown on the minimap
     int kills = 0;
 
     virtual bool is_flying() const { return false; }

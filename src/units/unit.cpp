@@ -47,7 +47,7 @@ void Unit::set_class(Cls new_cls, bool is_upgraded, bool quiet) {
     GameServices& sv = GameServices::get();
     if (!quiet) {
         sv.play_at("equip", global_position());
-        sv.fx_magic(center(), Color::hex(Defs::TEAM_LIGHT[size_t(team)]));
+        sv.fx_magic(center(), Defs::team_light(team));
         if (model) model->squash(-0.25f);
     }
     if (is_player) sv.note_class(cls);
@@ -153,7 +153,7 @@ void Unit::on_tick(double delta) {
 }
 
 void Unit::_sanitize_input() {
-    if (!std::isfinite(move_input.x) || !std::isfinite(move_input.y)) move_input = Vec2(0.0f);
+    if (!plat::is_finite(move_input)) move_input = Vec2(0.0f);
     float len = glm::length(move_input);
     if (len > 1.0f) move_input /= len;
     Vec3 a = plat::flat(aim_dir);
@@ -162,8 +162,7 @@ void Unit::_sanitize_input() {
         _last_aim = a / alen;
     }
     aim_dir = _last_aim;
-    if (!std::isfinite(aim_point.x) || !std::isfinite(aim_point.y) || !std::isfinite(aim_point.z))
-        aim_point = global_position() + aim_dir * 7.0f;
+    if (!plat::is_finite(aim_point)) aim_point = global_position() + aim_dir * 7.0f;
 }
 
 void Unit::_requests() {

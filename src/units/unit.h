@@ -65,8 +65,6 @@ public:
     // NET_SNAP_FAR; closer ones are pulled or glide toward it.
     static constexpr float NET_SNAP_OWN = 2.5f;
     static constexpr float NET_SNAP_FAR = 4.0f;
-    // A timer this close to zero has run out, so float steps never leave a whole number of ticks one short.
-    static constexpr float TIME_EPS = 1e-4f;
 
     Unit();
     ~Unit() override;
@@ -99,35 +97,35 @@ public:
     Carry carry = Carry::NONE;
     Egg* egg = nullptr; // the carried egg; set by the egg, cleared by set_carry
     Vec3 knockback{0.0f};
-    float burn_t = 0.0f;
+    Countdown burn_t;
     float burn_dps = 0.0f;
     plat::Weak<Combatant> burn_src;
-    float slow_t = 0.0f;
+    Countdown slow_t;
     float slow_mult = 1.0f;
     int chill = 0;
-    float chill_t = 0.0f;
-    float freeze_t = 0.0f;
-    float stun_t = 0.0f;
-    float stun_immune_t = 0.0f;
-    float revive_cd = 0.0f;
-    float cloak_t = 0.0f;
-    float thaw_t = 0.0f;
+    Countdown chill_t;
+    Countdown freeze_t;
+    Countdown stun_t;
+    Countdown stun_immune_t;
+    Countdown revive_cd;
+    Countdown cloak_t;
+    Countdown thaw_t;
     bool shield_up = false;
     Pose pose = Pose::IDLE;
     float pose_t = 0.0f;
     float pose_dur = 0.3f;
     float pose_amount = 0.0f;
-    float chicken_t = 0.0f;
-    float dash_t = 0.0f;
+    Countdown chicken_t;
+    Countdown dash_t;
     Vec3 dash_vel{0.0f};
     float voice_pitch = 1.0f;
     bool wading = false;
-    float respawn_t = 0.0f;
+    Countdown respawn_t;
     int spawn_pref = -1; // chosen respawn outpost, -1 = home
     int remote_peer = 0;
     bool human = false;
     Pose shown_pose = Pose::IDLE;
-    float transit_t = 0.0f;
+    Countdown transit_t;
     float transit_dur = 1.0f;
     Vec3 transit_from{0.0f};
     Vec3 transit_to{0.0f};
@@ -229,11 +227,11 @@ private:
 
     bool _prim_prev = false;
     bool _spec_prev = false;
-    float _burn_tick = 0.0f;
+    Countdown _burn_tick;
     bool _ghost_hidden = false;
-    float _emote_cd = 0.0f;
+    Countdown _emote_cd;
     float _bark_t = 0.0f;
-    float _blink_t = 0.0f;
+    Countdown _blink_t;
     float _splash_t = 0.0f;
     Vec3 _last_aim{0.0f, 0.0f, 1.0f}; // the last sound aim direction
     Vec3 _vel{0.0f}; // the walking velocity carried from tick to tick (no knockback, push or sliding)

@@ -50,7 +50,7 @@ void Unit::_apply_damage(float amount, Combatant* src, Vec3 dir, float knock, bo
     }
     if (!quiet) {
         cloak_t = 0.0f;
-        sv.fx_hit(center(), Color::hex(Defs::TEAM_COLOR[size_t(team)]),
+        sv.fx_hit(center(), Defs::team_color(team),
                   plat::safe_normalized(plat::flat(dir)) + Vec3(0.0f, 0.5f, 0.0f));
         if (hp > 0.0f && plat::Rng::global().chance(0.4f)) bark("vo_hurt");
         sv.play_at(knock > 6.0f || amount > 25.0f ? "hit_heavy" : "hit", global_position(), -2.0f);
@@ -96,7 +96,7 @@ void Unit::die(Combatant* killer) {
     sv.play_at("death", p);
     bark("vo_die", true);
     sv.fx_puff(p);
-    sv.fx_hit(center(), Color::hex(Defs::TEAM_COLOR[size_t(team)]));
+    sv.fx_hit(center(), Defs::team_color(team));
 }
 
 void Unit::respawn(Vec3 pos, bool keep_class) {
@@ -120,6 +120,6 @@ void Unit::respawn(Vec3 pos, bool keep_class) {
         set_class(Cls::SQUIRE, false, true);
     if (model) model->show();
     GameServices& sv = GameServices::get();
-    sv.fx_magic(center(), Color::hex(Defs::TEAM_LIGHT[size_t(team)]));
+    sv.fx_magic(center(), Defs::team_light(team));
     sv.play_at("respawn", pos, -4.0f);
 }

@@ -17,10 +17,9 @@ void Unit::_move(float d, Vec3 dir) {
     float accel = glm::length(dir) > 0.0f ? ACCEL : BRAKE;
     Vec3 vel = plat::move_toward(plat::flat(_vel), target, accel * d);
     if (dash_t > 0.0f) {
-        dash_t -= d;
+        dash_t.run(d);
         vel = can_act() ? dash_vel : Vec3(0.0f);
-        if (dash_t <= TIME_EPS) {
-            dash_t = 0.0f;
+        if (!dash_t.running()) {
             // The last tick of a dash moves at up to 2 m/s, even when the fighter was stopped meanwhile.
             float len = glm::length(dash_vel);
             vel = len > 2.0f ? dash_vel * (2.0f / len) : dash_vel;
@@ -114,12 +113,11 @@ void Unit::start_transit(Vec3 to, float duration, float arc, bool spin, bool sla
 }
 
 void Unit::_transit_step(float d) {
-    transit_t -= d;
-    if (transit_t <= TIME_EPS) transit_t = 0.0f;
-    invuln = std::max(invuln, 0.15f);
+    transit_t.run(d);
+    invuln.at_least(0.15f);
     float k = 1.0f - transit_t / std::max(transit_dur, 0.01f);
     Vec3 p = transit_from + (transit_to - transit_from) * k;
-    p.y += std::sin(k * 3.14159265f) * transit_arc;
+    p.y += std::sin(k * plat::PI) * transit_arc;
     set_global_position(p);
     shown_pose = transit_spin ? Pose::ROLL : Pose::IDLE;
     _figure_drive = FigureDrive{0.0f, shown_pose, k, freeze_t > 0.0f, 0.0f, transit_dur};
@@ -137,7 +135,7 @@ void Unit::_land() {
         sv.fx_puff(p);
         return;
     }
-    sv.fx_ring(p, SLAM_RADIUS, Color::hex(Defs::TEAM_LIGHT[size_t(team)]), 0.35f);
+    sv.fx_ring(p, SLAM_RADIUS, Defs::team_light(team), 0.35f);
     sv.fx_puff(p);
     sv.play_at("hit_heavy", p);
     Arena* m = arena;
@@ -174,8 +172,7 @@ void Unit::_update_ghost() {
 void Unit::_update_blink(float d) {
     if (!model) return;
     if (_blink_t > 0.0f) {
-        _blink_t -= d;
-        if (_blink_t <= TIME_EPS) _blink_t = 0.0f;
+        _blink_t.run(d);
         model->set_visible(!_ghost_hidden && (_blink_t <= 0.0f || plat::fposmod(_blink_t, 0.2f) > 0.08f));
     } else {
         model->set_visible(!_ghost_hidden);

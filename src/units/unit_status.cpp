@@ -15,10 +15,6 @@ namespace {
 bool finite(float v) {
     return std::isfinite(v);
 }
-void count_down(float& t, float d) {
-    t -= d;
-    if (t <= Unit::TIME_EPS) t = 0.0f;
-}
 const Color WHITE_PUFF{1.0f, 1.0f, 1.0f, 0.8f};
 const char* BAWK = N_("Bawk!");
 
@@ -26,39 +22,38 @@ const char* BAWK = N_("Bawk!");
 
 void Unit::_tick_status(float d) {
     GameServices& sv = GameServices::get();
-    count_down(invuln, d);
-    count_down(cloak_t, d);
-    count_down(revive_cd, d);
-    count_down(revealed, d);
-    count_down(thaw_t, d);
-    count_down(stun_t, d);
-    count_down(_emote_cd, d);
+    invuln.run(d);
+    cloak_t.run(d);
+    revive_cd.run(d);
+    revealed.run(d);
+    thaw_t.run(d);
+    stun_t.run(d);
+    _emote_cd.run(d);
     if (chicken_t > 0.0f) {
-        count_down(chicken_t, d);
+        chicken_t.run(d);
         if (chicken_t <= 0.0f) _unchicken(false);
     }
     // Stun immunity waits while the fighter is stunned.
-    if (stun_t <= 0.0f) count_down(stun_immune_t, d);
+    if (stun_t <= 0.0f) stun_immune_t.run(d);
     if (freeze_t > 0.0f) {
-        count_down(freeze_t, d);
+        freeze_t.run(d);
         if (freeze_t <= 0.0f) {
             sv.fx_frost(center());
             sv.play_at("freeze", global_position(), -6.0f);
         }
     }
-    if (slow_t > 0.0f) count_down(slow_t, d);
+    if (slow_t > 0.0f) slow_t.run(d);
     if (chill_t > 0.0f) {
-        count_down(chill_t, d);
+        chill_t.run(d);
         if (chill_t <= 0.0f) {
             chill = 0;
         }
     }
     if (burn_t > 0.0f) {
-        count_down(burn_t, d);
-        _burn_tick -= d;
-        // The rhythm is kept by adding the period, so float steps never drift the ticks.
-        if (_burn_tick <= TIME_EPS) {
-            _burn_tick += 0.5f;
+        burn_t.run(d);
+        _burn_tick.run(d);
+        if (!_burn_tick.running()) {
+            _burn_tick = 0.5f;
             sv.fx_fire(center());
             _apply_damage(burn_dps * 0.5f, burn_src.get(), Vec3(0.0f), 0.0f, true);
         }
@@ -69,7 +64,7 @@ void Unit::apply_burn(float dps, float duration, Combatant* src) {
     if (!finite(dps) || !finite(duration)) return;
     if (burn_t <= 0.0f) _burn_tick = 0.25f;
     burn_dps = dps;
-    burn_t = std::max(burn_t, duration);
+    burn_t.at_least(duration);
     burn_src = src;
     freeze_t = 0.0f;
     chill = 0;
@@ -78,7 +73,7 @@ void Unit::apply_burn(float dps, float duration, Combatant* src) {
 void Unit::apply_slow(float mult, float duration) {
     if (thaw_t > 0.0f || !finite(mult) || !finite(duration)) return;
     slow_mult = slow_t > 0.0f ? std::min(mult, slow_mult) : mult;
-    slow_t = std::max(slow_t, duration);
+    slow_t.at_least(duration);
 }
 
 void Unit::apply_chill(Combatant* src) {
@@ -97,7 +92,7 @@ void Unit::apply_chill(Combatant* src) {
 
 void Unit::freeze(float duration) {
     if (thaw_t > 0.0f || !finite(duration)) return;
-    freeze_t = std::max(freeze_t, duration);
+    freeze_t.at_least(duration);
     burn_t = 0.0f;
     GameServices::get().play_at("freeze", global_position(), 0.0f);
 }
@@ -105,7 +100,7 @@ void Unit::freeze(float duration) {
 void Unit::stun(float duration) {
     if (!finite(duration)) return;
     if (stun_t <= 0.0f && stun_immune_t > 0.0f) return;
-    stun_t = std::max(stun_t, duration);
+    stun_t.at_least(duration);
     stun_immune_t = duration + STUN_IMMUNITY;
 }
 
@@ -114,7 +109,7 @@ void Unit::thaw(float duration) {
     freeze_t = 0.0f;
     slow_t = 0.0f;
     chill = 0;
-    thaw_t = std::max(thaw_t, duration);
+    thaw_t.at_least(duration);
 }
 
 void Unit::lunge(Vec3 offset, float duration) {
@@ -145,7 +140,7 @@ bool Unit::helping_egg() const {
     for (const Egg* e : m->eggs) {
         const Unit* c = e->carrier;
         if (e->state == Egg::State::CARRIED && c && c != this && c->team == team &&
-            Defs::flat_dist(c->global_position(), global_position()) < Egg::HELP_RADIUS)
+            plat::flat_dist(c->global_position(), global_position()) < Egg::HELP_RADIUS)
             return true;
     }
     return false;
@@ -167,7 +162,7 @@ void Unit::polymorph(float duration) {
         sv.fx_text(center() + Vec3(0.0f, 1.2f, 0.0f), Defs::t(BAWK), Color::hex("fff3b0"), 1.2f);
         sv.play_at("cluck", global_position(), 0.0f, 0.1f, voice_pitch);
     }
-    chicken_t = std::max(chicken_t, duration);
+    chicken_t.at_least(duration);
     if (std::shared_ptr<ClassKit> k = kit) k->idle(0.0f);
     shield_up = false;
 }

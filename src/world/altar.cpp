@@ -17,14 +17,13 @@ void Altar::setup(int team_id, Vec3 position) {
     const std::shared_ptr<const plat::StandardMaterial> stone = Mats::solid(Color::hex("a29c94"), true);
     Meshes::part(this, Meshes::cylinder(8), stone, Vec3(0.0f, 0.15f, 0.0f), Vec3(2.2f, 0.3f, 2.2f));
     Meshes::part(this, Meshes::cylinder(8), stone, Vec3(0.0f, 0.55f, 0.0f), Vec3(1.1f, 0.5f, 1.1f));
-    Meshes::part(this, Meshes::cylinder(8), Mats::solid(Color::hex(Defs::TEAM_COLOR[size_t(team)]), true),
+    Meshes::part(this, Meshes::cylinder(8), Mats::solid(Defs::team_color(team), true),
                  Vec3(0.0f, 0.85f, 0.0f), Vec3(1.3f, 0.1f, 1.3f));
-    _ring_mat = Mats::glow(Color::hex(Defs::TEAM_COLOR[size_t(team)]), 1.0f, 0.3f)->duplicate_standard();
+    _ring_mat = Mats::glow(Defs::team_color(team), 1.0f, 0.3f)->duplicate_standard();
     Meshes::part(this, Meshes::ring(2.16f / RADIUS), _ring_mat, Vec3(0.0f, 0.06f, 0.0f),
                  Vec3(RADIUS * 2.0f, 1.0f, RADIUS * 2.0f))
         ->set_cast_shadow(false);
-    const std::shared_ptr<const plat::StandardMaterial> glow =
-        Mats::glow(Color::hex(Defs::TEAM_LIGHT[size_t(team)]), 1.3f);
+    const std::shared_ptr<const plat::StandardMaterial> glow = Mats::glow(Defs::team_light(team), 1.3f);
     for (size_t i = 0; i < _stones.size(); ++i) {
         _stones[i] =
             Meshes::part(this, Meshes::box(), glow, Vec3(0.0f, 1.5f, 0.0f), Vec3(0.22f, 0.4f, 0.08f));
@@ -37,7 +36,7 @@ void Altar::flare() {
     _flare = 1.0f;
     GameServices& sv = GameServices::get();
     const Vec3 at = global_position();
-    sv.fx_ring(at, RADIUS * 1.6f, Color::hex(Defs::TEAM_LIGHT[size_t(team)]), 0.7f);
+    sv.fx_ring(at, RADIUS * 1.6f, Defs::team_light(team), 0.7f);
     sv.fx_confetti(at + Vec3(0.0f, 1.5f, 0.0f));
 }
 

@@ -84,7 +84,7 @@ void Barricade::_build() {
     for (float x : {-0.55f, 0.0f, 0.55f})
         Meshes::part(this, Meshes::cone(6), Mats::solid(Color::hex("c9a46a"), true), Vec3(x, 0.95f, 0.35f),
                      Vec3(0.14f, 0.9f, 0.14f), Vec3(0.9f, 0.0f, 0.0f));
-    Meshes::part(this, Meshes::box(), Mats::solid(Color::hex(Defs::TEAM_COLOR[size_t(team)])),
-                 Vec3(1.15f + 0.25f, 1.45f, 0.0f), Vec3(0.5f, 0.3f, 0.05f))
+    Meshes::part(this, Meshes::box(), Mats::solid(Defs::team_color(team)), Vec3(1.15f + 0.25f, 1.45f, 0.0f),
+                 Vec3(0.5f, 0.3f, 0.05f))
         ->set_cast_shadow(false);
 }

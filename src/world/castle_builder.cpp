@@ -161,7 +161,7 @@ void CastleBuilder::build_castle(Level& level, int team) {
     const CellRect& r = map.castle_rect[t];
     if (r.size.x <= 0 || r.size.y <= 0) return;
     const Color stone = Color::hex(STONE[t]);
-    const Color paint = Color::hex(Defs::TEAM_COLOR[t]);
+    const Color paint = Defs::team_color(t);
     const int dir = map.gate_dir[t] < 0 ? -1 : 1;
     CastlePieces pieces(r.position - Vec2i(1));
 
@@ -207,7 +207,7 @@ void CastleBuilder::build_castle(Level& level, int team) {
         }
         // Carpets from the first gate cell's hall to the nest and the altar.
         plat::SurfaceBuilder& carpets = pieces.carpets();
-        const Color carpet = Color::hex(Defs::TEAM_DARK[t]).lerp(Color::hex("6b5a4a"), 0.25f);
+        const Color carpet = Defs::team_dark(t).lerp(Color::hex("6b5a4a"), 0.25f);
         const Vec2i hall = gates.front();
         const int x0 = std::min(hall.x, map.nest[t].x), x1 = std::max(hall.x, map.nest[t].x);
         Meshes::add_box(carpets, Vec3(2.0f * float(x0) + 0.5f, 0.03f, 2.0f * float(hall.y) + 1.3f),
@@ -266,7 +266,7 @@ void CastleBuilder::_wall_stones(plat::SurfaceBuilder& s, const MapData& map, in
         // Banners hang on outward faces, never on a north face or toward a gate.
         const bool outward = !map.castle_rect[t].has_cell(n) && map.get_tile(n) != Tile::GATE;
         if (!outward || (x + y) % 5 != 0 || out.y < 0) continue;
-        const Color paint = Color::hex(Defs::TEAM_COLOR[t]);
+        const Color paint = Defs::team_color(t);
         const Color gold = Color::hex(Defs::GOLD);
         const Vec3 o(float(out.x), 0.0f, float(out.y));
         const Vec3 f = cell_center(cell) + o * 1.09f + Vec3(0.0f, Level::WALL_H - 0.05f, 0.0f);
@@ -281,7 +281,7 @@ void CastleBuilder::_wall_stones(plat::SurfaceBuilder& s, const MapData& map, in
 
 void CastleBuilder::_banner(plat::SurfaceBuilder& s, Vec3 p, int team, int dir) {
     const float d = float(dir);
-    const Color paint = Color::hex(Defs::TEAM_COLOR[size_t(team)]);
+    const Color paint = Defs::team_color(team);
     const Color gold = Color::hex(Defs::GOLD);
     Meshes::add_box(s, p + Vec3(0.02f * d - 0.06f, -1.3f, -0.5f), Vec3(0.12f, 1.4f, 1.0f), paint, paint);
     Meshes::add_box(s, p + Vec3(0.05f * d - 0.07f, -0.9f, -0.2f), Vec3(0.14f, 0.4f, 0.4f), gold, gold);

@@ -22,7 +22,7 @@ void Catapult::setup(int team_id, int at_index, Vec3 pos, Vec3 facing) {
     index = at_index;
     cooldown = 0.0f;
     set_position(pos);
-    Vec3 f = Defs::flat(facing);
+    Vec3 f = plat::flat(facing);
     if (glm::length(f) > 1e-4f) set_rotation(Vec3(0.0f, std::atan2(f.x, f.z), 0.0f));
     _build();
 }
@@ -32,12 +32,12 @@ Vec3 Catapult::shot_dir(Vec3 aim) const {
     Vec3 fwd = global_transform().basis.xform(Vec3(0.0f, 0.0f, 1.0f));
     Arena* m = arena;
     if (m && m->level) {
-        Vec3 to = Defs::flat(m->level->spawn_point(m->other(team)) - me);
+        Vec3 to = plat::flat(m->level->spawn_point(m->other(team)) - me);
         if (glm::length(to) > 1e-4f) fwd = to;
     }
-    fwd = plat::safe_normalized(Defs::flat(fwd));
-    Vec3 flat_aim = Defs::flat(aim);
-    if (!std::isfinite(flat_aim.x) || !std::isfinite(flat_aim.z) || glm::length(flat_aim) < 0.1f) return fwd;
+    fwd = plat::safe_normalized(plat::flat(fwd));
+    Vec3 flat_aim = plat::flat(aim);
+    if (!plat::is_finite(flat_aim) || glm::length(flat_aim) < 0.1f) return fwd;
     flat_aim = glm::normalize(flat_aim);
     // Signed angle about the up axis; a positive yaw turns +z toward +x.
     float angle = std::atan2(fwd.z * flat_aim.x - fwd.x * flat_aim.z, glm::dot(fwd, flat_aim));
@@ -87,7 +87,7 @@ void Catapult::on_tick(double delta) {
     _arm_angle += (target - _arm_angle) * (1.0f - std::exp(-14.0f * dt));
     if (_arm) _arm->set_rotation(Vec3(_arm_angle, 0.0f, 0.0f));
     if (_ring_mat) {
-        Color c = Color::hex(Defs::TEAM_LIGHT[size_t(team)]);
+        Color c = Defs::team_light(team);
         c.a = ready_to_fire() ? 0.55f + 0.25f * std::sin(5.0f * _anim_t) : 0.0f;
         _ring_mat->albedo = c;
     }
@@ -107,7 +107,8 @@ void Catapult::_build() {
     for (float x : {-1.0f, 1.0f})
         for (float z : {-0.9f, 0.9f}) {
             plat::Transform3D t;
-            t.basis = plat::Basis::from_euler(Vec3(0.0f, 0.0f, 1.5707964f)).scaled(Vec3(0.7f, 0.14f, 0.7f));
+            t.basis =
+                plat::Basis::from_euler(Vec3(0.0f, 0.0f, plat::PI / 2.0f)).scaled(Vec3(0.7f, 0.14f, 0.7f));
             t.origin = Vec3(x, 0.35f, z);
             Meshes::append(s, *Meshes::cylinder(8), t, Color::hex("5a3b26"));
         }
@@ -118,7 +119,7 @@ void Catapult::_build() {
     _arm = add_child(std::make_unique<plat::Node3D>("Arm"));
     _arm->set_position(Vec3(0.0f, 1.5f, -0.1f));
     plat::SurfaceBuilder a;
-    const Color paint = Color::hex(Defs::TEAM_COLOR[size_t(team)]);
+    const Color paint = Defs::team_color(team);
     Meshes::add_box(a, Vec3(-0.1f, -0.1f, -0.2f), Vec3(0.2f, 0.2f, 2.6f), dark);
     Meshes::add_box(a, Vec3(-0.5f, -0.4f, 1.9f), Vec3(1.0f, 0.45f, 0.7f), paint, paint.lightened(0.2f));
     auto* beam = _arm->add_child(std::make_unique<plat::MeshInstance3D>("Beam"));
@@ -126,7 +127,7 @@ void Catapult::_build() {
     beam->set_material_override(Mats::vertex(false));
     _arm->set_rotation(Vec3(_arm_angle, 0.0f, 0.0f));
 
-    _ring_mat = Mats::ghost(Color::hex(Defs::TEAM_LIGHT[size_t(team)]), true)->duplicate_standard();
+    _ring_mat = Mats::ghost(Defs::team_light(team), true)->duplicate_standard();
     Meshes::part(this, Meshes::ring(0.9f, 40), _ring_mat, Vec3(0.0f, 0.1f, 0.0f), Vec3(USE_RADIUS))
         ->set_cast_shadow(false);
 }

@@ -158,7 +158,7 @@ void Gate::repair(Unit* u) {
         sv.fx_puff(lifted(center, 1.0f), Color{0.9f, 0.85f, 0.7f, 0.8f});
         if (Arena* m = arena)
             m->announce(plat::format(Defs::t("%s hat das Tor neu errichtet!"), Announcer::who(u)),
-                        Color::hex(Defs::TEAM_COLOR[size_t(team)]));
+                        Defs::team_color(team));
     }
     _refresh_visual();
 }
@@ -167,7 +167,7 @@ bool Gate::under_siege() const {
     const Arena* m = arena;
     if (!m) return false;
     for (const Unit* u : m->units)
-        if (u && u->alive && u->team != team && Defs::flat_dist(u->global_position(), center) < SIEGE_RADIUS)
+        if (u && u->alive && u->team != team && plat::flat_dist(u->global_position(), center) < SIEGE_RADIUS)
             return true;
     return false;
 }
@@ -227,7 +227,7 @@ void Gate::on_tick(double delta) {
     if (const Arena* m = arena)
         for (const Unit* u : m->units)
             if (u && u->alive && u->team == team &&
-                Defs::flat_dist(u->global_position(), center) < OPEN_RADIUS)
+                plat::flat_dist(u->global_position(), center) < OPEN_RADIUS)
                 target = 1.0f;
     _open = plat::move_toward(_open, target, 3.0f * d);
 }

@@ -20,14 +20,14 @@ void Ladder::setup(int team_id, Vec3 outside, Vec3 inside) {
     out_pos = outside;
     in_pos = inside;
     set_position(outside);
-    Vec3 f = Defs::flat(inside - outside);
+    Vec3 f = plat::flat(inside - outside);
     if (glm::length(f) > 1e-4f) set_rotation(Vec3(0.0f, std::atan2(f.x, f.z), 0.0f));
     _build();
 }
 
 bool Ladder::uses(const Unit* u) const {
     return u && !removed() && u->team == team && u->alive &&
-           Defs::flat_dist(u->global_position(), out_pos) < USE_RADIUS;
+           plat::flat_dist(u->global_position(), out_pos) < USE_RADIUS;
 }
 
 void Ladder::climb(Unit* u) {

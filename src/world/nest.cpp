@@ -29,7 +29,7 @@ void Nest::setup(int team_id, Vec3 position) {
             this, Meshes::cylinder(4), twig, Vec3(0.62f * std::cos(a), 0.38f, 0.62f * std::sin(a)),
             Vec3(0.05f, 0.7f, 0.05f), Vec3(plat::deg_to_rad(90.0f) + 0.2f * tilt_x, -a, tilt_z)));
     }
-    _ring_mat = Mats::glow(Color::hex(Defs::TEAM_LIGHT[size_t(team)]), 1.0f, 0.35f)->duplicate_standard();
+    _ring_mat = Mats::glow(Defs::team_light(team), 1.0f, 0.35f)->duplicate_standard();
     _ring = Meshes::part(this, Meshes::ring(1.31f / 1.6f), _ring_mat, Vec3(0.0f, 0.27f, 0.0f),
                          Vec3(3.2f, 1.0f, 3.2f));
     _ring->set_cast_shadow(false);

@@ -33,7 +33,7 @@ constexpr const char* COMPASS[3][3] = {
 };
 
 Color team_color(int team) {
-    return Color::hex(Defs::TEAM_COLOR[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
+    return Defs::team_color(team);
 }
 
 float move_toward(float from, float to, float step) {
@@ -78,7 +78,7 @@ Color Outpost::color() const {
 bool Outpost::holds(const Unit* u) const {
     if (!u || !u->alive) return false;
     const Vec3 p = u->global_position(), me = global_position();
-    return Defs::flat_dist(p, me) <= RADIUS && std::abs(p.y - me.y) < 1.0f;
+    return plat::flat_dist(p, me) <= RADIUS && std::abs(p.y - me.y) < 1.0f;
 }
 
 bool Outpost::can_spawn(int team) const {
@@ -176,7 +176,7 @@ void Outpost::_animate() {
         if (contested) {
             c = Color{1.0f, 0.85f, 0.3f, 0.45f + 0.35f * std::sin(10.0f * t)};
         } else if (claim_team >= 0 && claim_team != owner_team && progress > 0.0f) {
-            c = Color::hex(Defs::TEAM_LIGHT[size_t(claim_team)]);
+            c = Defs::team_light(claim_team);
             c.a = 0.3f + 0.25f * std::sin(6.0f * t);
         }
         _ring_mat->albedo = c;

@@ -78,7 +78,7 @@ void Pickup::_build_shard() {
 }
 
 void Pickup::_build_soul() {
-    const Color body = Color::hex(Defs::TEAM_LIGHT[size_t(team)]).lerp(Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.5f);
+    const Color body = Defs::team_light(team).lerp(Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.5f);
     Meshes::part(_visual, Meshes::sphere(), Mats::glow(body, 1.4f, 0.8f), Vec3(0.0f, 0.1f, 0.0f),
                  Vec3(0.62f, 0.78f, 0.62f))
         ->set_cast_shadow(false);

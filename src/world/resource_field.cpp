@@ -153,7 +153,7 @@ ResourceField::Node_* ResourceField::nearest(Vec3 point, float radius, int want_
         if (want_tree == 1 && !n.is_tree) continue;
         if (want_tree == 0 && n.is_tree) continue;
         if (need_stock && n.stock <= 0) continue;
-        float d = Defs::flat_dist(n.pos, point);
+        float d = plat::flat_dist(n.pos, point);
         if (d < best_d) {
             best_d = d;
             best = &n;

@@ -565,7 +565,7 @@ void TerrainMesher::_arena_tile(Chunk& chunk, Vec2i cell) {
         if (southern) return;
         if ((5 * x + 3 * y) % 7 == 0) {
             float z = y < _map->height / 2 ? z0 - 0.05f : z0 + 1.98f;
-            Color team = hex(Defs::TEAM_COLOR[x < _map->width / 2 ? 0 : 1]);
+            const Color& team = Defs::team_color(x < _map->width / 2 ? 0 : 1);
             Meshes::add_box(chunk.props, Vec3(x0 + 0.45f, 0.55f, z), Vec3(1.1f, 1.2f, 0.08f), team);
         }
         if ((7 * x + 11 * y) % 13 == 0) {

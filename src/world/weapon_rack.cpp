@@ -34,11 +34,10 @@ void WeaponRack::setup(int team_id, Cls rack_cls, Vec3 position) {
     for (float x : {-0.7f, 0.7f})
         Meshes::part(this, Meshes::box(), wood, Vec3(x, 0.95f, -0.35f), Vec3(0.14f, 1.6f, 0.14f));
     Meshes::part(this, Meshes::box(), wood, Vec3(0.0f, 1.7f, -0.35f), Vec3(1.6f, 0.12f, 0.12f));
-    Meshes::part(this, Meshes::box(), Mats::solid(Color::hex(Defs::TEAM_COLOR[size_t(team)])),
-                 Vec3(0.0f, 1.3f, -0.4f), Vec3(0.9f, 0.7f, 0.04f))
+    Meshes::part(this, Meshes::box(), Mats::solid(Defs::team_color(team)), Vec3(0.0f, 1.3f, -0.4f),
+                 Vec3(0.9f, 0.7f, 0.04f))
         ->set_cast_shadow(false);
-    const std::shared_ptr<const plat::StandardMaterial> pip =
-        Mats::glow(Color::hex(Defs::TEAM_LIGHT[size_t(team)]), 1.2f);
+    const std::shared_ptr<const plat::StandardMaterial> pip = Mats::glow(Defs::team_light(team), 1.2f);
     for (int i = 0; i < MAX_STOCK; ++i)
         _pips[size_t(i)] = Meshes::part(this, Meshes::sphere(), pip,
                                         Vec3(-0.35f + 0.35f * float(i), 0.36f, 0.62f), Vec3(0.16f));

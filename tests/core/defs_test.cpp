@@ -81,9 +81,9 @@ TEST(Defs, GroundPlaneHelpersIgnoreHeight) {
     };
     for (Case c : {Case{Vec3(0, 5, 0), Vec3(3, -2, 4), 5.0f}, Case{Vec3(1, 0, 1), Vec3(1, 9, 1), 0.0f},
                    Case{Vec3(-2, 0, 0), Vec3(2, 3, 0), 4.0f}}) {
-        EXPECT_FLOAT_EQ(Defs::flat_dist(c.a, c.b), c.want);
+        EXPECT_FLOAT_EQ(plat::flat_dist(c.a, c.b), c.want);
     }
-    EXPECT_EQ(Defs::flat(Vec3(1, 2, 3)), Vec3(1, 0, 3));
+    EXPECT_EQ(plat::flat(Vec3(1, 2, 3)), Vec3(1, 0, 3));
 }
 
 TEST(Defs, TranslatesThroughTheCatalogue) {
@@ -139,6 +139,9 @@ TEST(Defs, TeamTables) {
         EXPECT_STREQ(Defs::TEAM_LIGHT[t], r.light);
         EXPECT_EQ(Defs::team_name(t), Defs::t(r.name));
         EXPECT_EQ(Defs::egg_name(t), Defs::t(r.egg));
+        EXPECT_EQ(Defs::team_color(t).to_hex(), r.color);
+        EXPECT_EQ(Defs::team_dark(t).to_hex(), r.dark);
+        EXPECT_EQ(Defs::team_light(t).to_hex(), r.light);
         // Every colour is a valid opaque hex colour.
         for (const char* hex : {Defs::TEAM_COLOR[t], Defs::TEAM_DARK[t], Defs::TEAM_LIGHT[t],
                                 Defs::EGG_BODY[t], Defs::EGG_VEIN[t]}) {
@@ -150,6 +153,9 @@ TEST(Defs, TeamTables) {
     EXPECT_EQ(plat::Color::hex(Defs::TEAM_COLOR[0]).to_hex(), "3c8ce8");
     EXPECT_EQ(Defs::team_name(3), "");
     EXPECT_EQ(Defs::team_name(-1), "");
+    // A colour asked for outside the teams is the nearest team's, never a read past the table.
+    EXPECT_EQ(Defs::team_color(-1).to_hex(), "3c8ce8");
+    EXPECT_EQ(Defs::team_light(Defs::MAX_TEAMS).to_hex(), "b9f0ad");
 }
 
 TEST(Defs, ClassTable) {

@@ -48,3 +48,26 @@ TEST(Ticks, ACountdownReadsAsTheSecondsLeftAndStopsAtZero) {
     c = 3.0f;
     EXPECT_EQ(c.ticks(), 180);
 }
+
+TEST(Ticks, AtLeastLengthensACountdownButNeverShortensIt) {
+    struct Row {
+        float left;
+        float at_least;
+        int ticks;
+    };
+    for (Row r : {Row{0.0f, 0.3f, 18}, Row{0.5f, 0.3f, 30}, Row{0.3f, 0.5f, 30}, Row{1.0f, 1.0f, 60},
+                  Row{0.2f, 0.21f, 13}, Row{0.4f, -2.0f, 24}}) {
+        Countdown c(r.left);
+        c.at_least(r.at_least);
+        EXPECT_EQ(c.ticks(), r.ticks) << r.left << " at least " << r.at_least;
+    }
+}
+
+TEST(Ticks, AClockSentAsExactSecondsComesBackToTheSameTick) {
+    // Hours of clock, where a float's seconds would no longer name a single tick.
+    for (int ticks : {0, 1, 59, 17999, 60 * 60 * 90 + 7, 60 * 60 * 24 * 11 + 1}) {
+        const Countdown c(double(ticks) / Ticks::RATE);
+        ASSERT_EQ(c.ticks(), ticks);
+        EXPECT_EQ(Countdown(c.exact_seconds()).ticks(), ticks);
+    }
+}

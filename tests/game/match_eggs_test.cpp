@@ -87,7 +87,7 @@ TEST(MatchEggs, TheftDropAndReturnAreToldAndTheMusicFollows) {
     EXPECT_EQ(e->state, State::DROPPED);
     EXPECT_EQ(thief->carry, Carry::NONE);
     EXPECT_EQ(thief->egg, nullptr);
-    EXPECT_LT(Defs::flat_dist(e->global_position(), at), 0.01f);
+    EXPECT_LT(plat::flat_dist(e->global_position(), at), 0.01f);
     EXPECT_TRUE(w.has("dropped 1"));
     EXPECT_EQ(w.said.back().for_team, -1);
 
@@ -131,7 +131,7 @@ TEST(MatchEggs, EveryWayOfLettingGoDropsTheEgg) {
         EXPECT_EQ(e->state, State::DROPPED);
         EXPECT_EQ(e->carrier, nullptr);
         EXPECT_EQ(thief->carry, Carry::NONE);
-        EXPECT_LT(Defs::flat_dist(e->global_position(), expect), 0.01f);
+        EXPECT_LT(plat::flat_dist(e->global_position(), expect), 0.01f);
     }
 }
 
@@ -206,7 +206,7 @@ TEST(MatchEggs, ACaptureScoresMovesEnergyShattersTheRuneAndCanWin) {
         }
         const float own_before = own->energy;
         const Vec3 a = w.altar(0);
-        const Vec3 dir = plat::safe_normalized(Defs::flat(w.field() - a));
+        const Vec3 dir = plat::safe_normalized(plat::flat(w.field() - a));
         MatchWorld::place(thief, a + dir * 2.5f);
         MatchWorld::place(near_bot, a + dir * 5.0f);
         MatchWorld::place(far_bot, a + dir * 20.0f);
@@ -284,9 +284,9 @@ TEST(MatchEggs, AWhelpHatchesHuntsTheThiefAndDiesInABlastWithoutACrash) {
     MatchWorld::place(thief, w.field());
     w.step(EggWorld::ticks(Dragon::THINK_EVERY) + 1);
     EXPECT_EQ(d->target.get(), thief);
-    const float far = Defs::flat_dist(d->global_position(), thief->global_position());
+    const float far = plat::flat_dist(d->global_position(), thief->global_position());
     w.step(30);
-    EXPECT_LT(Defs::flat_dist(d->global_position(), thief->global_position()), far - 3.0f);
+    EXPECT_LT(plat::flat_dist(d->global_position(), thief->global_position()), far - 3.0f);
 
     // An enemy bomb kills it among two of its team mates; the list it walks loses the whelp midway.
     Unit* bomber = w.unit(4);
@@ -356,7 +356,7 @@ TEST(MatchEggs, TheBallStartsInTheMiddleAndAKickIntoAGateMouthScores) {
     Ball* ball = m->ball;
     const MapData& map = *m->map;
     const Vec3 middle = map.to_world(map.nearest_walkable({map.width / 2, map.height / 2}));
-    EXPECT_LT(Defs::flat_dist(ball->home, middle), 1e-4f);
+    EXPECT_LT(plat::flat_dist(ball->home, middle), 1e-4f);
     EXPECT_FLOAT_EQ(ball->pause_t, 1.0f);
     w.play();
     w.step(61);
@@ -364,7 +364,7 @@ TEST(MatchEggs, TheBallStartsInTheMiddleAndAKickIntoAGateMouthScores) {
     // Team 1's gate: the goal is team 0's.
     const Vec3 mouth = m->level->gates[1]->center;
     Unit* striker = w.unit(0);
-    const Vec3 dir = plat::safe_normalized(Defs::flat(mouth - middle));
+    const Vec3 dir = plat::safe_normalized(plat::flat(mouth - middle));
     ball->set_global_position(map.on_ground(mouth - 3.0f * dir) + Vec3(0.0f, Ball::RADIUS, 0.0f));
     MatchWorld::place(striker, ball->global_position() - 1.0f * dir);
     m->kick_ball(striker, dir, 1.0f, 20.0f);
@@ -372,7 +372,7 @@ TEST(MatchEggs, TheBallStartsInTheMiddleAndAKickIntoAGateMouthScores) {
     EXPECT_EQ(m->teams[0]->score, 1);
     EXPECT_EQ(m->teams[1]->score, 0);
     EXPECT_EQ(w.count_said(plat::format("GOAL for %s!", Defs::team_name(0))), 1);
-    EXPECT_LT(Defs::flat_dist(ball->global_position(), ball->home), 1e-3f);
+    EXPECT_LT(plat::flat_dist(ball->global_position(), ball->home), 1e-3f);
     EXPECT_GT(ball->pause_t, 2.0f);
     EXPECT_EQ(m->state, Match::State::ENDED);
     EXPECT_EQ(m->winner, 0);

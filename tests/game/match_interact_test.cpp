@@ -517,7 +517,7 @@ TEST(MatchInteract, TheDropButtonByWhatIsCarried) {
     EXPECT_EQ(u->carry, Carry::NONE);
     ASSERT_EQ(m->pickups.size(), 1u);
     EXPECT_EQ(m->pickups[0]->kind, Pickup::Kind::SHARD);
-    EXPECT_NEAR(Defs::flat_dist(m->pickups[0]->global_position(), w.clear() + Vec3(1.0f, 0.0f, 0.0f)), 0.0f,
+    EXPECT_NEAR(plat::flat_dist(m->pickups[0]->global_position(), w.clear() + Vec3(1.0f, 0.0f, 0.0f)), 0.0f,
                 1e-3f);
 
     w.services.clear();
@@ -532,7 +532,7 @@ TEST(MatchInteract, TheDropButtonByWhatIsCarried) {
     m->drop_action(u);
     EXPECT_EQ(u->carry, Carry::NONE);
     ASSERT_EQ(m->barricades.size(), 1u);
-    EXPECT_NEAR(Defs::flat_dist(m->barricades[0]->global_position(), w.clear() + Vec3(1.7f, 0.0f, 0.0f)),
+    EXPECT_NEAR(plat::flat_dist(m->barricades[0]->global_position(), w.clear() + Vec3(1.7f, 0.0f, 0.0f)),
                 0.0f, 1e-3f);
     EXPECT_NEAR(m->barricades[0]->rotation().y, std::atan2(1.0f, 0.0f), 1e-5f);
     EXPECT_EQ(w.services.count_sound("repair"), 1);
@@ -662,7 +662,7 @@ TEST(MatchInteract, APassGoesToTheBestTeamMateWithinRangeAndAngle) {
         w.step(60);
         if (r.catcher < 0) {
             EXPECT_EQ(w.egg(1)->state, Egg::State::DROPPED) << r.what;
-            EXPECT_NEAR(Defs::flat_dist(w.egg(1)->global_position(), from + Vec3(8.0f, 0.0f, 0.0f)), 0.0f,
+            EXPECT_NEAR(plat::flat_dist(w.egg(1)->global_position(), from + Vec3(8.0f, 0.0f, 0.0f)), 0.0f,
                         0.3f)
                 << r.what;
         } else {
@@ -686,7 +686,7 @@ TEST(MatchInteract, APassLeadsARunningTeamMateByFourTenthsOfASecond) {
     w.step(60);
     // Nobody stands where the mate was heading, so the egg lies there.
     EXPECT_EQ(w.egg(1)->state, Egg::State::DROPPED);
-    EXPECT_NEAR(Defs::flat_dist(w.egg(1)->global_position(), from + Vec3(5.0f, 0.0f, 2.4f)), 0.0f, 0.3f);
+    EXPECT_NEAR(plat::flat_dist(w.egg(1)->global_position(), from + Vec3(5.0f, 0.0f, 2.4f)), 0.0f, 0.3f);
 }
 
 TEST(MatchInteract, CarvingARuneAtTheForge) {

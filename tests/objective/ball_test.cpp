@@ -102,7 +102,7 @@ TEST(Ball, ASixteenMetreKickRollsAboutTenAndAHalfMetres) {
     const Vec3 start = w.ball->global_position();
     w.ball->kick(X, 16.0f);
     w.settle();
-    EXPECT_NEAR(Defs::flat_dist(w.ball->global_position(), start), 10.55f, 0.15f);
+    EXPECT_NEAR(plat::flat_dist(w.ball->global_position(), start), 10.55f, 0.15f);
     EXPECT_FLOAT_EQ(w.ball->global_position().y, Ball::RADIUS);
     // The look rolled as far as the ball travelled.
     EXPECT_FALSE(w.ball->spin().is_equal_approx(plat::Basis()));
@@ -155,7 +155,7 @@ TEST(Ball, FightersPushItByRunningIntoIt) {
     runner->set_velocity(6.0f * X);
     w.step();
     EXPECT_NEAR(w.ball->vel.x, 14.0f * std::exp(-Ball::FRICTION * DT), 1e-3f);
-    EXPECT_NEAR(Defs::flat_dist(w.ball->global_position(), runner->global_position()),
+    EXPECT_NEAR(plat::flat_dist(w.ball->global_position(), runner->global_position()),
                 Ball::RADIUS + Unit::RADIUS + 0.05f + w.ball->vel.x * DT, 1e-3f);
 
     // Out of reach: too far, far below, or in a hop.
@@ -229,12 +229,12 @@ TEST(Ball, AClientGlidesTowardTheRowsAndRollsItsLook) {
     client.ball->net_apply(row);
     EXPECT_EQ(client.ball->vel, host.ball->vel);
     client.step();
-    const float gone = Defs::flat_dist(client.ball->global_position(), start);
-    const float total = Defs::flat_dist(host.ball->global_position(), start);
+    const float gone = plat::flat_dist(client.ball->global_position(), start);
+    const float total = plat::flat_dist(host.ball->global_position(), start);
     EXPECT_NEAR(gone, total * (1.0f - std::exp(-14.0f * DT)), 1e-3f);
     EXPECT_FALSE(client.ball->spin().is_equal_approx(plat::Basis()));
     client.step(60);
-    EXPECT_LT(Defs::flat_dist(client.ball->global_position(), host.ball->global_position()), 0.01f);
+    EXPECT_LT(plat::flat_dist(client.ball->global_position(), host.ball->global_position()), 0.01f);
 
     for (size_t i = 0; i < row.size(); ++i) {
         plat::Array bad = row;
@@ -259,7 +259,7 @@ TEST(Ball, TheGateMouthScoresInARealMatch) {
     w.play();
     ball->setup(m->map->to_world(m->map->nearest_walkable(MapData::to_cell(m->level->gates[1]->center))));
     ball->pause_t = 0.0f;
-    ASSERT_LT(Defs::flat_dist(ball->global_position(), m->level->gates[1]->center), Ball::GOAL_MOUTH);
+    ASSERT_LT(plat::flat_dist(ball->global_position(), m->level->gates[1]->center), Ball::GOAL_MOUTH);
     w.step();
     EXPECT_EQ(goals, (std::vector<int>{0}));
 }

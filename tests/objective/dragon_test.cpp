@@ -141,8 +141,8 @@ TEST(Dragon, ChoosesWhatToDoInOrder) {
             EXPECT_FALSE(d->target);
             EXPECT_EQ(d->intent, "seeks foes");
             // The goal is the own fighter nearest the enemy nest.
-            Unit* best = Defs::flat_dist(w.unit(0)->global_position(), w.nest(1)) <
-                                 Defs::flat_dist(w.unit(1)->global_position(), w.nest(1))
+            Unit* best = plat::flat_dist(w.unit(0)->global_position(), w.nest(1)) <
+                                 plat::flat_dist(w.unit(1)->global_position(), w.nest(1))
                              ? w.unit(0)
                              : w.unit(1);
             EXPECT_LT(glm::length(d->goal() - best->global_position()), 0.01f);

@@ -187,12 +187,12 @@ TEST(EggRunes, ADroppedWindEggRollsHomeAndStillReturnsInTwelveSeconds) {
     e->set_rune(int(Rune::WIND));
     const Vec3 spot = w.field() + Vec3(5.0f, 0.0f, 5.0f);
     e->drop(spot);
-    const float d0 = Defs::flat_dist(e->global_position(), w.nest(1));
+    const float d0 = plat::flat_dist(e->global_position(), w.nest(1));
     w.step(120);
-    const float moved = Defs::flat_dist(e->global_position(), spot);
+    const float moved = plat::flat_dist(e->global_position(), spot);
     EXPECT_GT(moved, 4.0f);
     EXPECT_LE(moved, 6.0f + 0.01f);
-    EXPECT_LT(Defs::flat_dist(e->global_position(), w.nest(1)), d0);
+    EXPECT_LT(plat::flat_dist(e->global_position(), w.nest(1)), d0);
     w.step(EggWorld::ticks(Egg::DROP_RETURN) - 120);
     EXPECT_EQ(e->state, State::HOME);
 }
@@ -292,7 +292,7 @@ TEST(EggRunes, RuneValuesFromOutsideAreCheckedBeforeAnyTable) {
     Egg* e = w.egg(1);
     Unit* smith = w.unit(2);
     const Vec3 f = w.forge(1);
-    const Vec3 dir = plat::safe_normalized(Defs::flat(w.nest(1) - f));
+    const Vec3 dir = plat::safe_normalized(plat::flat(w.nest(1) - f));
     struct Row {
         const char* what;
         int64_t rune;

@@ -79,7 +79,7 @@ TEST(Egg, StolenCarriedDroppedAndReturnedByTouch) {
     EXPECT_EQ(thief->egg, nullptr);
     EXPECT_TRUE(e->beacon_visible());
     EXPECT_TRUE(w.has("dropped 1"));
-    EXPECT_LT(Defs::flat_dist(e->global_position(), spot), 0.01f);
+    EXPECT_LT(plat::flat_dist(e->global_position(), spot), 0.01f);
 
     // The owners return it by touch, 1.5 m or closer, carrying anything.
     owner->carry = Carry::LOG;
@@ -160,7 +160,7 @@ TEST(Egg, APassLandsWithTheNearestQualifyingCatcher) {
             EXPECT_NEAR(e->energy, energy + 5.0f, 0.3f); // plus the gain at home since the catch
         }
         if (r.state == State::DROPPED) {
-            EXPECT_LT(Defs::flat_dist(e->global_position(), land), 0.01f);
+            EXPECT_LT(plat::flat_dist(e->global_position(), land), 0.01f);
         }
     }
 }
@@ -177,7 +177,7 @@ TEST(Egg, ALongPassLandsElevenMetresOut) {
     e->throw_to(from + 20.0f * X);
     w.step(EggWorld::ticks(0.8f) + 1);
     EXPECT_EQ(e->state, State::DROPPED);
-    EXPECT_NEAR(Defs::flat_dist(e->global_position(), from), Egg::THROW_RANGE, 0.01f);
+    EXPECT_NEAR(plat::flat_dist(e->global_position(), from), Egg::THROW_RANGE, 0.01f);
 }
 
 TEST(Egg, EnergyGrowsAtHomeAndIsSiphonedWhileCarried) {
@@ -291,7 +291,7 @@ TEST(Egg, TheEggWarnsItsTeamOnceWhenTheThiefNearsItsAltar) {
         Unit* thief = w.unit(1);
         const Vec3 a = w.altar(0);
         // Along the line from the altar toward the thief's field, so the spot is open ground.
-        Vec3 dir = plat::safe_normalized(Defs::flat(w.field() - a));
+        Vec3 dir = plat::safe_normalized(plat::flat(w.field() - a));
         MatchWorld::place(thief, a + dir * d);
         e->take(thief);
         w.step(120);
@@ -310,7 +310,7 @@ TEST(Egg, CaptureOnlyStrictlyInsideTheAltarRadius) {
     w.egg(0)->energy = 30.0f;
     e->set_rune(int(Rune::FIRE));
     const Vec3 a = w.altar(0);
-    const Vec3 dir = plat::safe_normalized(Defs::flat(w.field() - a));
+    const Vec3 dir = plat::safe_normalized(plat::flat(w.field() - a));
     MatchWorld::place(thief, a + dir * 2.41f);
     e->take(thief);
     w.step();
@@ -395,7 +395,7 @@ TEST(Egg, AFullEggHatchesAtHomeOnly) {
 TEST(Egg, TheGlowFollowsEnergyAndDimsWhileDormant) {
     EggWorld w;
     Egg* e = w.egg(0);
-    const plat::Color base = plat::Color::hex(Defs::TEAM_LIGHT[0]);
+    const plat::Color base = Defs::team_light(0);
     e->energy = 50.0f;
     w.step();
     EXPECT_NEAR(e->glow_color().r, base.r * (0.5f + 0.8f), 0.01f);

@@ -71,7 +71,7 @@ struct EggWorld : MatchWorld {
                 plat::Vec3 p = map.to_world({x, y});
                 bool far = true;
                 for (int t = 0; t < match->team_count; ++t)
-                    far = far && Defs::flat_dist(p, nest(t)) > 25.0f && Defs::flat_dist(p, altar(t)) > 25.0f;
+                    far = far && plat::flat_dist(p, nest(t)) > 25.0f && plat::flat_dist(p, altar(t)) > 25.0f;
                 if (!far) continue;
                 bool ok = true;
                 for (int dy = -3; dy <= 3 && ok; ++dy)

@@ -79,13 +79,7 @@ struct LanTitle {
         ASSERT_NE(c, nullptr) << name;
         w.click(TitleWorld::centre(c));
     }
-    void type(const std::string& text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        snprintf(e.text.text, sizeof(e.text.text), "%s", text.c_str());
-        w.feed(e);
-        run(0.1);
-    }
+    void type(const std::string& text) { w.type(text); }
     bool shows(const std::string& text) const {
         return w.title()->page() && find_text<plat::Label>(w.title()->page(), text);
     }
@@ -141,7 +135,7 @@ TEST(LanPages, TheHostNamesItselfOpensALobbySetsItUpAndStartsWhenEveryoneIsReady
     // Soul harvest on the meadow: every device gets the first map that allows it.
     t.run(0.1);
     t.named("Mode")->grab_focus();
-    for (int i = 0; i < 3; ++i) t.w.key(SDL_SCANCODE_RIGHT);
+    for (int i = 0; i < 3; ++i) t.w.key(plat::Key::RIGHT);
     ASSERT_TRUE(t.run_until([&] { return t.other.net->settings.get("mode", 0).as_int() == int(Defs::Mode::REAPER); }));
     EXPECT_EQ(t.other.net->settings.get("map_id", "").as_string(), "trinity");
     EXPECT_EQ(t.w.focused_name(), "Mode") << "the rebuilt page keeps the focus on its stepper";

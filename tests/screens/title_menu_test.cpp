@@ -76,7 +76,7 @@ TEST(TitleMenu, EveryHomeButtonLeadsToAPageAndCancelReturnsHome) {
         w.click(TitleWorld::centre(button));
         ASSERT_NE(w.title()->page(), nullptr) << name;
         EXPECT_NE(w.focused(), nullptr) << name << " gives a control of its page the focus";
-        w.key(SDL_SCANCODE_ESCAPE);
+        w.key(plat::Key::ESCAPE);
         EXPECT_EQ(w.title()->page(), nullptr) << name;
         EXPECT_EQ(w.focused_name(), "Campaign") << name;
         w.run(0.3);
@@ -163,7 +163,7 @@ TEST(TitleMenu, LeavingTheLanPageEndsTheSessionButReplacingItDoesNot) {
     EXPECT_TRUE(w.net->is_host());
     w.title()->show_lan();
     w.run(0.2);
-    w.key(SDL_SCANCODE_ESCAPE);
+    w.key(plat::Key::ESCAPE);
     EXPECT_EQ(w.net->role(), Net::Role::NONE);
 }
 

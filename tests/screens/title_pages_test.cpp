@@ -48,7 +48,7 @@ bool has_text(plat::Node* root, const std::string& text) {
 }
 
 std::string file_text(const std::string& path) {
-    return plat::read_text_file(path).value_or("<missing>");
+    return plat::read_file(path).value_or("<missing>");
 }
 
 struct Pages : TitleWorld {
@@ -64,7 +64,7 @@ struct Pages : TitleWorld {
     }
     // Moves the focus down until the named control has it.
     bool focus_down_to(const std::string& name) {
-        for (int i = 0; i < 12 && focused_name() != name; ++i) key(SDL_SCANCODE_DOWN);
+        for (int i = 0; i < 12 && focused_name() != name; ++i) key(plat::Key::DOWN);
         return focused_name() == name;
     }
     void open(TitleMenu::Show show) {
@@ -96,11 +96,11 @@ TEST(CampaignPages, LocksStarsAndTheNextChapterComeFromTheProfile) {
     // A locked card does nothing when pressed; an open one leads to its briefing.
     w.click(TitleWorld::centre(page->card(4)));
     EXPECT_EQ(w.page_title(), "Campaign");
-    w.key(SDL_SCANCODE_RETURN);
+    w.key(plat::Key::ENTER);
     EXPECT_EQ(w.page_title().rfind("Chapter 3: ", 0), 0u) << w.page_title();
     EXPECT_EQ(w.focused_name(), "Start");
     // Back from a briefing goes home.
-    w.key(SDL_SCANCODE_ESCAPE);
+    w.key(plat::Key::ESCAPE);
     EXPECT_EQ(w.title()->page(), nullptr);
 
     // With every chapter won the last one is the next.
@@ -146,7 +146,7 @@ TEST(SkirmishPage, KeyboardSetupIsPlayedAsShownAndKeptAsTheLastSkirmish) {
     w.open(&TitleMenu::show_skirmish);
     EXPECT_EQ(w.focused_name(), "Mode");
     // Egg raid -> brawl: the page is rebuilt with the kills row and the focus stays on the mode.
-    w.key(SDL_SCANCODE_RIGHT);
+    w.key(plat::Key::RIGHT);
     w.run(0.3);
     EXPECT_EQ(w.title()->skirmish_config().mode, Defs::Mode::BRAWL);
     EXPECT_EQ(w.focused_name(), "Mode");
@@ -154,8 +154,8 @@ TEST(SkirmishPage, KeyboardSetupIsPlayedAsShownAndKeptAsTheLastSkirmish) {
     EXPECT_EQ(w.stepper("Knockouts to win")->items()[size_t(w.stepper("Knockouts to win")->selected())],
               "30");
     // Soul harvest moves to the first map that allows it; the preview shows that map.
-    w.key(SDL_SCANCODE_RIGHT);
-    w.key(SDL_SCANCODE_RIGHT);
+    w.key(plat::Key::RIGHT);
+    w.key(plat::Key::RIGHT);
     w.run(0.3);
     EXPECT_EQ(w.title()->skirmish_config().map_id, "trinity");
     EXPECT_EQ(w.page<SkirmishPage>()->preview()->map()->id, "trinity");
@@ -163,15 +163,15 @@ TEST(SkirmishPage, KeyboardSetupIsPlayedAsShownAndKeptAsTheLastSkirmish) {
     EXPECT_EQ(w.stepper("Team size")->items().front(), "1 vs 1 vs 1");
     // The third team, then one step up the souls: 30 is followed by 35.
     ASSERT_TRUE(w.focus_down_to("Your team"));
-    w.key(SDL_SCANCODE_LEFT);
+    w.key(plat::Key::LEFT);
     EXPECT_EQ(w.title()->skirmish_config().player_team, 2);
     EXPECT_EQ(w.page<SkirmishPage>()->preview()->team(), 2);
     EXPECT_EQ(file_text(options), before) << "choosing writes nothing";
-    w.key(SDL_SCANCODE_UP);
-    w.key(SDL_SCANCODE_UP);
-    w.key(SDL_SCANCODE_UP);
+    w.key(plat::Key::UP);
+    w.key(plat::Key::UP);
+    w.key(plat::Key::UP);
     EXPECT_EQ(w.focused_name(), "Souls to win");
-    w.key(SDL_SCANCODE_RIGHT);
+    w.key(plat::Key::RIGHT);
     EXPECT_EQ(w.title()->skirmish_config().kill_target, 35);
 
     w.click(TitleWorld::centre(w.page<SkirmishPage>()->start_button()));
@@ -197,7 +197,7 @@ TEST(SkirmishPage, SwitchingToATwoTeamMapTakesTheThirdTeamToTheSecond) {
     cfg.player_team = 2;
     w.open(&TitleMenu::show_skirmish);
     ASSERT_TRUE(w.focus_down_to("Map"));
-    w.key(SDL_SCANCODE_LEFT); // wraps from the triad back to the canyon
+    w.key(plat::Key::LEFT); // wraps from the triad back to the canyon
     w.run(0.3);
     EXPECT_EQ(cfg.map_id, "canyon");
     EXPECT_EQ(cfg.player_team, 1);
@@ -233,8 +233,8 @@ TEST(HowToPlayPage, PagingWrapsAndLeavesOnlyTheShownTabPressed) {
     EXPECT_EQ(grids[0]->child_controls().size(), 24u);
     w.run(0.2);
     page->scroll()->set_scroll_vertical(page->scroll()->max_scroll());
-    w.key(SDL_SCANCODE_DOWN);
-    w.key(SDL_SCANCODE_RETURN);
+    w.key(plat::Key::DOWN);
+    w.key(plat::Key::ENTER);
     EXPECT_EQ(page->current(), 2);
     EXPECT_EQ(page->scroll()->scroll_vertical(), 0.0f);
 }
@@ -278,7 +278,7 @@ TEST(StatsPage, ShowsTheProfileAndResetsItOnlyWhenConfirmed) {
     EXPECT_EQ(file_text(w.dir.file("profile.json")), before);
 
     w.click(TitleWorld::centre(page->reset_button()));
-    w.key(SDL_SCANCODE_RETURN); // the dialog focuses its confirm button
+    w.key(plat::Key::ENTER); // the dialog focuses its confirm button
     w.run(0.3);
     EXPECT_EQ(dialog(), nullptr);
     StatsPage* fresh = w.page<StatsPage>();

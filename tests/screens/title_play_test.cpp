@@ -60,13 +60,13 @@ TEST(TitlePlay, AChapterAndASkirmishArePlayedFromTheTitleScreenAndRecorded) {
     PlayWorld w;
     // Home -> campaign -> chapter 1 -> start, by keys alone.
     EXPECT_EQ(w.focused_name(), "Campaign");
-    w.key(SDL_SCANCODE_RETURN);
+    w.key(plat::Key::ENTER);
     w.run(0.3);
     EXPECT_EQ(w.focused_name(), "Chapter1");
-    w.key(SDL_SCANCODE_RETURN);
+    w.key(plat::Key::ENTER);
     w.run(0.3);
     EXPECT_EQ(w.focused_name(), "Start");
-    w.key(SDL_SCANCODE_RETURN);
+    w.key(plat::Key::ENTER);
     w.run(1.2);
     ASSERT_NE(w.match(), nullptr);
     EXPECT_EQ(w.match()->config->chapter, 0);
@@ -91,11 +91,11 @@ TEST(TitlePlay, AChapterAndASkirmishArePlayedFromTheTitleScreenAndRecorded) {
     ASSERT_NE(w.title()->page(), nullptr);
     EXPECT_NE(w.title()->page()->find_child_of_type<ChapterBriefing>(), nullptr);
     EXPECT_EQ(w.focused_name(), "Start");
-    w.key(SDL_SCANCODE_ESCAPE);
+    w.key(plat::Key::ESCAPE);
     w.title()->show_campaign();
     w.run(0.3);
     EXPECT_EQ(w.focused_name(), "Chapter2") << "the chapter just opened is the next one";
-    w.key(SDL_SCANCODE_ESCAPE);
+    w.key(plat::Key::ESCAPE);
 
     // Home -> skirmish by touch: brawl instead of the raid, then start it.
     auto* card = dynamic_cast<plat::Control*>(w.title()->home()->find_child("Skirmish"));
@@ -103,7 +103,7 @@ TEST(TitlePlay, AChapterAndASkirmishArePlayedFromTheTitleScreenAndRecorded) {
     w.tap(TitleWorld::centre(card));
     w.run(0.3);
     EXPECT_EQ(w.focused_name(), "Mode");
-    w.key(SDL_SCANCODE_RIGHT);
+    w.key(plat::Key::RIGHT);
     w.run(0.3);
     auto* page = w.title()->page()->find_child_of_type<SkirmishPage>();
     ASSERT_NE(page, nullptr);

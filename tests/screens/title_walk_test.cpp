@@ -58,26 +58,26 @@ TEST(TitleWalk, KeyboardOnlyHomeOptionsChangeBack) {
     const auto start = options_now(*w.settings);
     EXPECT_EQ(w.focused_name(), "Campaign");
     ASSERT_TRUE(w.focus_on("Options", [&] {
-        w.key(w.focused()->global_rect().position.y < 500.0f ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RIGHT);
+        w.key(w.focused()->global_rect().position.y < 500.0f ? plat::Key::DOWN : plat::Key::RIGHT);
     }));
-    w.key(SDL_SCANCODE_RETURN);
+    w.key(plat::Key::ENTER);
     ASSERT_NE(w.form(), nullptr);
     EXPECT_EQ(w.focused(), w.form()->first_focus());
     // Opening the page wrote nothing: the camera distance (3/7 of the slider) was not snapped.
     EXPECT_FALSE(std::filesystem::exists(w.file()));
 
-    w.key(SDL_SCANCODE_DOWN);
+    w.key(plat::Key::DOWN);
     auto* slider = dynamic_cast<plat::HSlider*>(w.focused());
     ASSERT_NE(slider, nullptr) << w.focused_name() << " " << (w.focused() ? typeid(*w.focused()).name() : "")
                                << " " << (w.focused() ? w.focused()->global_rect().position.y : -1.0f);
-    w.key(SDL_SCANCODE_RIGHT);
+    w.key(plat::Key::RIGHT);
     EXPECT_NEAR(w.settings->music_volume, 0.65, 1e-9);
-    w.key(SDL_SCANCODE_ESCAPE);
+    w.key(plat::Key::ESCAPE);
     EXPECT_EQ(w.title()->page(), nullptr);
     EXPECT_EQ(w.focused_name(), "Campaign");
     w.expect_on_disk(start, {{"music_volume", plat::to_text(w.settings->get_option("music_volume"))}});
     // Escape on the home does nothing.
-    w.key(SDL_SCANCODE_ESCAPE);
+    w.key(plat::Key::ESCAPE);
     EXPECT_EQ(w.focused_name(), "Campaign");
 }
 
@@ -85,17 +85,17 @@ TEST(TitleWalk, GamepadOnlyHomeOptionsChangeBack) {
     Walk w;
     const auto start = options_now(*w.settings);
     ASSERT_TRUE(w.focus_on("Options", [&] {
-        w.pad(w.focused()->global_rect().position.y < 500.0f ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
-                                                             : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        w.pad(w.focused()->global_rect().position.y < 500.0f ? plat::GamepadButton::DPAD_DOWN
+                                                             : plat::GamepadButton::DPAD_RIGHT);
     }));
-    w.pad(SDL_CONTROLLER_BUTTON_A);
+    w.pad(plat::GamepadButton::A);
     ASSERT_NE(w.form(), nullptr);
-    w.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    w.pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    w.pad(plat::GamepadButton::DPAD_DOWN);
+    w.pad(plat::GamepadButton::DPAD_DOWN);
     ASSERT_NE(dynamic_cast<plat::HSlider*>(w.focused()), nullptr);
-    w.pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    w.pad(plat::GamepadButton::DPAD_LEFT);
     EXPECT_NEAR(w.settings->sfx_volume, 0.75, 1e-9);
-    w.pad(SDL_CONTROLLER_BUTTON_B);
+    w.pad(plat::GamepadButton::B);
     EXPECT_EQ(w.title()->page(), nullptr);
     EXPECT_EQ(w.focused_name(), "Campaign");
     w.expect_on_disk(start, {{"sfx_volume", plat::to_text(w.settings->get_option("sfx_volume"))}});

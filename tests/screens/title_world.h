@@ -1,6 +1,5 @@
 #pragma once
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +23,7 @@
 
 // The front door as the game starts it, headless: the services on options and profile files of their
 // own, the interface with the router, and the title screen as the first screen. Input goes in as the
-// window's events through the platform's input layer, the way the main loop hands them on.
+// platform's input events through its input layer, the way the main loop hands them on.
 struct TitleWorld {
     // Without `make_match` the router's match screen is an empty node.
     explicit TitleWorld(TitleMenu::Host host = {}, plat::Vec2 ui_size = plat::Vec2(1280.0f, 720.0f),
@@ -83,50 +82,35 @@ struct TitleWorld {
         gui->update_layout();
     }
 
-    void feed(const SDL_Event& e) { input.feed_sdl_event(e); }
-    void key(SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = code;
-        feed(e);
-        e.type = SDL_KEYUP;
-        feed(e);
+    void feed(const plat::InputEvent& e) { input.feed_event(e); }
+    void key(plat::Key code) {
+        feed(plat::InputEvent::make_key(code, true));
+        feed(plat::InputEvent::make_key(code, false));
         run(0.1);
     }
-    void pad(SDL_GameControllerButton button) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERBUTTONDOWN;
-        e.cbutton.which = 0;
-        e.cbutton.button = uint8_t(button);
-        feed(e);
-        e.type = SDL_CONTROLLERBUTTONUP;
-        feed(e);
+    void pad(plat::GamepadButton button) {
+        feed(plat::InputEvent::make_gamepad_button(0, button, true));
+        feed(plat::InputEvent::make_gamepad_button(0, button, false));
         run(0.1);
     }
     void click(plat::Vec2 at) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = int(at.x);
-        e.motion.y = int(at.y);
-        feed(e);
-        e = SDL_Event{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = int(at.x);
-        e.button.y = int(at.y);
-        feed(e);
-        e.type = SDL_MOUSEBUTTONUP;
-        feed(e);
+        plat::InputEvent move;
+        move.type = plat::InputEvent::Type::MOUSE_MOTION;
+        move.position = at;
+        feed(move);
+        feed(plat::InputEvent::make_mouse_button(plat::MouseButton::LEFT, true, at));
+        feed(plat::InputEvent::make_mouse_button(plat::MouseButton::LEFT, false, at));
         run(0.1);
     }
     void tap(plat::Vec2 at) {
-        SDL_Event e{};
-        e.type = SDL_FINGERDOWN;
-        e.tfinger.fingerId = 7;
-        e.tfinger.x = at.x / gui->size().x;
-        e.tfinger.y = at.y / gui->size().y;
-        feed(e);
-        e.type = SDL_FINGERUP;
+        feed(plat::InputEvent::make_touch(0, true, at));
+        feed(plat::InputEvent::make_touch(0, false, at));
+        run(0.1);
+    }
+    void type(const std::string& text) {
+        plat::InputEvent e;
+        e.type = plat::InputEvent::Type::TEXT;
+        e.text = text;
         feed(e);
         run(0.1);
     }

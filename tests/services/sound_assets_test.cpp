@@ -170,7 +170,7 @@ TEST(SoundAssets, EveryPlayedNameHasAFileAndEveryFileIsPlayed) {
         std::string ext = e.path().extension().string();
         if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
         if (e.path().parent_path().filename() == "services" && e.path().stem() == "audio") continue;
-        std::optional<std::string> src = plat::read_text_file(e.path().string());
+        std::optional<std::string> src = plat::read_file(e.path().string());
         ASSERT_TRUE(src) << e.path();
         PlayedNames p = played_names(*src);
         for (const std::string& name : p.called)

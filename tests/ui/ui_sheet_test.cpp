@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,10 +165,7 @@ protected:
     Image render() {
         CanvasDrawList list;
         gui->draw(list);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, W, H);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        _window->clear(Color(0.0f, 0.0f, 0.0f, 1.0f));
         _renderer->draw(list, gui->size(), Vec2i(W, H));
         return read_default_framebuffer(Vec2i(W, H));
     }

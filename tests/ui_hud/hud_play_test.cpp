@@ -63,7 +63,7 @@ TEST(HudPlay, KeyboardAndMousePlayerTakesAClassFightsPausesAndReachesTheResults)
     w.seconds(1.0);
     w.event(InputEvent::make_key(Key::W, false));
     w.frames(2);
-    EXPECT_GT(Defs::flat_dist(start, me->global_position()), 2.0f);
+    EXPECT_GT(plat::flat_dist(start, me->global_position()), 2.0f);
 
     beside_rack(*w.match, Defs::Cls::KNIGHT);
     w.frames(2);
@@ -117,7 +117,7 @@ TEST(HudPlay, GamepadPlayerResumesWithoutActingOnThePress) {
     w.event(InputEvent::make_gamepad_axis(0, GamepadAxis::LEFT_Y, -1.0f));
     w.seconds(1.0);
     EXPECT_GT(glm::length(me->move_input), 0.9f);
-    EXPECT_GT(Defs::flat_dist(start, me->global_position()), 2.0f);
+    EXPECT_GT(plat::flat_dist(start, me->global_position()), 2.0f);
     w.event(InputEvent::make_gamepad_axis(0, GamepadAxis::LEFT_Y, 0.0f));
     w.frames(3);
     EXPECT_EQ(me->move_input, Vec2(0.0f));
@@ -163,7 +163,7 @@ TEST(HudPlay, TouchPlayerMovesWithTheStickAndAttacks) {
     w.drag(0, Vec2(200.0f, 420.0f));
     w.seconds(1.0);
     EXPECT_GT(glm::length(me->move_input), 0.9f);
-    EXPECT_GT(Defs::flat_dist(start, me->global_position()), 2.0f);
+    EXPECT_GT(plat::flat_dist(start, me->global_position()), 2.0f);
     Vec2 attack(view.x - 105.0f, view.y - 105.0f);
     w.event(InputEvent::make_touch(1, true, attack));
     w.frames(3);

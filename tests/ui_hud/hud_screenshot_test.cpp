@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
-
 #include <functional>
 #include <string>
 

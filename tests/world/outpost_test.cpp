@@ -84,7 +84,7 @@ TEST(Outpost, StandPointsAreTheWalkableNeighboursOnItsLevel) {
     // Eight neighbours lie within 3.8 m; the wall to the north drops out.
     EXPECT_EQ(o->stand_points.size(), 7u);
     for (Vec3 p : o->stand_points) {
-        EXPECT_LE(Defs::flat_dist(p, o->global_position()), Outpost::RADIUS - 0.6f);
+        EXPECT_LE(plat::flat_dist(p, o->global_position()), Outpost::RADIUS - 0.6f);
         EXPECT_NE(MapData::to_cell(p), Vec2i(3, 1));
     }
     plat::Rng a(9), b(9);

@@ -277,7 +277,7 @@ TEST(ResourceField, LevelRegistersTreesAndRocksInChunkOrder) {
         for (const Node_& n : level->resources->nodes) {
             got.push_back(n.cell);
             EXPECT_EQ(n.is_tree, md.get_tile(n.cell) == Defs::Tile::TREE);
-            EXPECT_LE(Defs::flat_dist(n.pos, md.to_world(n.cell)), 0.3f * std::sqrt(2.0f) + 1e-4f);
+            EXPECT_LE(plat::flat_dist(n.pos, md.to_world(n.cell)), 0.3f * std::sqrt(2.0f) + 1e-4f);
         }
         EXPECT_EQ(got, expected);
         ASSERT_GE(got.size(), g.head.size());

@@ -1,8 +1,9 @@
 #include "platform/audio/audio_stream.h"
 
+#include "platform/core/files.h"
+
 #include <array>
 #include <cstring>
-#include <fstream>
 
 namespace plat {
 
@@ -107,14 +108,9 @@ std::optional<AudioStream> AudioStream::from_wav(std::span<const uint8_t> bytes)
 }
 
 std::optional<AudioStream> AudioStream::load_wav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return from_wav(bytes);
+    std::optional<std::string> bytes = read_file(path, MAX_FILE_BYTES);
+    if (!bytes) return std::nullopt;
+    return from_wav(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
 }
 
 } // namespace plat

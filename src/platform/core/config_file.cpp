@@ -28,7 +28,7 @@ bool valid_name(std::string_view name, bool is_key) {
 } // namespace
 
 bool ConfigFile::load(const std::string& path, std::vector<int>* skipped_lines) {
-    std::optional<std::string> text = read_text_file(path, MAX_FILE_BYTES);
+    std::optional<std::string> text = read_file(path, MAX_FILE_BYTES);
     return text && parse(*text, skipped_lines);
 }
 

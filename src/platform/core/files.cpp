@@ -55,7 +55,7 @@ std::string find_asset_dir() {
 
 } // namespace
 
-std::optional<std::string> read_text_file(const std::string& path, size_t max_bytes) {
+std::optional<std::string> read_file(const std::string& path, size_t max_bytes) {
     // Opened without blocking: opening a named pipe would otherwise wait for a writer for ever.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;

@@ -6,9 +6,10 @@
 
 namespace plat {
 
-// The whole file, or none when it is missing, not a regular file, unreadable or larger than max_bytes.
-// Never blocks on a named pipe or device.
-std::optional<std::string> read_text_file(const std::string& path, size_t max_bytes = 64 << 20);
+// The whole file's bytes, or none when it is missing, not a regular file, unreadable or larger than
+// max_bytes. Never blocks on a named pipe or device. The loaders of options, profile, catalogue,
+// models, pictures and sounds all read through it, each with its own cap.
+std::optional<std::string> read_file(const std::string& path, size_t max_bytes = 64 << 20);
 
 // Writes a temporary file in the same folder, flushes it to disk and renames it over the target, so the
 // target holds either its old or its new content, never a part. False (old file untouched) on failure.

@@ -124,7 +124,7 @@ bool valid_locale(std::string_view locale) {
 } // namespace
 
 bool Translation::load_po(const std::string& path) {
-    std::optional<std::string> text = read_text_file(path, MAX_PO_BYTES);
+    std::optional<std::string> text = read_file(path, MAX_PO_BYTES);
     return text && parse_po(*text);
 }
 

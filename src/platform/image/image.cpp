@@ -1,17 +1,18 @@
 #include "platform/image/image.h"
 
+#include "platform/core/files.h"
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace plat {
 
 // A PNG file larger than this is refused before it is read.
-static constexpr std::streamoff MAX_FILE_BYTES = 256 << 20;
+static constexpr size_t MAX_FILE_BYTES = size_t(256) << 20;
 
 static uint8_t to_byte(float c) {
     if (!(c > 0.0f)) return 0; // NaN too
@@ -34,7 +35,7 @@ std::optional<Image> Image::load_png_from_memory(std::span<const uint8_t> bytes)
     if (bytes.size() < sizeof(SIGNATURE) || std::memcmp(bytes.data(), SIGNATURE, sizeof(SIGNATURE)) != 0) {
         return std::nullopt;
     }
-    if (bytes.size() > size_t(MAX_FILE_BYTES)) return std::nullopt;
+    if (bytes.size() > MAX_FILE_BYTES) return std::nullopt;
     int len = int(bytes.size());
     int w = 0, h = 0, channels = 0;
     // Read the header first so that a forged size is refused before any pixel memory is taken.
@@ -53,14 +54,9 @@ std::optional<Image> Image::load_png_from_memory(std::span<const uint8_t> bytes)
 }
 
 std::optional<Image> Image::load_png(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::streamoff size = in.tellg();
-    if (size <= 0 || size > MAX_FILE_BYTES) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return load_png_from_memory(bytes);
+    std::optional<std::string> bytes = read_file(path, MAX_FILE_BYTES);
+    if (!bytes) return std::nullopt;
+    return load_png_from_memory(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
 }
 
 bool Image::save_png(const std::string& path) const {

@@ -191,8 +191,20 @@ void Window::remove_event_listener(int id) {
     std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
+void Window::clear(const Color& color) {
+    if (!_gl_context) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _size.x, _size.y);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Window::swap_buffers() {
     if (_window && _gl_context) SDL_GL_SwapWindow(_window);
+}
+
+void Window::finish() {
+    if (_gl_context) glFinish();
 }
 
 void Window::_update_size() {

@@ -64,8 +64,12 @@ public:
     bool quit_requested() const { return _quit_requested; }
     void request_quit() { _quit_requested = true; }
 
+    // Clears the default framebuffer, the whole drawable, to one colour.
+    void clear(const Color& color);
     // Shows the frame drawn into the default framebuffer.
     void swap_buffers();
+    // Waits until the GPU has carried out everything asked of it, so a benchmark times whole frames.
+    void finish();
 
 private:
     explicit Window(const WindowSettings& settings) : _settings(settings), _size(settings.size) {}

@@ -59,7 +59,7 @@ void BroadphaseGrid::query(const Rect2& area, std::vector<uint32_t>& out) const 
     out.clear();
     if (_rects.empty()) return;
     Vec2 lo = area.position, hi = area.end();
-    if (!(std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y))) return;
+    if (!is_finite(lo) || !is_finite(hi)) return;
     if (++_query == 0) {
         std::fill(_stamp.begin(), _stamp.end(), 0);
         _query = 1;

@@ -35,6 +35,35 @@ Contact rect_contact(Vec2 p, Vec2 h) {
     return {-ey, Vec2(0.0f, p.y >= 0.0f ? 1.0f : -1.0f)};
 }
 
+// The part of the segment p + m t, t in [t0, t1], inside the box of half size h centred at the origin,
+// clipped slab by slab; the faces belong to the box when `closed`. False when nothing is left; otherwise
+// t0 and t1 are narrowed to it and `entry` is the outward normal of the face the segment enters by at t0
+// (left as it was when the segment starts inside).
+template <typename V> bool clip_to_slabs(V p, V m, V h, bool closed, float& t0, float& t1, V& entry) {
+    for (int i = 0; i < V::length(); ++i) {
+        if (m[i] == 0.0f) {
+            const bool inside = closed ? std::abs(p[i]) <= h[i] : std::abs(p[i]) < h[i];
+            if (!inside) return false;
+            continue;
+        }
+        float ta = (-h[i] - p[i]) / m[i];
+        float tb = (h[i] - p[i]) / m[i];
+        float side = -1.0f; // entering through the negative face
+        if (ta > tb) {
+            std::swap(ta, tb);
+            side = 1.0f;
+        }
+        if (ta > t0) {
+            t0 = ta;
+            entry = V(0.0f);
+            entry[i] = side;
+        }
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 // A circle of radius r at p moving by m against the rectangle of half size h centred at the origin,
 // that is the point p against the rectangle grown by r with rounded corners. True with the fraction of
 // m at first contact and the contact normal; a circle that already overlaps is hit at 0 only when it
@@ -48,30 +77,10 @@ bool sweep_circle(Vec2 p, Vec2 m, float r, Vec2 h, float& t_out, Vec2& n_out) {
         n_out = start.normal;
         return true;
     }
-    Vec2 g = h + Vec2(r);
     float t0 = -std::numeric_limits<float>::infinity();
     float t1 = std::numeric_limits<float>::infinity();
     Vec2 face(0.0f);
-    for (int i = 0; i < 2; ++i) {
-        if (m[i] == 0.0f) {
-            if (std::abs(p[i]) >= g[i]) return false;
-            continue;
-        }
-        float ta = (-g[i] - p[i]) / m[i];
-        float tb = (g[i] - p[i]) / m[i];
-        float side = -1.0f; // entering through the negative face
-        if (ta > tb) {
-            std::swap(ta, tb);
-            side = 1.0f;
-        }
-        if (ta > t0) {
-            t0 = ta;
-            face = Vec2(0.0f);
-            face[i] = side;
-        }
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
-    }
+    if (!clip_to_slabs(p, m, h + Vec2(r), false, t0, t1, face)) return false;
     if (t1 < 0.0f || t0 > 1.0f) return false;
     float te = std::max(t0, 0.0f);
     Vec2 q = p + m * te;
@@ -334,28 +343,8 @@ std::optional<RayHit> PhysicsWorld::intersect_ray(Vec3 from, Vec3 to, uint32_t m
         Vec3 dir(d2.x, d.y, d2.y);
         float t0 = 0.0f, t1 = 1.0f;
         Vec3 normal(0.0f);
-        bool hit = true;
-        for (int a = 0; a < 3 && hit; ++a) {
-            if (dir[a] == 0.0f) {
-                hit = std::abs(o[a]) <= b.half[a];
-                continue;
-            }
-            float ta = (-b.half[a] - o[a]) / dir[a];
-            float tb = (b.half[a] - o[a]) / dir[a];
-            float side = -1.0f;
-            if (ta > tb) {
-                std::swap(ta, tb);
-                side = 1.0f;
-            }
-            if (ta > t0) {
-                t0 = ta;
-                normal = Vec3(0.0f);
-                normal[a] = side;
-            }
-            t1 = std::min(t1, tb);
-            hit = t0 <= t1;
-        }
-        if (!hit || (best && t0 >= best->fraction)) continue;
+        if (!clip_to_slabs(o, dir, b.half, true, t0, t1, normal)) continue;
+        if (best && t0 >= best->fraction) continue;
         Vec2 n2 = to_world(Vec2(normal.x, normal.z), b.cos_yaw, b.sin_yaw);
         best = RayHit{from + d * t0, Vec3(n2.x, normal.y, n2.y), t0,
                       BodyId{b.body, _bodies[b.body].generation}, static_cast<int>(b.box)};

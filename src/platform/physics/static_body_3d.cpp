@@ -7,9 +7,7 @@
 namespace plat {
 
 int StaticBody3D::add_box(Vec3 center, Vec3 size) {
-    bool ok = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z) &&
-              std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z) && size.x >= 0.0f &&
-              size.y >= 0.0f && size.z >= 0.0f;
+    bool ok = is_finite(center) && is_finite(size) && size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f;
     if (!ok) return -1;
     _boxes.push_back(Box{center, size});
     if (_world) _world->add_box(_body, center, size);

@@ -40,7 +40,7 @@ constexpr int MAX_JSON_DEPTH = 64;
 
 bool read_capped(const fs::path& path, std::vector<unsigned char>& out, std::string* err) {
     // Checked and read on one open file, so a pipe or device put in its place cannot block the game.
-    std::optional<std::string> bytes = read_text_file(path.string(), GltfImport::MAX_FILE_BYTES);
+    std::optional<std::string> bytes = read_file(path.string(), GltfImport::MAX_FILE_BYTES);
     if (!bytes) {
         if (err) *err = "not a readable file of at most 64 MB: " + path.string();
         return false;

@@ -186,7 +186,7 @@ void CanvasItem::draw_arc(Vec2 center, float radius, float start, float end, int
         float a = start + (end - start) * float(i) / float(point_count - 1);
         pts[size_t(i)] = center + Vec2(std::cos(a), std::sin(a)) * radius;
     }
-    bool full = std::abs(end - start) >= 6.2831853f - 1e-4f;
+    bool full = std::abs(end - start) >= TAU - 1e-4f;
     if (full) pts.pop_back(); // the last point repeats the first: close the ring instead
     _thick_polyline(pts, color, width, full, antialiased);
 }
@@ -198,7 +198,7 @@ void CanvasItem::draw_circle(Vec2 center, float radius, const Color& color) {
     std::vector<uint32_t> idx;
     v.push_back({center, {}, color});
     for (int i = 0; i < segments; ++i) {
-        float a = 6.2831853f * float(i) / float(segments);
+        float a = TAU * float(i) / float(segments);
         v.push_back({center + Vec2(std::cos(a), std::sin(a)) * radius, {}, color});
         idx.insert(idx.end(), {0u, uint32_t(1 + i), uint32_t(1 + (i + 1) % segments)});
     }

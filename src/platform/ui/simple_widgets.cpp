@@ -165,7 +165,7 @@ void HSlider::on_draw() {
         draw_texture(icon, gp);
     } else {
         draw_circle(gp + g * 0.5f, g.x * 0.5f, Color{0.9f, 0.9f, 0.9f, 1});
-        if (lit) draw_arc(gp + g * 0.5f, g.x * 0.5f, 0.0f, 6.2831853f, 24, Color{1, 1, 1, 1}, 1.5f, true);
+        if (lit) draw_arc(gp + g * 0.5f, g.x * 0.5f, 0.0f, TAU, 24, Color{1, 1, 1, 1}, 1.5f, true);
     }
 }
 

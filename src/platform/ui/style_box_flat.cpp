@@ -26,7 +26,6 @@ std::vector<Vec2> rounded_points(const Rect2& r, const Radii& radii, int detail)
     const Vec2 centres[4] = {
         r.position + Vec2(radii[0], radii[0]), Vec2(r.end().x - radii[1], r.position.y + radii[1]),
         r.end() - Vec2(radii[2], radii[2]), Vec2(r.position.x + radii[3], r.end().y - radii[3])};
-    const float PI = 3.14159265f;
     for (int c = 0; c < 4; ++c) {
         float start = PI + float(c) * PI * 0.5f;
         for (int i = 0; i <= detail; ++i) {

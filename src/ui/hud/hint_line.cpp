@@ -21,7 +21,7 @@ HintLine::Facts HintLine::facts(const Match& m) {
     if (enemy_egg) {
         const Unit* c = enemy_egg->carrier;
         f.beside_carrier = enemy_egg->state == Egg::State::CARRIED && c && c->team == p.team &&
-                           Defs::flat_dist(c->global_position(), p.global_position()) < CARRIER_NEAR;
+                           plat::flat_dist(c->global_position(), p.global_position()) < CARRIER_NEAR;
         f.enemy_egg_home = enemy_egg->state == Egg::State::HOME;
     }
     if (m.level && f.enemy < int(m.level->gates.size()) && m.map) {

@@ -9,7 +9,7 @@ using plat::Color;
 using plat::Vec2;
 
 namespace {
-constexpr float PI = 3.14159265358979f;
+using plat::PI;
 constexpr float TOP = -PI / 2.0f;
 } // namespace
 

@@ -13,14 +13,18 @@ bool valid_team(int team, int team_count) {
     return team >= 0 && team < team_count && team < Defs::MAX_TEAMS;
 }
 
+// The colours of a fighter or structure of no team.
+const Color NEUTRAL_LIGHT = Color::hex("d8d0c0");
+const Color NEUTRAL = Color::hex("a09890");
+
 } // namespace
 
 Color HudText::team_light(int team, int team_count) {
-    return valid_team(team, team_count) ? Color::hex(Defs::TEAM_LIGHT[size_t(team)]) : Color::hex("d8d0c0");
+    return valid_team(team, team_count) ? Defs::team_light(team) : NEUTRAL_LIGHT;
 }
 
 Color HudText::team_color(int team, int team_count) {
-    return valid_team(team, team_count) ? Color::hex(Defs::TEAM_COLOR[size_t(team)]) : Color::hex("a09890");
+    return valid_team(team, team_count) ? Defs::team_color(team) : NEUTRAL;
 }
 
 std::string HudText::plain_name(const std::string& name) {

@@ -35,7 +35,8 @@ bool Minimap::seen(const Unit& enemy, const std::vector<Unit*>& units, int team)
     if (enemy.revealed > 0.0f) return true;
     Vec3 at = enemy.global_position();
     for (const Unit* u : units)
-        if (u && u->alive && u->team == team && Defs::flat_dist(u->global_position(), at) < SIGHT) return true;
+        if (u && u->alive && u->team == team && plat::flat_dist(u->global_position(), at) < SIGHT)
+            return true;
     return false;
 }
 
@@ -60,7 +61,7 @@ void Minimap::on_draw() {
     if (_terrain) draw_texture_rect(_terrain, Rect2{Vec2(0.0f), _size}, false, Color{1, 1, 1, 0.92f});
     for (int t = 0; t < m.team_count; ++t) {
         const CellRect& r = m.map->castle_rect[size_t(t)];
-        Color c = Color::hex(Defs::TEAM_COLOR[size_t(t)]);
+        Color c = Defs::team_color(t);
         c.a = 0.28f;
         draw_rect(Rect2{Vec2(r.position) * SCALE, Vec2(r.size) * SCALE}, c);
     }

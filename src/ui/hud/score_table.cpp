@@ -72,7 +72,7 @@ void ScoreTable::on_draw() {
             kills += u->kills;
         }
         float height = HEAD + 26.0f + float(list.size()) * ROW + 6.0f;
-        Color team = Color::hex(Defs::TEAM_COLOR[size_t(t)]);
+        Color team = Defs::team_color(t);
         Color border = team.lightened(0.1f);
         border.a = 0.9f;
         draw_style_box(*UiTheme::box(Color{0.155f, 0.1f, 0.06f, 0.94f}, border, 18, 3, 0),

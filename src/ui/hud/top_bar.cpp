@@ -105,7 +105,7 @@ void TopBar::on_draw() {
     for (int t = 0; t < teams && t < int(m->teams.size()); ++t) {
         TeamArea a = area(t, teams);
         if (!IconArt::draw_panel(*this, plat::format("banner:%d", t), a.banner))
-            draw_style_box(*UiTheme::box(Color::hex(Defs::TEAM_DARK[size_t(t)]), UiTheme::INK, 8, 2, 0), a.banner);
+            draw_style_box(*UiTheme::box(Defs::team_dark(t), UiTheme::INK, 8, 2, 0), a.banner);
         float fl = _flash[size_t(t)];
         if (fl > 0.0f) IconArt::draw_panel(*this, plat::format("banner:%d:1", t), a.banner, Color{1, 1, 1, fl});
         if (t < int(m->eggs.size()) && m->eggs[size_t(t)]) _draw_egg(a.egg, *m->eggs[size_t(t)], t, raids);
@@ -146,7 +146,7 @@ void TopBar::_draw_pips(Vec2 p, int score, int team) {
         HudPaint::text(*this, p + Vec2(0.0f, 2.0f), over, 11, c, true, 4, UiTheme::INK);
         return;
     }
-    Color open = Color::hex(Defs::TEAM_COLOR[size_t(team)]).darkened(0.55f);
+    Color open = Defs::team_color(team).darkened(0.55f);
     open.a = 0.9f;
     std::vector<float> xs = pip_xs(goal, p.x);
     for (size_t i = 0; i < xs.size(); ++i) {

@@ -14,7 +14,7 @@ using plat::InputEvent;
 using plat::Vec2;
 
 namespace {
-constexpr float PI = 3.14159265358979f;
+using plat::PI;
 constexpr std::array<const char*, 4> EMOTE_COLORS = {"e8a92e", "5fae5a", "e2553a", "8a5ad8"};
 constexpr std::array<const char*, 4> EMOTE_KEYS = {"emote0", "emote1", "emote2", "emote3"};
 constexpr std::array<const char*, 4> EMOTE_ICONS = {"emote0", "emote1", "emote2", "emote3"};

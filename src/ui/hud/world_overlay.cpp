@@ -28,7 +28,7 @@ using plat::Vec2;
 using plat::Vec3;
 
 namespace {
-constexpr float PI = 3.14159265358979f;
+using plat::PI;
 const Color OUTLINE = Color::hex(Defs::OUTLINE);
 const Color DEFS_GOLD = Color::hex(Defs::GOLD);
 
@@ -117,7 +117,7 @@ void WorldOverlay::on_draw() {
             if (!on_screen(view, a, -30.0f)) continue;
             const Unit* p = m->player;
             bool near = p && p->alive &&
-                        Defs::flat_dist(p->global_position(), op->global_position()) < Outpost::RADIUS + 6.0f;
+                        plat::flat_dist(p->global_position(), op->global_position()) < Outpost::RADIUS + 6.0f;
             bool claim = op->claim_team >= 0 && op->claim_team != op->owner_team && op->progress > 0.0f;
             bool busy = op->contested || claim;
             if (!busy && !near) continue;
@@ -184,7 +184,7 @@ void WorldOverlay::_objective_marker(float ms) {
     draw_colored_polygon(outer, OUTLINE);
     std::array<Vec2, 3> inner = {tip - arrow->dir * 4.0f, arrow->base + side * 9.1f, arrow->base - side * 9.1f};
     draw_colored_polygon(inner, UiTheme::GOLD);
-    int metres = int(std::lround(Defs::flat_dist(*objective, m->camera->focus)));
+    int metres = int(std::lround(plat::flat_dist(*objective, m->camera->focus)));
     _text(arrow->base - arrow->dir * 20.0f, plat::format("%d m", metres), 13, Color{1, 1, 1, 1});
 }
 
@@ -212,7 +212,8 @@ void WorldOverlay::_fighter_marks(float ms) {
                 for (const Unit* h : m->units) {
                     if (left <= 0) break;
                     if (h == u || !h->alive || h->team != u->team || h->carry != Defs::Carry::NONE) continue;
-                    if (Defs::flat_dist(h->global_position(), u->global_position()) > Egg::HELP_RADIUS) continue;
+                    if (plat::flat_dist(h->global_position(), u->global_position()) > Egg::HELP_RADIUS)
+                        continue;
                     draw_line(e, _proj(h->global_position() + Vec3(0.0f, 1.4f, 0.0f)), with_alpha(DEFS_GOLD, 0.6f),
                               2.5f, true);
                     --left;
@@ -256,7 +257,7 @@ void WorldOverlay::_egg_marker(const Egg& egg, float ms) {
     bool behind = _behind(mark);
     float share = std::fmin(std::fmax(egg.energy / Defs::MAX_ENERGY, 0.0f), 1.0f);
     if (!behind && on_screen(view, p, 30.0f)) {
-        if (!home || Defs::flat_dist(egg.global_position(), m->camera->focus) > 6.0f) {
+        if (!home || plat::flat_dist(egg.global_position(), m->camera->focus) > 6.0f) {
             Vec2 c = p - Vec2(0.0f, 18.0f);
             float r = 16.0f;
             draw_circle(c, r + 3.0f, with_alpha(OUTLINE, 0.8f));
@@ -282,7 +283,7 @@ void WorldOverlay::_egg_marker(const Egg& egg, float ms) {
     draw_circle(arrow->base, 12.5f * pulse, with_alpha(tc, 0.85f));
     UiDraw::egg(*this, arrow->base, 18.0f, egg.team);
     if (urgent) {
-        int metres = int(std::lround(Defs::flat_dist(egg.global_position(), m->camera->focus)));
+        int metres = int(std::lround(plat::flat_dist(egg.global_position(), m->camera->focus)));
         _text(arrow->base + Vec2(0.0f, 30.0f), plat::format("%d m", metres), 12, Color{1, 1, 1, 1});
     }
 }
@@ -292,7 +293,7 @@ void WorldOverlay::_rack_plates() {
     if (!p || !p->alive || !m->level || p->team < 0 || p->team >= Defs::MAX_TEAMS) return;
     Vec2 view = size();
     for (const auto& [cls, rack] : m->level->racks[size_t(p->team)]) {
-        if (Defs::flat_dist(rack->global_position(), p->global_position()) > 6.5f) continue;
+        if (plat::flat_dist(rack->global_position(), p->global_position()) > 6.5f) continue;
         Vec2 a = _proj(rack->global_position() + Vec3(0.0f, 2.9f, 0.0f));
         if (!on_screen(view, a, -40.0f)) continue;
         bool up = rack->is_upgraded();

@@ -19,10 +19,6 @@ namespace {
 
 constexpr float OPTION_WIDTH = 220.0f;
 
-Color team_colour(const std::array<const char*, Defs::MAX_TEAMS>& table, int team) {
-    return Color::hex(table[size_t(std::clamp(team, 0, Defs::MAX_TEAMS - 1))]);
-}
-
 Color darkened(Color c, float by, float alpha) {
     return Color{c.r * (1.0f - by), c.g * (1.0f - by), c.b * (1.0f - by), alpha};
 }
@@ -136,11 +132,12 @@ void LanLobbyPage::_build_teams() {
         auto* panel = row->add_child(std::make_unique<plat::PanelContainer>());
         panel->set_name(plat::format("Team %d", column.team));
         panel->set_h_size_flags(EXPAND_FILL);
-        const Color colour = team_colour(Defs::TEAM_COLOR, column.team);
+        const Color colour = Defs::team_color(column.team);
         panel->add_theme_stylebox_override("panel", UiTheme::box(darkened(colour, 0.6f, 0.85f), colour, 16, 2, 14));
         auto* list = panel->add_child(std::make_unique<plat::VBoxContainer>());
         list->set_separation(4);
-        list->add_child(UiTheme::label(Defs::team_name(column.team), 24, team_colour(Defs::TEAM_LIGHT, column.team), true));
+        list->add_child(
+            UiTheme::label(Defs::team_name(column.team), 24, Defs::team_light(column.team), true));
         for (const std::string& line : column.lines) list->add_child(UiTheme::label(line, 19, Color{1, 1, 1, 1}));
         if (column.bots > 0) {
             Color dim = UiTheme::CREAM;

@@ -176,7 +176,7 @@ int ClassKit::melee(float reach, float arc_deg, float damage, float knock, Rune 
     for (size_t i = 0; i < list.size(); ++i) {
         auto* c = static_cast<Combatant*>(list.live(i));
         if (!c || !c->alive || c->team == u.team) continue;
-        Vec3 to = Defs::flat(c->global_position() - origin);
+        Vec3 to = plat::flat(c->global_position() - origin);
         float d = glm::length(to);
         if (d > reach + c->hit_radius) continue;
         if (!c->is_flying() && std::abs(c->global_position().y - origin.y) > MELEE_HEIGHT) continue;
@@ -208,7 +208,7 @@ float ClassKit::_step_in(Vec3 origin, Vec3 fwd, float reach, float arc_deg) cons
         if (!c || !c->alive || c->team == unit->team || c->is_flying()) continue;
         Vec3 pos = c->global_position();
         if (std::abs(pos.y - origin.y) > MELEE_HEIGHT) continue;
-        Vec3 to = Defs::flat(pos - origin);
+        Vec3 to = plat::flat(pos - origin);
         if (angle_deg(fwd, to) > arc_deg * 0.5f) continue;
         float e = glm::length(to) - c->hit_radius;
         if (e > reach && e <= reach + MAX_STEP && (best < 0.0f || e < best)) best = e;
@@ -222,7 +222,7 @@ Projectile* ClassKit::shoot(Projectile::Kind kind, Vec3 dir, float speed, float 
     Arena* m = unit->arena;
     if (!m) return nullptr;
     Unit& u = *unit;
-    Vec3 flat_dir = plat::safe_normalized(Defs::flat(dir));
+    Vec3 flat_dir = plat::safe_normalized(plat::flat(dir));
     if (glm::length(flat_dir) < 0.5f) flat_dir = u.facing;
     auto p = std::make_unique<Projectile>();
     p->arena = m; // the shot starts on the match's ground
@@ -242,7 +242,7 @@ std::vector<Combatant*> ClassKit::enemies_near(Vec3 center, float radius) const 
     if (!unit->arena) return out;
     for (Combatant* c : unit->arena->combatants())
         if (c && c->alive && c->team != unit->team &&
-            Defs::flat_dist(c->global_position(), center) <= radius + c->hit_radius)
+            plat::flat_dist(c->global_position(), center) <= radius + c->hit_radius)
             out.push_back(c);
     return out;
 }
@@ -251,7 +251,7 @@ std::vector<Unit*> ClassKit::allies_near(Vec3 center, float radius) const {
     std::vector<Unit*> out;
     if (!unit->arena) return out;
     for (Unit* f : unit->arena->units)
-        if (f && f->alive && f->team == unit->team && Defs::flat_dist(f->global_position(), center) < radius)
+        if (f && f->alive && f->team == unit->team && plat::flat_dist(f->global_position(), center) < radius)
             out.push_back(f);
     return out;
 }

@@ -79,7 +79,7 @@ void KnightKit::_whirlwind(Vec3 origin) {
     _sound("spin");
     GameServices::get().fx_ring(origin, WHIRL_RADIUS, Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.3f);
     _each_alive(enemies_near(origin, WHIRL_RADIUS), [&](Combatant* c) {
-        Vec3 dir = plat::safe_normalized(Defs::flat(c->global_position() - origin));
+        Vec3 dir = plat::safe_normalized(plat::flat(c->global_position() - origin));
         c->take_damage(24.0f * _mult(), unit, dir, 7.0f);
     });
 }
@@ -95,7 +95,7 @@ float KnightKit::speed_mult() const {
 
 float KnightKit::damage_taken_mult(Vec3 dir) const {
     float armour = up() ? 0.85f : 1.0f;
-    Vec3 back = -Defs::flat(dir);
+    Vec3 back = -plat::flat(dir);
     if (unit->shield_up && glm::length(back) > 0.0001f &&
         plat::rad_to_deg(plat::angle_between(unit->facing, back)) < BLOCK_ANGLE) {
         GameServices::get().fx_burst(unit->center() + unit->facing * 0.5f, Color{0.9f, 0.95f, 1.0f, 1.0f});

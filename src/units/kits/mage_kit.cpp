@@ -5,7 +5,6 @@
 #include "units/unit.h"
 
 #include <cmath>
-#include <numbers>
 
 using plat::Color;
 using plat::Vec3;
@@ -17,7 +16,7 @@ constexpr float FX_RING = 2.2f; // the six flame or frost bursts stand this far 
 // Six points around the centre at 60-degree steps, `out` away and `up` above it.
 template <class Fn> void six_around(Vec3 center, float out, float up, Fn&& fn) {
     for (int i = 0; i < 6; ++i) {
-        float a = float(i) * std::numbers::pi_v<float> / 3.0f;
+        float a = float(i) * plat::PI / 3.0f;
         fn(center + Vec3(std::sin(a) * out, up, std::cos(a) * out));
     }
 }
@@ -86,7 +85,7 @@ void MageKit::_flame_ring() {
     gs.fx_ring(at, RING_RADIUS, Color{1.0f, 0.5f, 0.15f, 0.8f});
     six_around(at, FX_RING, 0.3f, [&](Vec3 p) { gs.fx_fire(p); });
     _each_alive(enemies_near(at, RING_RADIUS), [&](Combatant* c) {
-        Vec3 dir = plat::safe_normalized(Defs::flat(c->global_position() - at));
+        Vec3 dir = plat::safe_normalized(plat::flat(c->global_position() - at));
         c->take_damage(18.0f, unit, dir, 6.0f, Rune::FIRE);
     });
     for (Unit* ally : allies_near(at, RING_RADIUS)) ally->thaw(THAW_TIME);

@@ -59,12 +59,12 @@ Combatant* PriestKit::_pick_target() const {
     Arena* m = unit->arena;
     if (!m) return nullptr;
     Vec3 at = _pos();
-    Vec3 aim = Defs::flat(unit->aim_dir);
+    Vec3 aim = plat::flat(unit->aim_dir);
     Combatant* best = nullptr;
     float best_score = 0.0f;
     for (Combatant* c : m->combatants()) {
         if (!c || c == unit || !c->alive) continue;
-        Vec3 to = Defs::flat(c->global_position() - at);
+        Vec3 to = plat::flat(c->global_position() - at);
         float d = glm::length(to);
         if (d <= 0.01f || d >= BEAM_RANGE) continue;
         float angle = plat::rad_to_deg(plat::angle_between(aim, to));
@@ -98,10 +98,10 @@ void PriestKit::_shadow_pulse() {
     _sound("drain");
     gs.fx_ring(at, PULSE_RADIUS, Color{0.7f, 0.45f, 1.0f, 0.85f});
     _each_alive(enemies_near(at, PULSE_RADIUS), [&](Combatant* c) {
-        Vec3 dir = plat::safe_normalized(Defs::flat(c->global_position() - at));
+        Vec3 dir = plat::safe_normalized(plat::flat(c->global_position() - at));
         c->take_damage(20.0f, unit, dir, 3.0f);
     });
-    for (Combatant* c : enemies_near(at, REVEAL_RADIUS)) c->revealed = std::max(c->revealed, REVEAL_TIME);
+    for (Combatant* c : enemies_near(at, REVEAL_RADIUS)) c->revealed.at_least(REVEAL_TIME);
     if (Arena* m = unit->arena) m->dispel_illusions(unit->team, at, DISPEL_RADIUS);
 }
 

@@ -62,7 +62,7 @@ float RogueKit::speed_mult() const {
 
 float RogueKit::hit_mult(Combatant* c, Vec3 dir) const {
     auto* victim = dynamic_cast<Unit*>(c);
-    if (!victim || plat::rad_to_deg(plat::angle_between(victim->facing, Defs::flat(dir))) >= BACKSTAB_ANGLE)
+    if (!victim || plat::rad_to_deg(plat::angle_between(victim->facing, plat::flat(dir))) >= BACKSTAB_ANGLE)
         return 1.0f;
     GameServices::get().fx_text(victim->center() + Vec3(0.0f, 1.1f, 0.0f), Defs::t("Meuchelstoß!"),
                                 Color::hex("ff9a6a"), 1.1f);

@@ -54,11 +54,11 @@ void ScoutKit::_update(float delta) {
     if (!unit->special_pressed || special_cd > 0.0f) return;
     special_cd = special_max;
     Vec3 dir(unit->move_input.x, 0.0f, unit->move_input.y);
-    if (glm::length(dir) < 0.2f) dir = -Defs::flat(unit->aim_dir); // standing still rolls backwards
+    if (glm::length(dir) < 0.2f) dir = -plat::flat(unit->aim_dir); // standing still rolls backwards
     dir = plat::safe_normalized(dir);
     if (glm::length(dir) < 0.5f) dir = -unit->facing;
     unit->lunge(dir * ROLL_DIST, 0.3f);
-    unit->invuln = std::max(unit->invuln, 0.3f);
+    unit->invuln.at_least(0.3f);
     unit->set_pose(Unit::Pose::ROLL, 0.3f);
     _sound("spin", -6.0f);
     GameServices::get().fx_puff(_pos());

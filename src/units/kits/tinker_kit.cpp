@@ -60,7 +60,7 @@ void TinkerKit::_update(float delta) {
 }
 
 Vec3 TinkerKit::bomb_target() const {
-    Vec3 dir = plat::safe_normalized(Defs::flat(unit->aim_dir));
+    Vec3 dir = plat::safe_normalized(plat::flat(unit->aim_dir));
     if (glm::length(dir) < 0.5f) dir = unit->facing;
     return on_ground(unit->arena, _pos() + dir * plat::lerp(BOMB_MIN, BOMB_MAX, bomb_hold / BOMB_WINDUP));
 }

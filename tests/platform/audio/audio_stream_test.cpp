@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/audio/audio_stream.h"
@@ -142,4 +144,10 @@ TEST(AudioStreamWav, LoadsFromAFileAndRefusesMissingOnes) {
     EXPECT_EQ(s->frame_count(), 3u);
     EXPECT_FALSE(AudioStream::load_wav(path + ".missing"));
     EXPECT_FALSE(AudioStream::load_wav(QV_ARTIFACT_DIR)); // a folder
+    // A named pipe with no writer is refused at once instead of waited on.
+    const std::string pipe = path + ".pipe";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(AudioStream::load_wav(pipe));
+    std::remove(pipe.c_str());
 }

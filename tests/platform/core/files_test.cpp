@@ -40,32 +40,32 @@ protected:
 
 TEST_F(FilesTest, WritesAndReadsWholeFiles) {
     std::string path = file("settings.cfg");
-    EXPECT_FALSE(read_text_file(path));
+    EXPECT_FALSE(read_file(path));
     ASSERT_TRUE(write_file_atomic(path, "first"));
-    EXPECT_EQ(read_text_file(path), "first");
+    EXPECT_EQ(read_file(path), "first");
     std::string binary("a\0b\nc", 5);
     ASSERT_TRUE(write_file_atomic(path, binary));
-    EXPECT_EQ(read_text_file(path), binary);
+    EXPECT_EQ(read_file(path), binary);
     ASSERT_TRUE(write_file_atomic(path, ""));
-    EXPECT_EQ(read_text_file(path), "");
+    EXPECT_EQ(read_file(path), "");
     EXPECT_TRUE(others("settings.cfg").empty());
 }
 
 TEST_F(FilesTest, ReadRefusesDirectoriesAndOversizedFiles) {
-    EXPECT_FALSE(read_text_file(dir.string()));
+    EXPECT_FALSE(read_file(dir.string()));
     std::string path = file("big.json");
     ASSERT_TRUE(write_file_atomic(path, std::string(100, 'x')));
-    EXPECT_FALSE(read_text_file(path, 99));
-    EXPECT_TRUE(read_text_file(path, 100));
+    EXPECT_FALSE(read_file(path, 99));
+    EXPECT_TRUE(read_file(path, 100));
 }
 
 TEST_F(FilesTest, ReadReturnsAtOnceForPipesAndDevices) {
     // Opening a pipe with no writer would block for ever.
     std::string pipe = file("settings.cfg");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    EXPECT_FALSE(read_text_file(pipe));
+    EXPECT_FALSE(read_file(pipe));
     EXPECT_TRUE(path_exists(pipe));
-    EXPECT_FALSE(read_text_file("/dev/zero"));
+    EXPECT_FALSE(read_file("/dev/zero"));
 }
 
 TEST_F(FilesTest, WriteKeepsThePermissionsOfTheFileItReplaces) {
@@ -75,7 +75,7 @@ TEST_F(FilesTest, WriteKeepsThePermissionsOfTheFileItReplaces) {
     fs::permissions(path, fs::perms(0600));
     ASSERT_TRUE(write_file_atomic(path, "again"));
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
-    EXPECT_EQ(read_text_file(path), "again");
+    EXPECT_EQ(read_file(path), "again");
 }
 
 TEST_F(FilesTest, MoveAsideNeverReplacesAnEarlierFile) {
@@ -85,8 +85,8 @@ TEST_F(FilesTest, MoveAsideNeverReplacesAnEarlierFile) {
     EXPECT_FALSE(path_exists(path));
     ASSERT_TRUE(write_file_atomic(path, "second damage"));
     EXPECT_EQ(move_aside(path, ".damaged"), path + ".damaged.2");
-    EXPECT_EQ(read_text_file(path + ".damaged"), "first damage");
-    EXPECT_EQ(read_text_file(path + ".damaged.2"), "second damage");
+    EXPECT_EQ(read_file(path + ".damaged"), "first damage");
+    EXPECT_EQ(read_file(path + ".damaged.2"), "second damage");
     EXPECT_FALSE(move_aside(path, ".damaged")); // nothing left to move
 }
 
@@ -114,7 +114,7 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileIntact) {
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(written);
-    EXPECT_EQ(read_text_file(path), "old content");
+    EXPECT_EQ(read_file(path), "old content");
     EXPECT_TRUE(others("settings.cfg").empty());
 }
 
@@ -127,7 +127,7 @@ TEST_F(FilesTest, UnwritableFolderFailsAndKeepsTheOldFile) {
     fs::permissions(dir, fs::perms::owner_all);
     if (writable) GTEST_SKIP() << "folder permissions do not bind this user";
     EXPECT_FALSE(written);
-    EXPECT_EQ(read_text_file(path), "old content");
+    EXPECT_EQ(read_file(path), "old content");
     EXPECT_TRUE(others("settings.cfg").empty());
 }
 

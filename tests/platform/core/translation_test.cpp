@@ -210,7 +210,7 @@ TEST(Translation, EveryShownTextHasAnEntry) {
     for (const auto& e : fs::recursive_directory_iterator(fs::path(QV_SOURCE_DIR) / "src")) {
         std::string ext = e.path().extension().string();
         if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-        std::optional<std::string> src = read_text_file(e.path().string());
+        std::optional<std::string> src = read_file(e.path().string());
         ASSERT_TRUE(src) << e.path();
         for (const std::string& text : shown_texts(*src)) {
             if (!catalogue.find(text)) missing.insert(text + "   (" + e.path().filename().string() + ")");

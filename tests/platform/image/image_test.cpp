@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -208,6 +209,12 @@ TEST(Image, LoadsGreyPngAsRgba) {
 TEST(Image, BadFilesFailCleanly) {
     EXPECT_FALSE(Image::load_png(temp_path("does_not_exist.png")).has_value());
     EXPECT_FALSE(Image::load_png(testing::TempDir()).has_value()); // a folder
+    // A named pipe with no writer is refused at once instead of waited on.
+    const std::string pipe = temp_path("pipe.png");
+    std::remove(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(Image::load_png(pipe).has_value());
+    std::remove(pipe.c_str());
     EXPECT_FALSE(Image().save_png(temp_path("empty.png")));
     EXPECT_FALSE(pattern(2, 2).save_png(temp_path("no_such_dir/x.png")));
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -71,10 +69,7 @@ protected:
     Image render(const Color& clear) {
         CanvasDrawList list;
         gui->draw(list);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, W, H);
-        glClearColor(clear.r, clear.g, clear.b, clear.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        _window->clear(clear);
         _renderer->draw(list, gui->size(), Vec2i(W, H));
         return read_default_framebuffer(Vec2i(W, H));
     }

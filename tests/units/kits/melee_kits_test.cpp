@@ -57,7 +57,9 @@ TEST_F(KitWorld, HumansStepInTowardATargetJustOutOfReach) {
     EXPECT_FLOAT_EQ(bot->dash_t, 0.0f);
     EXPECT_EQ(human->kit->melee(1.3f, 100.0f, 7.0f, 3.0f), 1);
     EXPECT_EQ(b->blows.size(), 1u);
-    EXPECT_NEAR(glm::length(human->dash_vel) * human->dash_t, 1.125f, 1e-4f);
+    // The step of 0.09 s covers the 1.125 m, and the dash runs for the whole ticks of that time.
+    EXPECT_NEAR(glm::length(human->dash_vel) * 0.09f, 1.125f, 1e-4f);
+    EXPECT_EQ(human->dash_t.ticks(), Ticks::of(0.09));
     // The local player's hit is felt.
     ASSERT_EQ(services.buzzes.size(), 1u);
     EXPECT_EQ(services.buzzes[0], 22);
@@ -251,7 +253,7 @@ TEST_F(KitWorld, SquirePunchKnocksLooseAndKickStuns) {
     Dummy* plain = dummy(1, Vec3(10, 0, 11.2f));
     step(ticks(1.0f));
     press();
-    EXPECT_NEAR(plain->stun_t, 0.18f, 1e-5f);
+    EXPECT_EQ(plain->stun_t.ticks(), Ticks::of(0.18)) << "a stun of 0.18 s";
 
     plain->set_global_position(Vec3(30, 0, 33));
     Dummy* kicked = dummy(1, Vec3(10, 0, 12.5f));

@@ -325,7 +325,7 @@ TEST_F(Ranged, TinkerBombThrowsByWindUpAndAStunLosesIt) {
     std::vector<Projectile*> s = shots();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_TRUE(s[0]->is_bomb());
-    EXPECT_NEAR(Defs::flat_dist(s[0]->bomb_target, Vec3(10, 0, 10)), 6.5f, 0.02f);
+    EXPECT_NEAR(plat::flat_dist(s[0]->bomb_target, Vec3(10, 0, 10)), 6.5f, 0.02f);
     EXPECT_NEAR(s[0]->bomb_start.y, 1.2f, 1e-5f);
     EXPECT_NEAR(k->special_cd, 5.0f, 2 * DT);
     EXPECT_FLOAT_EQ(k->bomb_hold, 0.0f);
