@@ -98,19 +98,8 @@ struct Fields {
         auto channel = [](float x) { return std::clamp(x, 0.0f, MAX_CHANNEL); };
         return Color{channel(c.r), channel(c.g), channel(c.b), std::clamp(c.a, 0.0f, 1.0f)};
     }
-    // Received text as it may be shown: control characters removed, cut to max_chars characters.
-    std::string text(size_t i, size_t max_chars) const {
-        const std::string& raw = at(i).as_string();
-        std::string out;
-        size_t chars = 0;
-        for (size_t pos = 0; pos < raw.size() && chars < max_chars;) {
-            const uint32_t cp = plat::Utf8::decode(raw, pos);
-            if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) continue;
-            plat::Utf8::append(out, cp);
-            ++chars;
-        }
-        return out;
-    }
+    // Received text as it may be shown (see Utf8::printable).
+    std::string text(size_t i, size_t max_chars) const { return plat::Utf8::printable(at(i).as_string(), max_chars); }
 };
 
 // ---- Effects ---------------------------------------------------------------------------------------------

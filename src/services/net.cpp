@@ -52,14 +52,5 @@ void Net::set_in_match(bool in_match) {
 }
 
 std::string Net::clean_name(const std::string& raw, size_t max_chars) {
-    std::string out;
-    size_t chars = 0;
-    for (size_t pos = 0; pos < raw.size() && chars < max_chars;) {
-        const uint32_t cp = plat::Utf8::decode(raw, pos);
-        // C0 and C1 controls and DEL: line breaks, escapes and the like have no place in a name.
-        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) continue;
-        plat::Utf8::append(out, cp);
-        ++chars;
-    }
-    return out;
+    return plat::Utf8::printable(raw, max_chars);
 }

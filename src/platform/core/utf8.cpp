@@ -81,4 +81,16 @@ std::string_view Utf8::truncate(std::string_view s, size_t max_chars) {
     return s.substr(0, offset_of(s, max_chars));
 }
 
+std::string Utf8::printable(std::string_view text, size_t max_chars) {
+    std::string out;
+    size_t chars = 0;
+    for (size_t pos = 0; pos < text.size() && chars < max_chars;) {
+        const uint32_t cp = decode(text, pos);
+        if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) continue;
+        append(out, cp);
+        ++chars;
+    }
+    return out;
+}
+
 } // namespace plat

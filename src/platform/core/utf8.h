@@ -19,6 +19,9 @@ struct Utf8 {
     static size_t index_of(std::string_view text, size_t byte_offset);
     // The first `max_chars` characters.
     static std::string_view truncate(std::string_view text, size_t max_chars);
+    // Received text as it may be shown: C0 and C1 controls and DEL removed (line breaks, escapes and the
+    // like), then the first `max_chars` characters.
+    static std::string printable(std::string_view text, size_t max_chars);
 };
 
 } // namespace plat
