@@ -13,7 +13,16 @@ struct Ticks {
     // rounding, so 0.5 s is exactly 30 ticks and 0.51 s is 31.
     static int of(double seconds) { return int(std::ceil(seconds * RATE - SLACK)); }
     // The whole ticks a step of dt seconds advances (one for the fixed tick).
-    static int step(double dt) { return int(std::lround(dt * RATE)); }
+    static int step(double dt) {
+        const double x = dt * RATE;
+        // Rounded half away from zero as lround does, by hand for the usual steps: lround is a library
+        // call, and every countdown of every fighter runs each tick.
+        if (x >= 0.0 && x < 1.0e9) {
+            const int i = int(x);
+            return x - double(i) >= 0.5 ? i + 1 : i;
+        }
+        return int(std::lround(x));
+    }
     static float seconds(int ticks) { return float(ticks) / float(RATE); }
 
 private:

@@ -263,7 +263,7 @@ void Egg::on_tick(double delta) {
         _flying_step(dt);
         break;
     }
-    _animate(dt);
+    _update_glow();
 }
 
 void Egg::_home_step(float dt) {
@@ -432,5 +432,5 @@ void Egg::_client_step(float dt) {
         _place(_net_pos);
     else
         _place(glm::mix(at, _net_pos, 1.0f - std::exp(-18.0f * dt)));
-    _animate(dt);
+    _update_glow();
 }

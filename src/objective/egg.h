@@ -132,6 +132,7 @@ public:
     Vec3 net_pos() const { return _net_pos; }
 
     void on_tick(double delta) override;
+    void on_frame(double delta) override;
 
 private:
     friend class Decoy;
@@ -165,6 +166,8 @@ private:
     void _update_shell();
     void _tell_forge();
 
+    // The beat, wobble, bob and the rune's turn, in the frame update only; the glow follows the energy
+    // each tick.
     void _animate(float dt);
     void _update_glow();
 

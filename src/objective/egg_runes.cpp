@@ -417,6 +417,15 @@ void Egg::_update_glow() {
     _glow->albedo = Color{base.r * k, base.g * k, base.b * k, base.a};
 }
 
+void Egg::on_frame(double delta) {
+    // Without a window (tests, benchmarks, a host nobody watches) the egg is never animated; after the
+    // end it stands still, as its ticks do.
+    Arena* m = arena;
+    if (!m || GameServices::get().headless()) return;
+    if (!m->net_client && m->state == Arena::State::ENDED) return;
+    _animate(float(delta));
+}
+
 void Egg::_animate(float dt) {
     if (!_pivot) return;
     float nervous = 0.0f;
@@ -446,7 +455,6 @@ void Egg::_animate(float dt) {
     else if (state == State::DROPPED && rune != Rune::WIND)
         p.y = 0.0f;
     _pivot->set_position(p);
-    _update_glow();
     if (_rune_node && _rune_node->child_count() > 0) {
         Vec3 r = _rune_node->rotation();
         r.y += 1.6f * dt;

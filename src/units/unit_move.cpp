@@ -62,6 +62,8 @@ Vec3 Unit::_separation() const {
     for (const Unit* o : m->units) {
         if (o == this || !o->alive) continue;
         Vec3 off = plat::flat(me - o->global_position());
+        // A fighter a whole SEPARATION away along either axis is out of reach: no root to take.
+        if (std::abs(off.x) >= SEPARATION || std::abs(off.z) >= SEPARATION) continue;
         float l = glm::length(off);
         if (l < SEPARATION && l > 0.001f) push += off / l * (SEPARATION - l) * SEPARATION_PUSH;
     }

@@ -10,31 +10,12 @@ using plat::Vec2;
 using plat::Vec2i;
 using plat::Vec3;
 
-namespace {
-
-// Cell coordinate of a world coordinate; non-finite and far-off values land far outside every map.
-int cell_coord(float world) {
-    constexpr float LIMIT = 1.0e6f;
-    if (!(world == world)) return -int(LIMIT);
-    // Rounded down by hand once clamped into int range: std::floor is a library call on the base
-    // instruction set, and bot path tests ask for millions of cells.
-    float c = std::clamp(world / Defs::TILE, -LIMIT, LIMIT);
-    int i = int(c);
-    return float(i) > c ? i - 1 : i;
-}
-
-} // namespace
-
 MapData::MapData(int w, int h) : width(std::max(w, 1)), height(std::max(h, 1)) {
     size_t cells = size_t(width) * size_t(height);
     tiles.assign(cells, uint8_t(Tile::GRASS));
     deco.assign(cells, 0);
     elev.assign(cells, 0);
     corner_h.assign(size_t(width + 1) * size_t(height + 1), 0.0f);
-}
-
-Vec2i MapData::to_cell(Vec3 point) {
-    return Vec2i(cell_coord(point.x), cell_coord(point.z));
 }
 
 Vec3 MapData::to_world(Vec2i cell) const {

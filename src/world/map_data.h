@@ -4,6 +4,7 @@
 #include "platform/core/value.h"
 #include "platform/math/math.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -79,7 +80,18 @@ public:
     float arena_r = 0.0f;
     bool open_gates = false;
 
-    static Vec2i to_cell(Vec3 point);
+    // Inline: path and line tests ask for millions of cells a match.
+    static Vec2i to_cell(Vec3 point) { return Vec2i(cell_coord(point.x), cell_coord(point.z)); }
+    // Cell coordinate of a world coordinate; non-finite and far-off values land far outside every map.
+    static int cell_coord(float world) {
+        constexpr float LIMIT = 1.0e6f;
+        if (!(world == world)) return -int(LIMIT);
+        // Rounded down by hand once clamped into int range: std::floor is a library call on the base
+        // instruction set.
+        float c = std::clamp(world / Defs::TILE, -LIMIT, LIMIT);
+        int i = int(c);
+        return float(i) > c ? i - 1 : i;
+    }
     // The cell's centre at height 0.
     static Vec3 cell_centre(Vec2i cell) {
         return Vec3((float(cell.x) + 0.5f) * Defs::TILE, 0.0f, (float(cell.y) + 0.5f) * Defs::TILE);

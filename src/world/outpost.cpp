@@ -96,8 +96,7 @@ Vec3 Outpost::spawn_spot(plat::Rng* rng) const {
 
 void Outpost::on_tick(double delta) {
     const float dt = float(delta);
-    _anim_t += dt;
-    _animate();
+    _show_claim();
     Arena* m = arena;
     if (!m || m->state != Arena::State::PLAYING || m->net_client) return;
     _capture(dt);
@@ -162,11 +161,23 @@ void Outpost::_heal(float delta) {
     }
 }
 
+void Outpost::on_frame(double delta) {
+    // Without a window (tests, benchmarks, a host nobody watches) nothing waves or flickers.
+    if (GameServices::get().headless()) return;
+    _anim_t += float(delta);
+    _animate();
+}
+
+void Outpost::_show_claim() {
+    if (_flag_mat) _flag_mat->albedo = claim_team < 0 ? CREAM : team_color(claim_team);
+    if (!_flag) return;
+    const Vec3 at(0.0f, TOWER_H + 0.75f + 1.5f * std::clamp(progress, 0.0f, 1.0f), 0.0f);
+    if (_flag->position() != at) _flag->set_position(at);
+}
+
 void Outpost::_animate() {
     const float t = _anim_t;
-    if (_flag_mat) _flag_mat->albedo = claim_team < 0 ? CREAM : team_color(claim_team);
     if (_flag) {
-        _flag->set_position(Vec3(0.0f, TOWER_H + 0.75f + 1.5f * std::clamp(progress, 0.0f, 1.0f), 0.0f));
         _flag->set_rotation(Vec3(0.0f, 0.25f * std::sin(2.3f * t), 0.0f));
         _flag->set_scale(Vec3(0.85f * (1.0f + 0.06f * std::sin(5.0f * t)), 1.0f, 1.0f));
     }

@@ -71,6 +71,7 @@ public:
     static std::string _compass(const MapData& map, Vec2i at_cell);
 
     void on_tick(double delta) override;
+    void on_frame(double delta) override;
 
     plat::Node3D* flag() const { return _flag; }
     plat::Color flag_color() const { return _flag_mat ? _flag_mat->albedo : plat::Color{}; }
@@ -79,6 +80,9 @@ public:
 private:
     void _capture(float delta);
     void _heal(float delta);
+    // The flag's colour and height follow the claim each tick; waving, flames and the ring's pulse are
+    // shown in the frame update only.
+    void _show_claim();
     void _animate();
     void _build(const MapData& map);
 

@@ -2,6 +2,7 @@
 
 #include "world/map_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -13,20 +14,42 @@ void WalkClearance::build(const MapData& map) {
     _map = &map;
     _width = map.width;
     _height = map.height;
-    _open.assign(size_t(_width) * size_t(_height), 0);
+    _around.assign(size_t(_width) * size_t(_height), 0);
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
-            bool open = true;
-            for (int dy = -1; dy <= 1 && open; ++dy)
-                for (int dx = -1; dx <= 1 && open; ++dx) open = !map.is_walk_blocked(Vec2i(x + dx, y + dy));
-            _open[size_t(y) * size_t(_width) + size_t(x)] = open ? 1 : 0;
+            uint16_t bits = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (map.is_walk_blocked(Vec2i(x + dx, y + dy))) bits |= uint16_t(1u << ((dy + 1) * 3 + dx + 1));
+            _around[size_t(y) * size_t(_width) + size_t(x)] = bits;
         }
     }
 }
 
-bool WalkClearance::_is_open(Vec2i cell) const {
-    if (cell.x < 0 || cell.y < 0 || cell.x >= _width || cell.y >= _height) return false;
-    return _open[size_t(cell.y) * size_t(_width) + size_t(cell.x)] != 0;
+uint16_t WalkClearance::_blocked_around(Vec2i cell) const {
+    constexpr uint16_t ALL = 0x1ff; // off the map every cell is cliff
+    if (cell.x < 0 || cell.y < 0 || cell.x >= _width || cell.y >= _height) return ALL;
+    return _around[size_t(cell.y) * size_t(_width) + size_t(cell.x)];
+}
+
+bool WalkClearance::_samples_clear(Vec3 a, Vec3 b, Vec3 side, int n, int first, int last) const {
+    constexpr uint16_t SELF = 1u << 4;
+    for (int i = std::max(first, 0); i <= std::min(last, n); ++i) {
+        const Vec3 p = a + (b - a) * (float(i) / float(n));
+        const Vec2i cell = MapData::to_cell(p);
+        const uint16_t around = _blocked_around(cell);
+        if (around & SELF) return false;
+        if (around == 0) continue;
+        // The side points lie within a cell of the sample's, as the radius is under a cell; only a
+        // radius a rounding short of a whole cell may reach one further, which the map answers.
+        for (const Vec3 q : {p + side, p - side}) {
+            const Vec2i at = MapData::to_cell(q);
+            const Vec2i d = at - cell;
+            const bool near = std::abs(d.x) <= 1 && std::abs(d.y) <= 1;
+            if (near ? (around & (1u << ((d.y + 1) * 3 + d.x + 1))) != 0 : _map->is_walk_blocked(at)) return false;
+        }
+    }
+    return true;
 }
 
 bool WalkClearance::walk_clear(Vec3 a, Vec3 b, float radius) const {
@@ -34,6 +57,13 @@ bool WalkClearance::walk_clear(Vec3 a, Vec3 b, float radius) const {
     const int n = MapData::walk_steps(a, b);
     if (n < 0) return false;
     if (!(radius >= 0.0f && radius < Defs::TILE)) return _map->walk_clear(a, b, radius);
+    // The side offset as the map's test works it out.
+    const float dist = plat::flat_dist(a, b);
+    Vec3 side(0.0f);
+    if (dist > 0.0f) {
+        Vec3 dir = plat::flat(b - a) / dist;
+        side = Vec3(-dir.z, 0.0f, dir.x) * radius;
+    }
     // Grid traversal in cell units: step into the next cell across whichever border the line meets first.
     // `t` runs from 0 at a to 1 at b; a cell that is not open has its samples from where the line enters
     // it to where it leaves tested, with a small margin for rounding.
@@ -53,10 +83,10 @@ bool WalkClearance::walk_clear(Vec3 a, Vec3 b, float radius) const {
     for (int i = 0;; ++i) {
         const bool last = i == steps;
         const float leave = last ? 1.0f : std::min(next_x, next_z);
-        if (!_is_open(cell)) {
+        if (_blocked_around(cell) != 0) {
             const int first_sample = int(std::floor((enter - MARGIN) * float(n)));
             const int last_sample = int(std::ceil((leave + MARGIN) * float(n)));
-            if (!_map->walk_samples_clear(a, b, radius, first_sample, last_sample)) return false;
+            if (!_samples_clear(a, b, side, n, first_sample, last_sample)) return false;
         }
         if (last) return true;
         enter = leave;

@@ -11,7 +11,8 @@ class MapData;
 // open when it and its eight neighbours are walkable. Every sample of the map's test that falls into an
 // open cell is clear for each radius under a cell, since its side points stay within a cell of it. So the
 // test steps from cell to cell along the line and samples only where the line crosses cells that are
-// not open.
+// not open; there a sample's three points are looked up in the cell's own record of which of its nine
+// cells block.
 class WalkClearance {
 public:
     // Reads the map's cells once; the map must outlive this and stay unchanged.
@@ -20,10 +21,13 @@ public:
     bool walk_clear(plat::Vec3 a, plat::Vec3 b, float radius) const;
 
 private:
-    bool _is_open(plat::Vec2i cell) const;
+    // Bit (dy + 1) * 3 + (dx + 1) is set when cell (x + dx, y + dy) blocks; 0 for an open cell.
+    uint16_t _blocked_around(plat::Vec2i cell) const;
+    // MapData::walk_samples_clear for the samples first..last of n, with the side offset worked out.
+    bool _samples_clear(plat::Vec3 a, plat::Vec3 b, plat::Vec3 side, int n, int first, int last) const;
 
     const MapData* _map = nullptr;
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _open; // per cell, row-major
+    std::vector<uint16_t> _around; // per cell, row-major
 };

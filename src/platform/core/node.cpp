@@ -59,10 +59,8 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     _add_to_updating_counts(owned->_updating_in_subtree, -1);
     owned->on_parent_moved();
     owned->_update_effective_mode();
-    if (owned->_tree) {
-        owned->_tree->_structure_changed();
-        owned->_propagate_exit();
-    }
+    // The update order keeps its entries for this subtree; the tree skips nodes that left it.
+    if (owned->_tree) owned->_propagate_exit();
     return owned;
 }
 
@@ -226,7 +224,7 @@ void Node::_drop_update(Update update) {
     std::array<int, UPDATE_COUNT> one{};
     one[update] = 1;
     _add_to_updating_counts(one, -1);
-    if (_tree) _tree->_structure_changed();
+    // The update order keeps its entry, which the tree skips from now on.
 }
 
 void Node::_add_to_updating_counts(const std::array<int, UPDATE_COUNT>& counts, int sign) {

@@ -122,12 +122,6 @@ Vec3 rotated(Vec3 v, Vec3 axis, float angle) {
     return v * c + glm::cross(k, v) * s + k * (glm::dot(k, v) * (1.0f - c));
 }
 
-float flat_dist(Vec3 a, Vec3 b) {
-    float dx = a.x - b.x;
-    float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 float yaw_of(Vec3 dir) {
     return std::atan2(dir.x, dir.z);
 }

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,7 +92,12 @@ Vec3 rotated(Vec3 v, Vec3 axis, float angle);
 constexpr Vec3 flat(Vec3 v) {
     return Vec3(v.x, 0.0f, v.z);
 }
-float flat_dist(Vec3 a, Vec3 b);
+// Inline, as the rules ask for it millions of times a match.
+inline float flat_dist(Vec3 a, Vec3 b) {
+    float dx = a.x - b.x;
+    float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
 
 // Yaw of a direction (0 for +Z, π/2 for +X) and the horizontal unit direction of a yaw.
 float yaw_of(Vec3 dir);

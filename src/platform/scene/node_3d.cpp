@@ -1,5 +1,6 @@
 #include "platform/scene/node_3d.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace plat {
@@ -14,10 +15,23 @@ Vec3 Node3D::rotation() const {
     return _rotation;
 }
 
+namespace {
+
+// The same bits: -0 and 0 give different bases, and NaN is never the same.
+bool same_bits(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0 && a == b;
+}
+
+} // namespace
+
 void Node3D::set_rotation(Vec3 euler) {
+    // Setting the angles the basis was made from again changes nothing: no basis to work out, no
+    // subtree to mark.
+    if (_basis_from_euler && same_bits(euler, _rotation)) return;
     _decompose();
     _rotation = euler;
     _local.basis = Basis::from_euler(euler).scaled(_scale);
+    _basis_from_euler = true;
     _changed();
 }
 
@@ -27,21 +41,25 @@ Vec3 Node3D::scale() const {
 }
 
 void Node3D::set_scale(Vec3 scale) {
+    if (_basis_from_euler && same_bits(scale, _scale)) return;
     _decompose();
     _scale = scale;
     _local.basis = Basis::from_euler(_rotation).scaled(scale);
+    _basis_from_euler = true;
     _changed();
 }
 
 void Node3D::set_basis(const Basis& basis) {
     _local.basis = basis;
     _decomposed = false;
+    _basis_from_euler = false;
     _changed();
 }
 
 void Node3D::set_transform(const Transform3D& transform) {
     _local = transform;
     _decomposed = false;
+    _basis_from_euler = false;
     _changed();
 }
 
@@ -78,8 +96,7 @@ void Node3D::on_parent_moved() {
     _changed();
 }
 
-const Transform3D& Node3D::global_transform() const {
-    if (!_global_dirty) return _global;
+const Transform3D& Node3D::_update_global() const {
     const Node3D* p = parent_3d();
     _global = p != nullptr ? p->global_transform() * _local : _local;
     _global_dirty = false;

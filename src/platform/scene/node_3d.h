@@ -30,7 +30,7 @@ public:
     const Transform3D& transform() const { return _local; }
     void set_transform(const Transform3D& transform);
 
-    const Transform3D& global_transform() const;
+    const Transform3D& global_transform() const { return _global_dirty ? _update_global() : _global; }
     void set_global_transform(const Transform3D& transform);
     Vec3 global_position() const { return global_transform().origin; }
     void set_global_position(Vec3 position);
@@ -61,6 +61,8 @@ public:
 
 private:
     void _decompose() const;
+    // Works the global transform out again from the parent's.
+    const Transform3D& _update_global() const;
     // Marks the global transform of this node and its subtree as stale. A node whose global transform is
     // stale has only stale descendants, so the walk stops there.
     void _changed();
@@ -70,6 +72,9 @@ private:
     mutable Vec3 _rotation{0.0f};
     mutable Vec3 _scale{1.0f};
     mutable bool _decomposed = true;
+    // The basis is exactly Basis::from_euler(_rotation).scaled(_scale), as set_rotation and set_scale
+    // leave it.
+    bool _basis_from_euler = true;
     bool _visible = true;
 
     mutable Transform3D _global;
