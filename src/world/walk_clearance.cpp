@@ -32,8 +32,29 @@ uint16_t WalkClearance::_blocked_around(Vec2i cell) const {
     return _around[size_t(cell.y) * size_t(_width) + size_t(cell.x)];
 }
 
+uint16_t WalkClearance::_reach(Vec3 a, Vec3 b, Vec3 side, Vec2i cell, int first, int last, int n) {
+    // Metres, far more than the rounding of a sample's or a side point's place.
+    constexpr float SLACK = 1.0e-3f;
+    constexpr uint16_t ALL = 0x1ff;
+    const float t0 = std::clamp(float(first) / float(n), 0.0f, 1.0f);
+    const float t1 = std::clamp(float(last) / float(n), 0.0f, 1.0f);
+    // The box of every point the samples test: the stretch of the line, widened by the side offset.
+    auto span = [&](float from, float to, float offset, int at, int& lo, int& hi) {
+        const float reach = std::abs(offset) + SLACK;
+        lo = MapData::cell_coord(std::min(from, to) - reach) - at;
+        hi = MapData::cell_coord(std::max(from, to) + reach) - at;
+    };
+    int x0, x1, z0, z1;
+    span(a.x + (b.x - a.x) * t0, a.x + (b.x - a.x) * t1, side.x, cell.x, x0, x1);
+    span(a.z + (b.z - a.z) * t0, a.z + (b.z - a.z) * t1, side.z, cell.y, z0, z1);
+    if (x0 < -1 || z0 < -1 || x1 > 1 || z1 > 1) return ALL;
+    uint16_t bits = 0;
+    for (int dy = z0; dy <= z1; ++dy)
+        for (int dx = x0; dx <= x1; ++dx) bits |= uint16_t(1u << ((dy + 1) * 3 + dx + 1));
+    return bits;
+}
+
 bool WalkClearance::_samples_clear(Vec3 a, Vec3 b, Vec3 side, int n, int first, int last) const {
-    constexpr uint16_t SELF = 1u << 4;
     for (int i = std::max(first, 0); i <= std::min(last, n); ++i) {
         const Vec3 p = a + (b - a) * (float(i) / float(n));
         const Vec2i cell = MapData::to_cell(p);
@@ -83,10 +104,13 @@ bool WalkClearance::walk_clear(Vec3 a, Vec3 b, float radius) const {
     for (int i = 0;; ++i) {
         const bool last = i == steps;
         const float leave = last ? 1.0f : std::min(next_x, next_z);
-        if (_blocked_around(cell) != 0) {
+        const uint16_t around = _blocked_around(cell);
+        if (around != 0) {
             const int first_sample = int(std::floor((enter - MARGIN) * float(n)));
             const int last_sample = int(std::ceil((leave + MARGIN) * float(n)));
-            if (!_samples_clear(a, b, side, n, first_sample, last_sample)) return false;
+            if ((around & _reach(a, b, side, cell, first_sample, last_sample, n)) != 0 &&
+                !_samples_clear(a, b, side, n, first_sample, last_sample))
+                return false;
         }
         if (last) return true;
         enter = leave;

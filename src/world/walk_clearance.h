@@ -23,6 +23,11 @@ public:
 private:
     // Bit (dy + 1) * 3 + (dx + 1) is set when cell (x + dx, y + dy) blocks; 0 for an open cell.
     uint16_t _blocked_around(plat::Vec2i cell) const;
+    static constexpr uint16_t SELF = 1u << 4;
+    // The bits (as _blocked_around's) of the cells around `cell` that the samples first..last of n may
+    // test, or all nine when they may test cells further off. A cell whose blocked neighbours lie outside
+    // needs no samples: a line along the middle of a row of cells passes the walls beside it so.
+    static uint16_t _reach(plat::Vec3 a, plat::Vec3 b, plat::Vec3 side, plat::Vec2i cell, int first, int last, int n);
     // MapData::walk_samples_clear for the samples first..last of n, with the side offset worked out.
     bool _samples_clear(plat::Vec3 a, plat::Vec3 b, plat::Vec3 side, int n, int first, int last) const;
 

@@ -27,6 +27,13 @@ void expect_same_answers(const MapData& map, uint64_t seed, int lines) {
         Vec3 b = a + Vec3(rng.randf_range(-reach, reach), rng.randf_range(-1.0f, 1.0f),
                           rng.randf_range(-reach, reach));
         if (i % 7 == 0) b = Vec3(a.x + (i % 3) * Defs::TILE, 0.0f, a.z); // along a cell border or on the spot
+        if (i % 5 == 1) {
+            // Toward a cell's middle a few cells off, as a bot looks along its path, now and then from
+            // another cell's middle.
+            Vec2i to = MapData::to_cell(a) + Vec2i(rng.randi_range(-4, 4), rng.randi_range(-4, 4));
+            b = MapData::cell_centre(to);
+            if (i % 10 == 1) a = MapData::cell_centre(MapData::to_cell(a));
+        }
         for (float r : {0.0f, 0.4f, 0.45f, 1.2f, 2.5f}) {
             bool want = map.walk_clear(a, b, r);
             ASSERT_EQ(clearance.walk_clear(a, b, r), want)
