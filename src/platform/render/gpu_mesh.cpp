@@ -32,6 +32,8 @@ const GpuMesh* GpuMesh::fetch(const Mesh& mesh) {
 }
 
 void GpuMesh::_upload(const Mesh& mesh) {
+    static uint64_t uploads = 0;
+    _serial = ++uploads;
     _surfaces.clear();
     _version = mesh.version();
     _generation = GlHandle::context_generation();
@@ -48,13 +50,13 @@ void GpuMesh::_upload(const Mesh& mesh) {
         const size_t normals = source.normals.size() * sizeof(Vec3);
         const size_t colors = source.colors.size() * sizeof(Color);
         const size_t uvs = source.uvs.size() * sizeof(Vec2);
-        const size_t joints = source.joints.size() * sizeof(glm::u16vec4);
-        const size_t weights = source.weights.size() * sizeof(Vec4);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions + normals + colors + uvs + joints + weights),
-                     nullptr, GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions + normals + colors + uvs), nullptr,
+                     GL_STATIC_DRAW);
         size_t offset = 0;
         auto attribute = [&](int location, int components, const void* data, size_t bytes) {
             if (bytes == 0) return; // the attribute's constant value stands in (see Renderer)
+            if (location == ShaderLibrary::ATTRIB_COLOR) surface.color_offset = long(offset);
+            if (location == ShaderLibrary::ATTRIB_UV) surface.uv_offset = long(offset);
             glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
@@ -65,15 +67,8 @@ void GpuMesh::_upload(const Mesh& mesh) {
         attribute(ShaderLibrary::ATTRIB_NORMAL, 3, source.normals.data(), normals);
         attribute(ShaderLibrary::ATTRIB_COLOR, 4, source.colors.data(), colors);
         attribute(ShaderLibrary::ATTRIB_UV, 2, source.uvs.data(), uvs);
-        attribute(ShaderLibrary::ATTRIB_WEIGHTS, 4, source.weights.data(), weights);
-        if (joints > 0) {
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(joints), source.joints.data());
-            glEnableVertexAttribArray(ShaderLibrary::ATTRIB_JOINTS);
-            glVertexAttribIPointer(ShaderLibrary::ATTRIB_JOINTS, 4, GL_UNSIGNED_SHORT, 0,
-                                   reinterpret_cast<const void*>(offset));
-            offset += joints;
-        }
-        surface.skinned = joints > 0;
+        // Skinned surfaces are posed on the CPU (PosedMesh): their joints and weights stay there.
+        surface.skinned = !source.joints.empty();
         for (int k = 0; k < 5; ++k) {
             glEnableVertexAttribArray(ShaderLibrary::ATTRIB_INSTANCE + k);
             glVertexAttribDivisor(ShaderLibrary::ATTRIB_INSTANCE + k, 1);

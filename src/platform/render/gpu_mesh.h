@@ -21,6 +21,9 @@ public:
         bool indexed = false;
         int triangles = 0;
         bool skinned = false; // carries joints and weights
+        // Where the colours and texture coordinates lie in `vertices`, or -1 when the surface has none.
+        long color_offset = -1;
+        long uv_offset = -1;
     };
 
     // The mesh's GPU form, uploaded now when it is missing, made in a context that has closed, or older
@@ -28,6 +31,8 @@ public:
     static const GpuMesh* fetch(const Mesh& mesh);
 
     const std::vector<Surface>& surfaces() const { return _surfaces; }
+    // A new number for each upload in the process, so what is built on the buffers knows when they went.
+    uint64_t upload_serial() const { return _serial; }
 
 private:
     void _upload(const Mesh& mesh);
@@ -35,6 +40,7 @@ private:
     std::vector<Surface> _surfaces;
     uint64_t _version = 0;
     uint64_t _generation = 0;
+    uint64_t _serial = 0;
 };
 
 } // namespace plat

@@ -16,6 +16,7 @@
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/gpu_multi_mesh.h"
 #include "platform/render/gpu_texture.h"
+#include "platform/render/posed_mesh.h"
 #include "platform/scene/camera_3d.h"
 #include "platform/scene/directional_light_3d.h"
 #include "platform/scene/environment.h"
@@ -46,6 +47,14 @@ Vec3 linear_rgb(const Color& c) {
 float filmic(float x) {
     const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F = 0.30f;
     return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
+bool software_rasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("SwiftShader") != std::string::npos;
 }
 
 const StandardMaterial& default_material() {
@@ -93,13 +102,12 @@ struct Renderer::Entry {
     size_t first_instance = 0;    // into the stream, once written
     bool prewritten = false;      // its instances are already in the stream, in global space
     int instance_count = 1;
-    float depth = 0.0f;                   // distance in front of the camera
+    float depth = 0.0f; // distance in front of the camera
     // Where it goes among the opaque objects, nearest first: for a single object the far side of its box,
     // so what stands on a large surface (the ground) is drawn before the surface and hides those pixels
     // before they are shaded.
     float order = 0.0f;
     const UniformSet* uniforms = nullptr; // per-node shader values, or null
-    int joints = -1;                      // the frame's joint rows of a skinned node, or -1
     bool node_transparent = false;
     bool in_view = false;
     bool casts_shadow = false;
@@ -138,13 +146,12 @@ struct Renderer::Frame {
     std::vector<Entry*> transparent;
     std::vector<Entry*> additive;
     std::vector<AABB> instance_boxes;
-    // Three rows per joint, per skinned node.
-    std::vector<std::vector<Vec4>> joint_rows;
     RenderStats stats;
     RenderStats::Pass pass = RenderStats::MAIN; // the pass being drawn, for the counts
 };
 
-Renderer::Renderer() : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY) {}
+Renderer::Renderer()
+    : _empty_vertex_array(GlHandle::Kind::VERTEX_ARRAY), _hand_over_early(software_rasteriser()) {}
 
 Renderer::~Renderer() = default;
 
@@ -262,8 +269,9 @@ struct Renderer::Scan {
     std::optional<Frustum> light;
     Vec3 light_dir{0.0f, -1.0f, 0.0f};
     float floor_y = 0.0f;
-    std::vector<AABB> boxes;     // per mesh, posed for skinned ones
-    std::vector<int> joint_sets; // per mesh, the frame's joint rows or -1
+    std::vector<AABB> boxes;                      // per mesh, posed for skinned ones
+    std::vector<int> joint_sets;                  // per mesh, its entry in joints or -1
+    std::vector<std::vector<Transform3D>> joints; // per posed skinned mesh
     std::optional<AABB> receivers;
     Signature signature; // what the kept shadow map holds: every fixed caster as it stands
 };
@@ -297,7 +305,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     _instances.clear();
     // First the boxes of everything, and which are in view: the shadow is fitted around what it can fall on.
     Scan scan(frame);
-    _measure(world, frame, scan);
+    _measure(world, scan);
     // The light's view is a margin larger than needed: its map is as much larger, so shadows keep their
     // sharpness.
     const int kept_map_size =
@@ -316,31 +324,28 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     _upload_instances();
 }
 
-void Renderer::_measure(World3D& world, Frame& frame, Scan& scan) {
+void Renderer::_measure(World3D& world, Scan& scan) {
     scan.boxes.assign(world.meshes.size(), AABB{});
     scan.joint_sets.assign(world.meshes.size(), -1);
-    std::vector<Transform3D> joints;
-    auto receive = [&](const AABB& box) { scan.receivers = scan.receivers ? scan.receivers->merged(box) : box; };
+    auto receive = [&](const AABB& box) {
+        scan.receivers = scan.receivers ? scan.receivers->merged(box) : box;
+    };
     for (size_t n = 0; n < world.meshes.size(); ++n) {
         MeshInstance3D* node = world.meshes[n];
         AABB& box = scan.boxes[n];
         box = node->global_aabb();
         if (auto* skinned = dynamic_cast<SkinnedMeshInstance3D*>(node)) {
+            std::vector<Transform3D> joints;
             skinned->compute_joint_transforms(joints);
-            joints.resize(std::min<size_t>(joints.size(), ShaderLibrary::MAX_JOINTS));
+            joints.resize(std::min<size_t>(joints.size(), SkinnedMeshInstance3D::MAX_BONES));
             if (!joints.empty()) {
                 // The posed mesh lies within its box moved by each joint.
                 const AABB bind_box = node->mesh()->aabb();
                 AABB posed = joints[0].xform(bind_box);
-                std::vector<Vec4> rows;
-                for (const Transform3D& j : joints) {
-                    posed = posed.merged(j.xform(bind_box));
-                    const glm::mat4 m = j.to_mat4();
-                    for (int r = 0; r < 3; ++r) rows.push_back(Vec4(m[0][r], m[1][r], m[2][r], m[3][r]));
-                }
+                for (const Transform3D& j : joints) posed = posed.merged(j.xform(bind_box));
                 box = node->global_transform().xform(posed);
-                scan.joint_sets[n] = int(frame.joint_rows.size());
-                frame.joint_rows.push_back(std::move(rows));
+                scan.joint_sets[n] = int(scan.joints.size());
+                scan.joints.push_back(std::move(joints));
             }
         }
         if (scan.view.intersects(box)) receive(box);
@@ -377,21 +382,22 @@ void Renderer::_measure(World3D& world, Frame& frame, Scan& scan) {
 }
 
 template <typename MaterialOf, typename Fill>
-void Renderer::_add_entries(Frame& frame, const GpuMesh& gpu, float depth, bool in_view, bool in_light,
-                            MaterialOf&& material_of, Fill&& fill) {
+void Renderer::_add_entries(Frame& frame, const GpuMesh& gpu, const PosedMesh* posed, float depth,
+                            bool in_view, bool in_light, MaterialOf&& material_of, Fill&& fill) {
     for (size_t s = 0; s < gpu.surfaces().size(); ++s) {
         if (gpu.surfaces()[s].element_count == 0) continue;
         Entry entry;
-        entry.surface = &gpu.surfaces()[s];
+        const GpuMesh::Surface* posed_surface = posed ? posed->surface(s) : nullptr;
+        entry.surface = posed_surface ? posed_surface : &gpu.surfaces()[s];
         entry.material = material_of(int(s));
         if (!entry.material) entry.material = &default_material();
         entry.in_view = in_view;
         entry.depth = depth;
         entry.order = depth;
         fill(entry);
-        entry.casts_shadow = entry.casts_shadow && in_light &&
-                             effective_transparency(*entry.material, entry.node_transparent) ==
-                                 Material::Transparency::NONE;
+        entry.casts_shadow =
+            entry.casts_shadow && in_light &&
+            effective_transparency(*entry.material, entry.node_transparent) == Material::Transparency::NONE;
         frame.entries.push_back(entry);
     }
 }
@@ -411,6 +417,18 @@ void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
         const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
         const int joint_set = scan.joint_sets[n];
         const Mesh* stand_in = node->shadow_mesh().get();
+        const GpuMesh* stand_in_gpu = stand_in && in_light ? GpuMesh::fetch(*stand_in) : nullptr;
+        const PosedMesh* posed = nullptr;
+        const PosedMesh* posed_stand_in = nullptr;
+        if (joint_set >= 0) {
+            const auto& skinned = static_cast<const SkinnedMeshInstance3D&>(*node);
+            const std::vector<Transform3D>& joints = scan.joints[size_t(joint_set)];
+            if (in_view || !stand_in)
+                posed = &PosedMesh::pose(skinned, PosedMesh::Use::MESH, *node->mesh(), *gpu, joints);
+            if (stand_in_gpu)
+                posed_stand_in = &PosedMesh::pose(skinned, PosedMesh::Use::SHADOW_STAND_IN, *stand_in,
+                                                  *stand_in_gpu, joints);
+        }
         auto material_of = [&](int s) { return node->active_material(s); };
         const float order = far_depth_in(frame.view, box);
         auto fill = [&](Entry& entry) {
@@ -422,11 +440,12 @@ void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
             entry.casts_shadow = true;
             entry.fixed = node->fixed();
             if (!node->instance_uniforms().empty()) entry.uniforms = &node->instance_uniforms();
-            if (joint_set >= 0 && entry.surface->skinned) entry.joints = joint_set;
         };
         const float depth = depth_in(frame.view, box);
-        if (in_view || !stand_in) _add_entries(frame, *gpu, depth, in_view, in_light && !stand_in, material_of, fill);
-        if (stand_in && in_light) _add_entries(frame, *GpuMesh::fetch(*stand_in), depth, false, true, material_of, fill);
+        if (in_view || !stand_in)
+            _add_entries(frame, *gpu, posed, depth, in_view, in_light && !stand_in, material_of, fill);
+        if (stand_in_gpu)
+            _add_entries(frame, *stand_in_gpu, posed_stand_in, depth, false, true, material_of, fill);
         if (in_view) ++frame.stats.objects;
     }
 }
@@ -445,14 +464,15 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
         auto material_of = [&](int s) { return node->active_material(s); };
         if (scan.view.contains(box) && (!casts || scan.light->contains(box))) {
             // Wholly in view: drawn from its own buffer, which changes only where instances changed.
-            _add_entries(frame, *gpu, depth_in(frame.view, box), true, casts, material_of, [&](Entry& entry) {
-                entry.model = global.to_mat4();
-                entry.instance_buffer = instances->buffer();
-                entry.instance_count = count;
-                entry.casts_shadow = true;
-                entry.fixed = fixed;
-                entry.box = box;
-            });
+            _add_entries(frame, *gpu, nullptr, depth_in(frame.view, box), true, casts, material_of,
+                         [&](Entry& entry) {
+                             entry.model = global.to_mat4();
+                             entry.instance_buffer = instances->buffer();
+                             entry.instance_count = count;
+                             entry.casts_shadow = true;
+                             entry.fixed = fixed;
+                             entry.box = box;
+                         });
             ++frame.stats.objects;
             continue;
         }
@@ -510,12 +530,13 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
             };
         };
         if (view_count > 0) {
-            _add_entries(frame, *gpu, view_depth, true, false, material_of, range(view_first, view_count, false));
+            _add_entries(frame, *gpu, nullptr, view_depth, true, false, material_of,
+                         range(view_first, view_count, false));
             ++frame.stats.objects;
         }
         if (!shadow_instances.empty()) {
-            _add_entries(frame, *gpu, depth_in(frame.view, box), false, true, material_of,
-                        range(shadow_first, int(shadow_instances.size()), true));
+            _add_entries(frame, *gpu, nullptr, depth_in(frame.view, box), false, true, material_of,
+                         range(shadow_first, int(shadow_instances.size()), true));
         }
     }
 }
@@ -541,7 +562,7 @@ void Renderer::_batch_entries(Frame& frame, bool shadows) {
     auto batch_up = [&](std::vector<Entry*>& list, bool by_material, std::vector<Batch>& out) {
         auto key = [by_material](const Entry* e) {
             return std::make_tuple(by_material ? e->material : nullptr, e->surface, e->instance_buffer,
-                                   e->uniforms, e->joints, e->material->cull, e->order);
+                                   e->uniforms, e->material->cull, e->order);
         };
         std::sort(list.begin(), list.end(), [&](const Entry* a, const Entry* b) { return key(a) < key(b); });
         for (const Entry* e : list) {
@@ -549,11 +570,10 @@ void Renderer::_batch_entries(Frame& frame, bool shadows) {
                 out.push_back(Batch{e, e->first_instance, e->instance_count, e->order});
             } else if (e->instance_buffer == 0) {
                 Batch* last = out.empty() ? nullptr : &out.back();
-                // Objects with values of their own (shader uniforms, joints) are drawn alone.
-                const bool alone = e->uniforms || e->joints >= 0;
-                const bool joins = last && !alone && last->entry->instance_buffer == 0 &&
+                // Objects with shader values of their own are drawn alone; a posed mesh is its node's own.
+                const bool joins = last && !e->uniforms && last->entry->instance_buffer == 0 &&
                                    !last->entry->prewritten && !last->entry->uniforms &&
-                                   last->entry->joints < 0 && last->entry->surface == e->surface &&
+                                   last->entry->surface == e->surface &&
                                    (by_material ? last->entry->material == e->material
                                                 : last->entry->material->cull == e->material->cull);
                 if (joins) {
@@ -758,26 +778,15 @@ void Renderer::_draw_casters(Frame& frame, const std::vector<Batch>& casters) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    const ShaderProgram* programs[2] = {nullptr, nullptr};
-    for (int skinned = 0; skinned < 2; ++skinned) {
-        ShaderVariant variant;
-        variant.depth_only = true;
-        variant.skinned = skinned != 0;
-        programs[skinned] = _shaders.scene_program(variant);
-        if (!programs[skinned]) continue;
-        programs[skinned]->use();
-        programs[skinned]->set("u_view", glm::mat4(1.0f));
-        programs[skinned]->set("u_projection", frame.light_clip);
-    }
-    const ShaderProgram* bound = nullptr;
+    ShaderVariant variant;
+    variant.depth_only = true;
+    const ShaderProgram* program = _shaders.scene_program(variant);
+    _current_program = nullptr;
+    if (!program) return;
+    program->use();
+    program->set("u_view", glm::mat4(1.0f));
+    program->set("u_projection", frame.light_clip);
     for (const Batch& batch : casters) {
-        const ShaderProgram* program = programs[batch.entry->joints >= 0 ? 1 : 0];
-        if (!program) continue;
-        if (program != bound) {
-            program->use();
-            bound = program;
-        }
-        if (batch.entry->joints >= 0) _set_joints(frame, *batch.entry, *program);
         // Casters draw the faces turned away from the light: a closed shape throws the same shadow,
         // surfaces facing the light (the ground) fill no texels, and lit faces do not shadow
         // themselves. Two-sided materials draw both.
@@ -793,16 +802,19 @@ void Renderer::_draw_casters(Frame& frame, const std::vector<Batch>& casters) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    _current_program = nullptr;
 }
 
 void Renderer::_draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass) {
     frame.pass = next_pass ? RenderStats::OUTLINE : RenderStats::MAIN;
+    int queued = 0;
     for (const Batch& batch : batches) {
+        // A software rasteriser starts shading only what it was handed: handing over every few draws lets
+        // its threads shade the first objects while this thread still sets up the rest.
+        if (_hand_over_early && ++queued % HAND_OVER_EVERY == 0) glFlush();
         const Material* material = batch.entry->material;
         if (next_pass) material = material->next_pass.get();
         if (!material) continue;
-        const ShaderProgram* program = _bind_material(frame, *material, false, batch.entry->joints >= 0);
+        const ShaderProgram* program = _bind_material(frame, *material, false);
         if (!program) continue;
         _draw_entry(frame, *batch.entry, *program, batch.first, batch.count);
     }
@@ -814,8 +826,7 @@ void Renderer::_draw_sorted(Frame& frame, std::vector<Entry*>& entries) {
         // Each transparent object's next pass follows it at once, so the pair blends as one.
         for (const Material* material : {entry->material, entry->material->next_pass.get()}) {
             if (!material) continue;
-            const ShaderProgram* program =
-                _bind_material(frame, *material, entry->node_transparent, entry->joints >= 0);
+            const ShaderProgram* program = _bind_material(frame, *material, entry->node_transparent);
             if (!program) continue;
             _draw_entry(frame, *entry, *program, entry->instance_buffer ? 0 : entry->first_instance,
                         entry->instance_count);
@@ -830,14 +841,7 @@ void Renderer::_draw_entry(Frame& frame, const Entry& entry, const ShaderProgram
         _set_custom_uniforms(*entry.uniforms, program);
         _current_material = nullptr; // the next object sets the material's own values again
     }
-    if (entry.joints >= 0) _set_joints(frame, entry, program);
     _draw_call(entry, first, count, frame.stats, frame.pass);
-}
-
-void Renderer::_set_joints(const Frame& frame, const Entry& entry, const ShaderProgram& program) {
-    const std::vector<Vec4>& rows = frame.joint_rows[size_t(entry.joints)];
-    program.set_array(program.location("u_joints"), rows.data(), int(rows.size()));
-    program.set("u_joint_count", int(rows.size() / 3));
 }
 
 void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderStats& stats,
@@ -853,15 +857,13 @@ void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderSta
     stats.count_draw(pass, surface.triangles * count);
 }
 
-const ShaderProgram* Renderer::_bind_material(Frame& frame, const Material& material, bool node_transparent,
-                                              bool skinned) {
+const ShaderProgram* Renderer::_bind_material(Frame& frame, const Material& material, bool node_transparent) {
     const auto transparency = effective_transparency(material, node_transparent);
     ShaderVariant variant;
     variant.shading = ShaderVariant::Shading(int(material.shading));
     variant.transparent = transparency != Material::Transparency::NONE;
     const bool lit = material.shading != Material::Shading::UNSHADED;
     variant.shadows = lit && frame.shadows;
-    variant.skinned = skinned;
     const Shader* custom = nullptr;
     if (material.kind() == Material::Kind::STANDARD) {
         const auto& standard = static_cast<const StandardMaterial&>(material);

@@ -28,6 +28,7 @@ class GpuMesh;
 class Environment;
 class Material;
 class Node;
+class PosedMesh;
 class ShaderProgram;
 class UniformSet;
 class Viewport3D;
@@ -93,13 +94,13 @@ private:
     // Lists what the world draws this frame into the frame's entries and batches, and uploads the
     // frame's instances.
     void _gather(World3D& world, Frame& frame);
-    void _measure(World3D& world, Frame& frame, Scan& scan);
+    void _measure(World3D& world, Scan& scan);
     void _list_meshes(World3D& world, Frame& frame, const Scan& scan);
     void _list_multi_meshes(World3D& world, Frame& frame, const Scan& scan);
     // One entry per drawn surface of a mesh.
     template <typename MaterialOf, typename Fill>
-    static void _add_entries(Frame& frame, const GpuMesh& gpu, float depth, bool in_view, bool in_light,
-                             MaterialOf&& material_of, Fill&& fill);
+    static void _add_entries(Frame& frame, const GpuMesh& gpu, const PosedMesh* posed, float depth,
+                             bool in_view, bool in_light, MaterialOf&& material_of, Fill&& fill);
     void _batch_entries(Frame& frame, bool shadows);
     void _upload_instances();
     std::optional<Frustum> _fit_shadow(const Camera3D& camera, const DirectionalLight3D& light,
@@ -111,9 +112,7 @@ private:
     void _draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass);
     void _draw_sorted(Frame& frame, std::vector<Entry*>& entries);
     void _draw_entry(Frame& frame, const Entry& entry, const ShaderProgram& program, size_t first, int count);
-    const ShaderProgram* _bind_material(Frame& frame, const Material& material, bool node_transparent,
-                                        bool skinned);
-    void _set_joints(const Frame& frame, const Entry& entry, const ShaderProgram& program);
+    const ShaderProgram* _bind_material(Frame& frame, const Material& material, bool node_transparent);
     void _set_frame_uniforms(const Frame& frame, const ShaderProgram& program);
     void _set_material_uniforms(const Material& material, const ShaderProgram& program);
     void _set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program);
@@ -135,6 +134,9 @@ private:
     Weak<Camera3D> _main_camera;
     const ShaderProgram* _current_program = nullptr;
     const Material* _current_material = nullptr;
+    // Batches are handed to the driver every HAND_OVER_EVERY draws (software rasterisers only).
+    static constexpr int HAND_OVER_EVERY = 8;
+    bool _hand_over_early = false;
 };
 
 } // namespace plat

@@ -16,13 +16,6 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
 layout(location = 4) in mat4 a_instance;
 layout(location = 8) in vec4 a_instance_color;
-#ifdef SKINNED
-layout(location = 9) in uvec4 a_joints;
-layout(location = 10) in vec4 a_weights;
-// Each joint's affine transform as three rows.
-uniform vec4 u_joints[3 * 64];
-uniform int u_joint_count;
-#endif
 
 // The node's transform; batched objects and multi-mesh instances carry the rest in a_instance.
 uniform mat4 u_model;
@@ -39,16 +32,6 @@ out vec2 v_uv;
 out float v_opacity;
 out vec3 v_shadow;
 
-// Skinning scales normals; the hull grows by the unit normal.
-vec3 safe_grow_normal(vec3 n) {
-#ifdef SKINNED
-    float l = length(n);
-    return l > 1e-8 ? n / l : n;
-#else
-    return n;
-#endif
-}
-
 // sRGB to linear as a cubic (within 0.3 % of the exact curve on 0..1, and still growing above 1): cheaper
 // per vertex than the exact power.
 vec3 to_linear(vec3 c) {
@@ -59,27 +42,9 @@ vec3 to_linear(vec3 c) {
 void main() {
     vec3 position = a_position;
     vec3 normal = a_normal;
-#ifdef SKINNED
-    // The weighted blend of the joints, divided by the weight used; joints out of range are left out.
-    mat4 blend = mat4(0.0);
-    float total = 0.0;
-    for (int k = 0; k < 4; ++k) {
-        int j = int(a_joints[k]);
-        float w = a_weights[k];
-        if (w <= 0.0 || j >= u_joint_count) continue;
-        blend += transpose(mat4(u_joints[3 * j], u_joints[3 * j + 1], u_joints[3 * j + 2], vec4(0.0, 0.0, 0.0, 1.0))) * w;
-        total += w;
-    }
-    if (total > 0.0) {
-        blend /= total;
-        position = (blend * vec4(position, 1.0)).xyz;
-        mat3 b = mat3(blend);
-        normal = mat3(cross(b[1], b[2]), cross(b[2], b[0]), cross(b[0], b[1])) * normal *
-                 (dot(b[0], cross(b[1], b[2])) < 0.0 ? -1.0 : 1.0);
-    }
-#endif
 #ifdef GROW
-    position += safe_grow_normal(normal) * u_grow;
+    // Along the mesh's normals: posed ones come out of unit length.
+    position += normal * u_grow;
 #endif
     mat4 model = u_model * a_instance;
     vec4 world = model * vec4(position, 1.0);

@@ -24,10 +24,6 @@ public:
     static constexpr int ATTRIB_UV = 3;
     static constexpr int ATTRIB_INSTANCE = 4; // a mat4: locations 4 to 7
     static constexpr int ATTRIB_INSTANCE_COLOR = 8;
-    static constexpr int ATTRIB_JOINTS = 9;
-    static constexpr int ATTRIB_WEIGHTS = 10;
-    // Joint transforms a skinned draw can take (three vec4 rows each).
-    static constexpr int MAX_JOINTS = 64;
 
     // Null when the variant does not compile. Custom programs live with their Shader and go with it.
     const ShaderProgram* scene_program(const ShaderVariant& variant, const Shader* custom = nullptr);

@@ -5,7 +5,7 @@ namespace plat {
 uint32_t ShaderVariant::key() const {
     return uint32_t(shading) | uint32_t(texture) << 2 | uint32_t(vertex_color) << 3 |
            uint32_t(transparent) << 4 | uint32_t(grow) << 5 | uint32_t(rim) << 6 | uint32_t(specular) << 7 |
-           uint32_t(shadows) << 8 | uint32_t(depth_only) << 9 | uint32_t(skinned) << 10;
+           uint32_t(shadows) << 8 | uint32_t(depth_only) << 9;
 }
 
 std::string ShaderVariant::defines() const {
@@ -22,7 +22,6 @@ std::string ShaderVariant::defines() const {
     flag(specular, "SPECULAR");
     flag(shadows, "SHADOWS");
     flag(depth_only, "DEPTH_ONLY");
-    flag(skinned, "SKINNED");
     return out;
 }
 

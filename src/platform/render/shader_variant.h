@@ -19,7 +19,6 @@ struct ShaderVariant {
     bool specular = false;   // specular highlights
     bool shadows = false;    // receives the directional light's shadow
     bool depth_only = false; // the shadow pass
-    bool skinned = false;    // vertices follow the joint transforms
 
     uint32_t key() const;
     // The #define lines for the GLSL sources.

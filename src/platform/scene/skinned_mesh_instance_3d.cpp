@@ -32,6 +32,33 @@ void SkinnedMeshInstance3D::compute_joint_transforms(std::vector<Transform3D>& o
     }
 }
 
+bool SkinnedMeshInstance3D::skin_vertex(const MeshSurface& surface, size_t v,
+                                        const std::vector<Transform3D>& joints, Vec3& position,
+                                        Vec3& normal) {
+    glm::mat3 basis(0.0f);
+    Vec3 origin(0.0f);
+    float total = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+        const float w = surface.weights[v][k];
+        const size_t j = surface.joints[v][k];
+        if (w <= 0.0f || j >= joints.size()) continue;
+        basis += joints[j].basis.m * w;
+        origin += joints[j].origin * w;
+        total += w;
+    }
+    if (total <= 0.0f) return false;
+    basis /= total;
+    origin /= total;
+    position = basis * surface.positions[v] + origin;
+    // The cofactor matrix is the inverse transpose up to a factor, and stays defined for a flat pose.
+    const glm::mat3 cofactor(glm::cross(basis[1], basis[2]), glm::cross(basis[2], basis[0]),
+                             glm::cross(basis[0], basis[1]));
+    const float handed = glm::dot(basis[0], cofactor[0]) < 0.0f ? -1.0f : 1.0f;
+    normal =
+        v < surface.normals.size() ? safe_normalized(cofactor * surface.normals[v] * handed) : Vec3(0.0f);
+    return true;
+}
+
 MeshSurface SkinnedMeshInstance3D::skin_surface(const MeshSurface& surface,
                                                 const std::vector<Transform3D>& joints) {
     MeshSurface out = surface;
@@ -39,23 +66,10 @@ MeshSurface SkinnedMeshInstance3D::skin_surface(const MeshSurface& surface,
         surface.weights.size() != surface.positions.size())
         return out;
     for (size_t v = 0; v < surface.positions.size(); ++v) {
-        glm::mat3 basis(0.0f);
-        Vec3 origin(0.0f);
-        float total = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            float w = surface.weights[v][k];
-            size_t j = surface.joints[v][k];
-            if (w <= 0.0f || j >= joints.size()) continue;
-            basis += joints[j].basis.m * w;
-            origin += joints[j].origin * w;
-            total += w;
-        }
-        if (total <= 0.0f) continue;
-        basis /= total;
-        origin /= total;
-        out.positions[v] = basis * surface.positions[v] + origin;
-        if (v < out.normals.size())
-            out.normals[v] = safe_normalized(glm::inverse(glm::transpose(basis)) * surface.normals[v]);
+        Vec3 position, normal;
+        if (!skin_vertex(surface, v, joints, position, normal)) continue;
+        out.positions[v] = position;
+        if (v < out.normals.size()) out.normals[v] = normal;
     }
     return out;
 }

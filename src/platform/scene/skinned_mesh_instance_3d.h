@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/weak.h"
+#include "platform/scene/gpu_slot.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/skin.h"
 
@@ -34,9 +35,17 @@ public:
     // the skeleton's current pose; a joint whose bone is missing (or no skeleton) gives the identity.
     void compute_joint_transforms(std::vector<Transform3D>& out) const;
 
-    // A copy of the surface with positions and normals moved by the joint transforms, as the GPU draws
-    // it. Vertices without weights, and influences whose joint is out of range, are left as they are.
+    // A copy of the surface with positions and normals moved by the joint transforms, as it is drawn.
+    // Vertices without weights, and influences whose joint is out of range, are left as they are.
     static MeshSurface skin_surface(const MeshSurface& surface, const std::vector<Transform3D>& joints);
+    // Vertex `v` of a surface with joints and weights, moved by the weighted blend of its joints' transforms
+    // (divided by the weight used); the normal comes out of unit length. False, with nothing written, when
+    // no weight falls on a joint in range.
+    static bool skin_vertex(const MeshSurface& surface, size_t v, const std::vector<Transform3D>& joints,
+                            Vec3& position, Vec3& normal);
+
+    // Where the renderer keeps this node's posed copy of its mesh.
+    const GpuSlot& gpu_slot() const { return _gpu; }
 
 private:
     std::shared_ptr<const Skin> _skin;
@@ -45,6 +54,7 @@ private:
     mutable const Skin* _resolved_skin = nullptr;
     mutable uint64_t _resolved_id = 0;
     mutable uint64_t _resolved_version = 0;
+    GpuSlot _gpu;
 };
 
 } // namespace plat

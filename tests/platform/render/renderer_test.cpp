@@ -555,6 +555,23 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBones) {
         EXPECT_GT(luma(at({-1.0f, -0.7f, 0})), 0.5f) << "the twin's upper half moved left";
         EXPECT_LT(luma(at({0.8f, -0.7f, 0})), 0.05f);
     }
+    // A mesh edited after it was drawn is posed from its new vertices, with its new colours.
+    MeshSurface blue = surface;
+    for (Color& c : blue.colors) c = BACKGROUND;
+    for (Vec3& p : blue.positions) p.y *= 0.5f;
+    mesh->clear_surfaces();
+    mesh->add_surface(blue);
+    auto coloured = kit::material(Color{1, 1, 1, 1});
+    coloured->vertex_color = true;
+    node->set_material_override(coloured);
+    Image edited = draw(root, "skinned_edited");
+    auto at = [&](Vec3 p) {
+        Vec2 s = camera->unproject_position(p) * (float(SIZE) / camera->screen_size().x);
+        return edited.get_pixel(int(s.x), int(s.y));
+    };
+    const Color moved = at({1.0f, 0.25f, 0});
+    EXPECT_GT(moved.b, moved.r + 0.2f) << "the moved upper half has the new colour";
+    EXPECT_LT(luma(at({1.0f, 0.75f, 0})), 0.05f) << "and the new, lower height";
 }
 
 TEST_F(RendererTest, TexturedQuadSamplesItsImageInSrgb) {

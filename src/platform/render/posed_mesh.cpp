@@ -1,0 +1,106 @@
+#include "platform/render/posed_mesh.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/render/shader_library.h"
+#include "platform/scene/mesh.h"
+#include "platform/scene/skeleton_3d.h"
+#include "platform/scene/skinned_mesh_instance_3d.h"
+
+namespace plat {
+
+namespace {
+
+// What a skinned node keeps in its GPU slot.
+class PosedMeshes : public GpuResource {
+public:
+    PosedMesh mesh;
+    PosedMesh stand_in;
+};
+
+} // namespace
+
+const PosedMesh& PosedMesh::pose(const SkinnedMeshInstance3D& node, Use use, const Mesh& mesh,
+                                 const GpuMesh& gpu, const std::vector<Transform3D>& joints) {
+    auto* held = node.gpu_slot().get_as<PosedMeshes>();
+    if (!held) {
+        node.gpu_slot().set(std::make_unique<PosedMeshes>());
+        held = node.gpu_slot().get_as<PosedMeshes>();
+    }
+    PosedMesh& posed = use == Use::MESH ? held->mesh : held->stand_in;
+    if (posed._upload_serial != gpu.upload_serial()) posed._build(mesh, gpu);
+    posed._update(mesh, joints);
+    return posed;
+}
+
+const GpuMesh::Surface* PosedMesh::surface(size_t s) const {
+    return s < _surfaces.size() && _surfaces[s].skinned ? &_surfaces[s].surface : nullptr;
+}
+
+void PosedMesh::_build(const Mesh& mesh, const GpuMesh& gpu) {
+    _surfaces.clear();
+    _upload_serial = gpu.upload_serial();
+    for (size_t s = 0; s < gpu.surfaces().size(); ++s) {
+        const GpuMesh::Surface& source = gpu.surfaces()[s];
+        Posed posed;
+        posed.skinned = source.skinned;
+        if (posed.skinned) {
+            GpuMesh::Surface& surface = posed.surface;
+            surface.vertex_array = GlHandle(GlHandle::Kind::VERTEX_ARRAY);
+            surface.vertices = GlHandle(GlHandle::Kind::BUFFER);
+            surface.element_count = source.element_count;
+            surface.indexed = source.indexed;
+            surface.triangles = source.triangles;
+            glBindVertexArray(surface.vertex_array.id());
+            glBindBuffer(GL_ARRAY_BUFFER, surface.vertices.id());
+            glEnableVertexAttribArray(ShaderLibrary::ATTRIB_POSITION);
+            glVertexAttribPointer(ShaderLibrary::ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, position)));
+            if (!mesh.surface(int(s)).normals.empty()) {
+                glEnableVertexAttribArray(ShaderLibrary::ATTRIB_NORMAL);
+                glVertexAttribPointer(ShaderLibrary::ATTRIB_NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                      reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, source.vertices.id());
+            auto shared = [](int location, int components, long offset) {
+                if (offset < 0) return;
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
+                                      reinterpret_cast<const void*>(offset));
+            };
+            shared(ShaderLibrary::ATTRIB_COLOR, 4, source.color_offset);
+            shared(ShaderLibrary::ATTRIB_UV, 2, source.uv_offset);
+            for (int k = 0; k < 5; ++k) {
+                glEnableVertexAttribArray(ShaderLibrary::ATTRIB_INSTANCE + k);
+                glVertexAttribDivisor(ShaderLibrary::ATTRIB_INSTANCE + k, 1);
+            }
+            if (source.indexed) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, source.indices.id());
+            glBindVertexArray(0);
+        }
+        _surfaces.push_back(std::move(posed));
+    }
+}
+
+void PosedMesh::_update(const Mesh& mesh, const std::vector<Transform3D>& joints) {
+    for (size_t s = 0; s < _surfaces.size(); ++s) {
+        if (!_surfaces[s].skinned) continue;
+        const MeshSurface& source = mesh.surface(int(s));
+        const size_t n = source.positions.size();
+        _vertices.resize(n);
+        const bool weighted = source.joints.size() == n && source.weights.size() == n;
+        for (size_t v = 0; v < n; ++v) {
+            Vertex& out = _vertices[v];
+            if (weighted && SkinnedMeshInstance3D::skin_vertex(source, v, joints, out.position, out.normal))
+                continue;
+            out.position = source.positions[v];
+            out.normal = v < source.normals.size() ? source.normals[v] : Vec3(0.0f);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, _surfaces[s].surface.vertices.id());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
+    }
+}
+
+} // namespace plat
