@@ -849,11 +849,7 @@ void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderSta
     const GpuMesh::Surface& surface = *entry.surface;
     glBindVertexArray(surface.vertex_array.id());
     bind_instance_attributes(entry.instance_buffer ? entry.instance_buffer : _stream.id(), first);
-    if (surface.indexed) {
-        glDrawElementsInstanced(GL_TRIANGLES, surface.element_count, GL_UNSIGNED_INT, nullptr, count);
-    } else {
-        glDrawArraysInstanced(GL_TRIANGLES, 0, surface.element_count, count);
-    }
+    glDrawElementsInstanced(GL_TRIANGLES, surface.element_count, GL_UNSIGNED_INT, nullptr, count);
     stats.count_draw(pass, surface.triangles * count);
 }
 
