@@ -84,6 +84,14 @@ void PosedMesh::_build(const Mesh& mesh, const GpuMesh& gpu) {
 }
 
 void PosedMesh::_update(const Mesh& mesh, const GpuMesh& gpu, const std::vector<Transform3D>& joints) {
+    // Most vertices of a figure follow one joint alone: for those the joint's own normal matrix serves,
+    // worked out once a frame rather than once a vertex.
+    _normal_matrices.resize(joints.size());
+    for (size_t j = 0; j < joints.size(); ++j) {
+        const glm::mat3& b = joints[j].basis.m;
+        const glm::mat3 cofactor(glm::cross(b[1], b[2]), glm::cross(b[2], b[0]), glm::cross(b[0], b[1]));
+        _normal_matrices[j] = glm::dot(b[0], cofactor[0]) < 0.0f ? -cofactor : cofactor;
+    }
     for (size_t s = 0; s < _surfaces.size(); ++s) {
         if (!_surfaces[s].skinned) continue;
         const MeshSurface& source = mesh.surface(int(s));
@@ -95,8 +103,18 @@ void PosedMesh::_update(const Mesh& mesh, const GpuMesh& gpu, const std::vector<
         for (size_t k = 0; k < n; ++k) {
             const size_t v = from[k];
             Vertex& out = _vertices[k];
-            if (weighted && SkinnedMeshInstance3D::skin_vertex(source, v, joints, out.position, out.normal))
-                continue;
+            if (weighted) {
+                const Vec4& w = source.weights[v];
+                const size_t j = source.joints[v][0];
+                if (w[0] > 0.0f && w[1] <= 0.0f && w[2] <= 0.0f && w[3] <= 0.0f && j < joints.size()) {
+                    out.position = joints[j].basis.m * source.positions[v] + joints[j].origin;
+                    out.normal = v < source.normals.size()
+                                     ? safe_normalized(_normal_matrices[j] * source.normals[v])
+                                     : Vec3(0.0f);
+                    continue;
+                }
+                if (SkinnedMeshInstance3D::skin_vertex(source, v, joints, out.position, out.normal)) continue;
+            }
             out.position = source.positions[v];
             out.normal = v < source.normals.size() ? source.normals[v] : Vec3(0.0f);
         }

@@ -45,6 +45,7 @@ private:
     std::vector<Posed> _surfaces;
     uint64_t _upload_serial = 0; // of the mesh's GPU form the arrays were built on
     std::vector<Vertex> _vertices;
+    std::vector<glm::mat3> _normal_matrices; // per joint
 };
 
 } // namespace plat
