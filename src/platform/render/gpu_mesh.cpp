@@ -2,11 +2,84 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 #include "platform/render/instance_data.h"
 #include "platform/render/shader_library.h"
 #include "platform/scene/mesh.h"
 
 namespace plat {
+
+namespace {
+
+template <typename T> size_t bytes_of(const std::vector<T>& values) {
+    return values.size() * sizeof(T);
+}
+
+// The surface's corners, with corners whose attributes are all equal made one vertex.
+struct WeldedCorners {
+    std::vector<uint32_t> source;  // per vertex, the surface's vertex it copies
+    std::vector<uint32_t> indices; // per corner, its vertex
+};
+
+// Low-poly meshes repeat a vertex for every triangle it belongs to; the rasteriser shades a shared vertex
+// once, so welding them spares vertex work in every pass. Only bit-for-bit equal vertices are welded.
+WeldedCorners weld_corners(const MeshSurface& s) {
+    auto add_bytes = [](uint64_t& hash, const auto& values, size_t v) {
+        if (v >= values.size()) return;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&values[v]);
+        for (size_t b = 0; b < sizeof(values[v]); ++b) hash = (hash ^ bytes[b]) * 1099511628211ull;
+    };
+    auto same = [](const auto& values, size_t a, size_t b) {
+        return a >= values.size() || std::memcmp(&values[a], &values[b], sizeof(values[a])) == 0;
+    };
+    const size_t corners = s.indices.empty() ? s.positions.size() : s.indices.size();
+    size_t slots = 16;
+    while (slots < corners * 2) slots *= 2;
+    // Open addressing over vertex hashes; a slot holds a vertex number plus one, 0 when free.
+    std::vector<uint32_t> table(slots, 0);
+    std::vector<uint64_t> hashes;
+    WeldedCorners out;
+    out.indices.reserve(corners);
+    for (size_t c = 0; c < corners; ++c) {
+        const uint32_t v = s.indices.empty() ? uint32_t(c) : s.indices[c];
+        uint64_t hash = 14695981039346656037ull;
+        add_bytes(hash, s.positions, v);
+        add_bytes(hash, s.normals, v);
+        add_bytes(hash, s.colors, v);
+        add_bytes(hash, s.uvs, v);
+        add_bytes(hash, s.joints, v);
+        add_bytes(hash, s.weights, v);
+        size_t slot = size_t(hash) & (slots - 1);
+        for (;; slot = (slot + 1) & (slots - 1)) {
+            const uint32_t held = table[slot];
+            if (held == 0) {
+                table[slot] = uint32_t(out.source.size()) + 1;
+                out.indices.push_back(uint32_t(out.source.size()));
+                out.source.push_back(v);
+                hashes.push_back(hash);
+                break;
+            }
+            const uint32_t u = out.source[held - 1];
+            if (hashes[held - 1] == hash && same(s.positions, u, v) && same(s.normals, u, v) &&
+                same(s.colors, u, v) && same(s.uvs, u, v) && same(s.joints, u, v) && same(s.weights, u, v)) {
+                out.indices.push_back(held - 1);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+template <typename T> std::vector<T> gather(const std::vector<T>& values, const std::vector<uint32_t>& from) {
+    std::vector<T> out;
+    if (values.empty()) return out;
+    out.reserve(from.size());
+    for (uint32_t v : from) out.push_back(values[v]);
+    return out;
+}
+
+} // namespace
 
 void bind_instance_attributes(unsigned buffer, size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -39,51 +112,48 @@ void GpuMesh::_upload(const Mesh& mesh) {
     _generation = GlHandle::context_generation();
     for (int i = 0; i < mesh.surface_count(); ++i) {
         const MeshSurface& source = mesh.surface(i);
+        const WeldedCorners welded = weld_corners(source);
         Surface surface;
         surface.vertex_array = GlHandle(GlHandle::Kind::VERTEX_ARRAY);
         surface.vertices = GlHandle(GlHandle::Kind::BUFFER);
         glBindVertexArray(surface.vertex_array.id());
         glBindBuffer(GL_ARRAY_BUFFER, surface.vertices.id());
 
-        const size_t n = source.positions.size();
-        const size_t positions = n * sizeof(Vec3);
-        const size_t normals = source.normals.size() * sizeof(Vec3);
-        const size_t colors = source.colors.size() * sizeof(Color);
-        const size_t uvs = source.uvs.size() * sizeof(Vec2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions + normals + colors + uvs), nullptr,
-                     GL_STATIC_DRAW);
+        const std::vector<Vec3> positions = gather(source.positions, welded.source);
+        const std::vector<Vec3> normals = gather(source.normals, welded.source);
+        const std::vector<Color> colors = gather(source.colors, welded.source);
+        const std::vector<Vec2> uvs = gather(source.uvs, welded.source);
+        const size_t bytes = bytes_of(positions) + bytes_of(normals) + bytes_of(colors) + bytes_of(uvs);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
         size_t offset = 0;
-        auto attribute = [&](int location, int components, const void* data, size_t bytes) {
-            if (bytes == 0) return; // the attribute's constant value stands in (see Renderer)
+        auto attribute = [&](int location, int components, const auto& values) {
+            const size_t size = bytes_of(values);
+            if (size == 0) return; // the attribute's constant value stands in (see Renderer)
             if (location == ShaderLibrary::ATTRIB_COLOR) surface.color_offset = long(offset);
             if (location == ShaderLibrary::ATTRIB_UV) surface.uv_offset = long(offset);
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size), values.data());
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
                                   reinterpret_cast<const void*>(offset));
-            offset += bytes;
+            offset += size;
         };
-        attribute(ShaderLibrary::ATTRIB_POSITION, 3, source.positions.data(), positions);
-        attribute(ShaderLibrary::ATTRIB_NORMAL, 3, source.normals.data(), normals);
-        attribute(ShaderLibrary::ATTRIB_COLOR, 4, source.colors.data(), colors);
-        attribute(ShaderLibrary::ATTRIB_UV, 2, source.uvs.data(), uvs);
+        attribute(ShaderLibrary::ATTRIB_POSITION, 3, positions);
+        attribute(ShaderLibrary::ATTRIB_NORMAL, 3, normals);
+        attribute(ShaderLibrary::ATTRIB_COLOR, 4, colors);
+        attribute(ShaderLibrary::ATTRIB_UV, 2, uvs);
         // Skinned surfaces are posed on the CPU (PosedMesh): their joints and weights stay there.
         surface.skinned = !source.joints.empty();
+        if (surface.skinned) surface.source_vertices = welded.source;
         for (int k = 0; k < 5; ++k) {
             glEnableVertexAttribArray(ShaderLibrary::ATTRIB_INSTANCE + k);
             glVertexAttribDivisor(ShaderLibrary::ATTRIB_INSTANCE + k, 1);
         }
 
-        surface.indexed = !source.indices.empty();
-        if (surface.indexed) {
-            surface.indices = GlHandle(GlHandle::Kind::BUFFER);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, surface.indices.id());
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(source.indices.size() * sizeof(uint32_t)),
-                         source.indices.data(), GL_STATIC_DRAW);
-            surface.element_count = int(source.indices.size());
-        } else {
-            surface.element_count = int(n);
-        }
+        surface.indices = GlHandle(GlHandle::Kind::BUFFER);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, surface.indices.id());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes_of(welded.indices)), welded.indices.data(),
+                     GL_STATIC_DRAW);
+        surface.element_count = int(welded.indices.size());
         surface.triangles = source.triangle_count();
         glBindVertexArray(0);
         _surfaces.push_back(std::move(surface));

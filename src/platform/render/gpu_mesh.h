@@ -9,21 +9,24 @@ namespace plat {
 
 class Mesh;
 
-// A mesh's surfaces on the GPU: one vertex array per surface with its vertex and index buffers. Kept in
-// the mesh's GPU slot, so it goes when the last reference to the mesh goes.
+// A mesh's surfaces on the GPU: one vertex array per surface with its vertex and index buffers, corners
+// with equal attributes sharing one vertex. Kept in the mesh's GPU slot, so it goes when the last
+// reference to the mesh goes.
 class GpuMesh : public GpuResource {
 public:
     struct Surface {
         GlHandle vertex_array;
         GlHandle vertices;
         GlHandle indices;
-        int element_count = 0; // indices, or vertices when there are none
-        bool indexed = false;
+        int element_count = 0; // indices
         int triangles = 0;
         bool skinned = false; // carries joints and weights
         // Where the colours and texture coordinates lie in `vertices`, or -1 when the surface has none.
         long color_offset = -1;
         long uv_offset = -1;
+        // Skinned surfaces: per GPU vertex, the mesh surface's vertex it was made from (equal corners
+        // share one GPU vertex).
+        std::vector<uint32_t> source_vertices;
     };
 
     // The mesh's GPU form, uploaded now when it is missing, made in a context that has closed, or older

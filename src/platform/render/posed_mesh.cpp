@@ -32,7 +32,7 @@ const PosedMesh& PosedMesh::pose(const SkinnedMeshInstance3D& node, Use use, con
     }
     PosedMesh& posed = use == Use::MESH ? held->mesh : held->stand_in;
     if (posed._upload_serial != gpu.upload_serial()) posed._build(mesh, gpu);
-    posed._update(mesh, joints);
+    posed._update(mesh, gpu, joints);
     return posed;
 }
 
@@ -52,7 +52,6 @@ void PosedMesh::_build(const Mesh& mesh, const GpuMesh& gpu) {
             surface.vertex_array = GlHandle(GlHandle::Kind::VERTEX_ARRAY);
             surface.vertices = GlHandle(GlHandle::Kind::BUFFER);
             surface.element_count = source.element_count;
-            surface.indexed = source.indexed;
             surface.triangles = source.triangles;
             glBindVertexArray(surface.vertex_array.id());
             glBindBuffer(GL_ARRAY_BUFFER, surface.vertices.id());
@@ -77,24 +76,45 @@ void PosedMesh::_build(const Mesh& mesh, const GpuMesh& gpu) {
                 glEnableVertexAttribArray(ShaderLibrary::ATTRIB_INSTANCE + k);
                 glVertexAttribDivisor(ShaderLibrary::ATTRIB_INSTANCE + k, 1);
             }
-            if (source.indexed) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, source.indices.id());
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, source.indices.id());
             glBindVertexArray(0);
         }
         _surfaces.push_back(std::move(posed));
     }
 }
 
-void PosedMesh::_update(const Mesh& mesh, const std::vector<Transform3D>& joints) {
+void PosedMesh::_update(const Mesh& mesh, const GpuMesh& gpu, const std::vector<Transform3D>& joints) {
+    // Most vertices of a figure follow one joint alone: for those the joint's own normal matrix serves,
+    // worked out once a frame rather than once a vertex.
+    _normal_matrices.resize(joints.size());
+    for (size_t j = 0; j < joints.size(); ++j) {
+        const glm::mat3& b = joints[j].basis.m;
+        const glm::mat3 cofactor(glm::cross(b[1], b[2]), glm::cross(b[2], b[0]), glm::cross(b[0], b[1]));
+        _normal_matrices[j] = glm::dot(b[0], cofactor[0]) < 0.0f ? -cofactor : cofactor;
+    }
     for (size_t s = 0; s < _surfaces.size(); ++s) {
         if (!_surfaces[s].skinned) continue;
         const MeshSurface& source = mesh.surface(int(s));
-        const size_t n = source.positions.size();
+        const std::vector<uint32_t>& from = gpu.surfaces()[s].source_vertices;
+        const size_t n = from.size();
         _vertices.resize(n);
-        const bool weighted = source.joints.size() == n && source.weights.size() == n;
-        for (size_t v = 0; v < n; ++v) {
-            Vertex& out = _vertices[v];
-            if (weighted && SkinnedMeshInstance3D::skin_vertex(source, v, joints, out.position, out.normal))
-                continue;
+        const bool weighted = source.joints.size() == source.positions.size() &&
+                              source.weights.size() == source.positions.size();
+        for (size_t k = 0; k < n; ++k) {
+            const size_t v = from[k];
+            Vertex& out = _vertices[k];
+            if (weighted) {
+                const Vec4& w = source.weights[v];
+                const size_t j = source.joints[v][0];
+                if (w[0] > 0.0f && w[1] <= 0.0f && w[2] <= 0.0f && w[3] <= 0.0f && j < joints.size()) {
+                    out.position = joints[j].basis.m * source.positions[v] + joints[j].origin;
+                    out.normal = v < source.normals.size()
+                                     ? safe_normalized(_normal_matrices[j] * source.normals[v])
+                                     : Vec3(0.0f);
+                    continue;
+                }
+                if (SkinnedMeshInstance3D::skin_vertex(source, v, joints, out.position, out.normal)) continue;
+            }
             out.position = source.positions[v];
             out.normal = v < source.normals.size() ? source.normals[v] : Vec3(0.0f);
         }

@@ -40,11 +40,12 @@ private:
 
     // The vertex arrays over the posed buffers and the mesh's own colours, texture coordinates and indices.
     void _build(const Mesh& mesh, const GpuMesh& gpu);
-    void _update(const Mesh& mesh, const std::vector<Transform3D>& joints);
+    void _update(const Mesh& mesh, const GpuMesh& gpu, const std::vector<Transform3D>& joints);
 
     std::vector<Posed> _surfaces;
     uint64_t _upload_serial = 0; // of the mesh's GPU form the arrays were built on
     std::vector<Vertex> _vertices;
+    std::vector<glm::mat3> _normal_matrices; // per joint
 };
 
 } // namespace plat

@@ -734,7 +734,14 @@ void Renderer::_shadow_pass(Frame& frame) {
         for (size_t b = 0; b < entry.box_count; ++b) cover(frame.instance_boxes[entry.first_box + b]);
     }
     _copy_kept_depths(*frame.kept, frame.kept->begin_moving_pass(regions));
+    if (_hand_over_early) glFlush();
     _draw_casters(frame, frame.casters);
+}
+
+void Renderer::_hand_over(int& queued) const {
+    // A software rasteriser starts shading only what it was handed: handing over every few draws lets its
+    // threads shade the first objects while this thread still sets up the rest.
+    if (_hand_over_early && ++queued % HAND_OVER_EVERY == 0) glFlush();
 }
 
 void Renderer::_copy_kept_depths(const KeptShadow& kept, const std::vector<ShadowMap::Region>& regions) {
@@ -786,7 +793,9 @@ void Renderer::_draw_casters(Frame& frame, const std::vector<Batch>& casters) {
     program->use();
     program->set("u_view", glm::mat4(1.0f));
     program->set("u_projection", frame.light_clip);
+    int queued = 0;
     for (const Batch& batch : casters) {
+        _hand_over(queued);
         // Casters draw the faces turned away from the light: a closed shape throws the same shadow,
         // surfaces facing the light (the ground) fill no texels, and lit faces do not shadow
         // themselves. Two-sided materials draw both.
@@ -808,9 +817,7 @@ void Renderer::_draw_batches(Frame& frame, const std::vector<Batch>& batches, bo
     frame.pass = next_pass ? RenderStats::OUTLINE : RenderStats::MAIN;
     int queued = 0;
     for (const Batch& batch : batches) {
-        // A software rasteriser starts shading only what it was handed: handing over every few draws lets
-        // its threads shade the first objects while this thread still sets up the rest.
-        if (_hand_over_early && ++queued % HAND_OVER_EVERY == 0) glFlush();
+        _hand_over(queued);
         const Material* material = batch.entry->material;
         if (next_pass) material = material->next_pass.get();
         if (!material) continue;
@@ -849,11 +856,7 @@ void Renderer::_draw_call(const Entry& entry, size_t first, int count, RenderSta
     const GpuMesh::Surface& surface = *entry.surface;
     glBindVertexArray(surface.vertex_array.id());
     bind_instance_attributes(entry.instance_buffer ? entry.instance_buffer : _stream.id(), first);
-    if (surface.indexed) {
-        glDrawElementsInstanced(GL_TRIANGLES, surface.element_count, GL_UNSIGNED_INT, nullptr, count);
-    } else {
-        glDrawArraysInstanced(GL_TRIANGLES, 0, surface.element_count, count);
-    }
+    glDrawElementsInstanced(GL_TRIANGLES, surface.element_count, GL_UNSIGNED_INT, nullptr, count);
     stats.count_draw(pass, surface.triangles * count);
 }
 

@@ -110,6 +110,8 @@ private:
     void _copy_kept_depths(const KeptShadow& kept, const std::vector<ShadowMap::Region>& regions);
     void _draw_casters(Frame& frame, const std::vector<Batch>& casters);
     void _draw_batches(Frame& frame, const std::vector<Batch>& batches, bool next_pass);
+    // Counts a draw about to be made and hands the queued ones to the driver every HAND_OVER_EVERY.
+    void _hand_over(int& queued) const;
     void _draw_sorted(Frame& frame, std::vector<Entry*>& entries);
     void _draw_entry(Frame& frame, const Entry& entry, const ShaderProgram& program, size_t first, int count);
     const ShaderProgram* _bind_material(Frame& frame, const Material& material, bool node_transparent);
