@@ -224,6 +224,8 @@ private:
     void _net_predict(float delta);
     void _net_follow(float delta);
     Vec3 _separation() const;
+    // The figure's yaw for `facing`; worked out again only when facing changed.
+    float _facing_yaw();
 
     bool _prim_prev = false;
     bool _spec_prev = false;
@@ -233,6 +235,9 @@ private:
     float _bark_t = 0.0f;
     Countdown _blink_t;
     float _splash_t = 0.0f;
+    Vec3 _yaw_facing{0.0f}; // the facing _yaw was worked out for, once _yaw_known
+    float _yaw = 0.0f;
+    bool _yaw_known = false;
     Vec3 _last_aim{0.0f, 0.0f, 1.0f}; // the last sound aim direction
     Vec3 _vel{0.0f}; // the walking velocity carried from tick to tick (no knockback, push or sliding)
     std::optional<FigureDrive> _figure_drive; // none before the first tick

@@ -8,6 +8,7 @@
 #include "world/map_data.h"
 
 #include <cmath>
+#include <cstring>
 
 using plat::Color;
 using plat::Vec3;
@@ -51,7 +52,17 @@ void Unit::_face(float d, Vec3 dir) {
         look = dir;
     if (glm::length(look) > 0.1f)
         facing = Defs::turn(facing, glm::normalize(look), 1.0f - std::exp(-16.0f * d));
-    if (model) model->set_rotation(Vec3(0.0f, std::atan2(facing.x, facing.z), 0.0f));
+    if (model) model->set_rotation(Vec3(0.0f, _facing_yaw(), 0.0f));
+}
+
+float Unit::_facing_yaw() {
+    // A fighter walking straight keeps the very same facing tick after tick.
+    if (!_yaw_known || std::memcmp(&facing, &_yaw_facing, sizeof(Vec3)) != 0) {
+        _yaw = std::atan2(facing.x, facing.z);
+        _yaw_facing = facing;
+        _yaw_known = true;
+    }
+    return _yaw;
 }
 
 Vec3 Unit::_separation() const {

@@ -100,17 +100,27 @@ const Transform3D& Node3D::_update_global() const {
     const Node3D* p = parent_3d();
     _global = p != nullptr ? p->global_transform() * _local : _local;
     _global_dirty = false;
+    _inverse_valid = false;
     return _global;
+}
+
+const Transform3D& Node3D::global_inverse() const {
+    const Transform3D& global = global_transform();
+    if (!_inverse_valid) {
+        _global_inverse = global.affine_inverse();
+        _inverse_valid = true;
+    }
+    return _global_inverse;
 }
 
 void Node3D::set_global_transform(const Transform3D& transform) {
     const Node3D* p = parent_3d();
-    set_transform(p != nullptr ? p->global_transform().affine_inverse() * transform : transform);
+    set_transform(p != nullptr ? p->global_inverse() * transform : transform);
 }
 
 void Node3D::set_global_position(Vec3 position) {
     const Node3D* p = parent_3d();
-    set_position(p != nullptr ? p->global_transform().affine_inverse().xform(position) : position);
+    set_position(p != nullptr ? p->global_inverse().xform(position) : position);
 }
 
 void Node3D::look_at(Vec3 target, Vec3 up, bool model_front) {

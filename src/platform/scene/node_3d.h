@@ -35,7 +35,9 @@ public:
     Vec3 global_position() const { return global_transform().origin; }
     void set_global_position(Vec3 position);
     Vec3 to_global(Vec3 local_point) const { return global_transform().xform(local_point); }
-    Vec3 to_local(Vec3 global_point) const { return global_transform().affine_inverse().xform(global_point); }
+    Vec3 to_local(Vec3 global_point) const { return global_inverse().xform(global_point); }
+    // The inverse of the global transform, kept until the node or a parent moves.
+    const Transform3D& global_inverse() const;
 
     // Turns the node where it stands so that its −Z (its +Z with model_front, for models that face +Z)
     // points at the global point `target`, with its +Y toward `up`; its scale stays. A target at the
@@ -79,6 +81,8 @@ private:
 
     mutable Transform3D _global;
     mutable bool _global_dirty = true;
+    mutable Transform3D _global_inverse;
+    mutable bool _inverse_valid = false; // of the current _global
     // parent_3d() remembers its last answer for the parent with that id.
     mutable uint64_t _parent_cache_id = 0;
     mutable Node* _parent_cache_node = nullptr;
