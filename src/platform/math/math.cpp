@@ -85,27 +85,6 @@ bool is_equal_approx(Vec3 a, Vec3 b, float eps) {
     return is_equal_approx(a.x, b.x, eps) && is_equal_approx(a.y, b.y, eps) && is_equal_approx(a.z, b.z, eps);
 }
 
-bool is_finite(Vec2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-bool is_finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-template <class V> static V safe_normalized_vec(V v) {
-    float len = glm::length(v);
-    if (!(len > 1e-12f) || !std::isfinite(len)) return V(0.0f);
-    return v / len;
-}
-
-Vec2 safe_normalized(Vec2 v) {
-    return safe_normalized_vec(v);
-}
-Vec3 safe_normalized(Vec3 v) {
-    return safe_normalized_vec(v);
-}
-
 float angle_between(Vec3 a, Vec3 b) {
     // atan2 of sine and cosine stays accurate near 0 and π, where acos of the dot product does not.
     float s = glm::length(glm::cross(a, b));

@@ -75,12 +75,24 @@ bool is_equal_approx(float a, float b, float eps = CMP_EPSILON);
 bool is_equal_approx(Vec3 a, Vec3 b, float eps = CMP_EPSILON);
 
 // Every component is a finite number (no infinity, no NaN).
-bool is_finite(Vec2 v);
-bool is_finite(Vec3 v);
+inline bool is_finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool is_finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Unit vector in the direction of v; a zero, tiny or non-finite vector gives the zero vector.
-Vec2 safe_normalized(Vec2 v);
-Vec3 safe_normalized(Vec3 v);
+inline Vec2 safe_normalized(Vec2 v) {
+    float len = glm::length(v);
+    if (!(len > 1e-12f) || !std::isfinite(len)) return Vec2(0.0f);
+    return v / len;
+}
+inline Vec3 safe_normalized(Vec3 v) {
+    float len = glm::length(v);
+    if (!(len > 1e-12f) || !std::isfinite(len)) return Vec3(0.0f);
+    return v / len;
+}
 
 // Unsigned angle in [0, π] between two vectors; 0 when either is zero.
 float angle_between(Vec3 a, Vec3 b);

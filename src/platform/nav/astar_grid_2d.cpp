@@ -103,42 +103,14 @@ void AStarSearch::finish(int last) {
     _last = last;
 }
 
-void AStarSearch::push_open(const Entry& e) {
-    size_t i = _open.size();
-    _open.push_back(e);
-    while (i > 0) {
-        const size_t parent = (i - 1) / 4;
-        if (!expands_before(e, _open[parent])) break;
-        _open[i] = _open[parent];
-        i = parent;
-    }
-    _open[i] = e;
-}
-
-AStarSearch::Entry AStarSearch::pop_open() {
-    const Entry front = _open.front();
-    const Entry last = _open.back();
-    _open.pop_back();
-    const size_t n = _open.size();
-    if (n == 0) return front;
-    // The last entry sinks from the front below every child that expands before it.
-    size_t i = 0;
-    for (;;) {
-        const size_t first = 4 * i + 1;
-        if (first >= n) break;
-        size_t best = first;
-        for (size_t c = first + 1, end = std::min(first + 4, n); c < end; ++c)
-            if (expands_before(_open[c], _open[best])) best = c;
-        if (!expands_before(_open[best], last)) break;
-        _open[i] = _open[best];
-        i = best;
-    }
-    _open[i] = last;
-    return front;
-}
-
 int AStarSearch::run(int budget) {
     if (!_running) return 0;
+    // The heap's front is the entry to expand next: lowest f, then lowest h, then the earliest pushed.
+    auto later = [](const Entry& a, const Entry& b) {
+        if (a.f != b.f) return a.f > b.f;
+        if (a.h != b.h) return a.h > b.h;
+        return a.order > b.order;
+    };
     const int width = _grid->_width, height = _grid->_height;
     const std::vector<uint8_t>& solid = _grid->_solid;
     const std::vector<float>& weight = _grid->_weight;
@@ -149,7 +121,9 @@ int AStarSearch::run(int budget) {
             return taken;
         }
         ++taken;
-        const Entry e = pop_open();
+        std::pop_heap(_open.begin(), _open.end(), later);
+        Entry e = _open.back();
+        _open.pop_back();
         Node& at = _nodes[size_t(e.cell)];
         if (at.closed) continue; // a stale entry of a cell reached again more cheaply
         at.closed = true;
@@ -181,7 +155,8 @@ int AStarSearch::run(int budget) {
             next.cost = g;
             next.parent = e.cell;
             const double h = estimate(nx, ny);
-            push_open(Entry{g + h, h, _order++, n});
+            _open.push_back(Entry{g + h, h, _order++, n});
+            std::push_heap(_open.begin(), _open.end(), later);
         }
     }
     return taken;

@@ -34,16 +34,6 @@ private:
         int cell;
     };
 
-    // The open list is a four-way heap whose front is the entry to expand next: lowest f, then lowest h,
-    // then the earliest pushed. No two entries tie, so it hands them out in the one order any heap would.
-    static bool expands_before(const Entry& a, const Entry& b) {
-        if (a.f != b.f) return a.f < b.f;
-        if (a.h != b.h) return a.h < b.h;
-        return a.order < b.order;
-    }
-    void push_open(const Entry& e);
-    Entry pop_open();
-
     double estimate(int x, int y) const;
     void finish(int last);
     // The number of cells on the path that ends at `last`.
