@@ -6,6 +6,7 @@
 
 #include "platform/render/instance_data.h"
 #include "platform/render/shader_library.h"
+#include "platform/render/signature.h"
 #include "platform/scene/mesh.h"
 
 namespace plat {
@@ -25,10 +26,8 @@ struct WeldedCorners {
 // Low-poly meshes repeat a vertex for every triangle it belongs to; the rasteriser shades a shared vertex
 // once, so welding them spares vertex work in every pass. Only bit-for-bit equal vertices are welded.
 WeldedCorners weld_corners(const MeshSurface& s) {
-    auto add_bytes = [](uint64_t& hash, const auto& values, size_t v) {
-        if (v >= values.size()) return;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&values[v]);
-        for (size_t b = 0; b < sizeof(values[v]); ++b) hash = (hash ^ bytes[b]) * 1099511628211ull;
+    auto add_bytes = [](Signature& hash, const auto& values, size_t v) {
+        if (v < values.size()) hash.add(values[v]);
     };
     auto same = [](const auto& values, size_t a, size_t b) {
         return a >= values.size() || std::memcmp(&values[a], &values[b], sizeof(values[a])) == 0;
@@ -43,13 +42,14 @@ WeldedCorners weld_corners(const MeshSurface& s) {
     out.indices.reserve(corners);
     for (size_t c = 0; c < corners; ++c) {
         const uint32_t v = s.indices.empty() ? uint32_t(c) : s.indices[c];
-        uint64_t hash = 14695981039346656037ull;
-        add_bytes(hash, s.positions, v);
-        add_bytes(hash, s.normals, v);
-        add_bytes(hash, s.colors, v);
-        add_bytes(hash, s.uvs, v);
-        add_bytes(hash, s.joints, v);
-        add_bytes(hash, s.weights, v);
+        Signature signature;
+        add_bytes(signature, s.positions, v);
+        add_bytes(signature, s.normals, v);
+        add_bytes(signature, s.colors, v);
+        add_bytes(signature, s.uvs, v);
+        add_bytes(signature, s.joints, v);
+        add_bytes(signature, s.weights, v);
+        const uint64_t hash = signature.value();
         size_t slot = size_t(hash) & (slots - 1);
         for (;; slot = (slot + 1) & (slots - 1)) {
             const uint32_t held = table[slot];

@@ -17,6 +17,7 @@
 #include "platform/render/gpu_multi_mesh.h"
 #include "platform/render/gpu_texture.h"
 #include "platform/render/posed_mesh.h"
+#include "platform/render/signature.h"
 #include "platform/scene/camera_3d.h"
 #include "platform/scene/directional_light_3d.h"
 #include "platform/scene/environment.h"
@@ -75,19 +76,6 @@ public:
     RenderTarget hdr;
     RenderTarget ldr;
     KeptShadow kept_shadow;
-};
-
-// Hashes the bytes of values into a running signature.
-class Signature {
-public:
-    template <typename T> void add(const T& value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (size_t i = 0; i < sizeof(T); ++i) _hash = (_hash ^ bytes[i]) * 1099511628211ull;
-    }
-    uint64_t value() const { return _hash; }
-
-private:
-    uint64_t _hash = 14695981039346656037ull;
 };
 
 } // namespace

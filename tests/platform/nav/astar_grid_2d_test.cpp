@@ -18,6 +18,21 @@ namespace {
 
 constexpr double SQRT2 = 1.4142135623730951;
 
+// Random cells: below `solid` a wall, below `ford` weight 2.2, below `gate` weight 3, the rest free.
+void scatter(AStarGrid2D& grid, plat::Rng& rng, float solid, float ford, float gate) {
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            const float r = rng.randf();
+            if (r < solid)
+                grid.set_solid(Vec2i(x, y));
+            else if (r < ford)
+                grid.set_weight(Vec2i(x, y), 2.2f);
+            else if (r < gate)
+                grid.set_weight(Vec2i(x, y), 3.0f);
+        }
+    }
+}
+
 // Rows of a grid: '#' solid, 'f' weight 2.2 (a ford), 'g' weight 3 (an enemy gate), anything else free.
 AStarGrid2D grid_from(const std::vector<std::string>& rows) {
     AStarGrid2D grid(int(rows[0].size()), int(rows.size()));
@@ -172,17 +187,7 @@ TEST(AStarGrid2D, MatchesAPlainDijkstraOnRandomGrids) {
     plat::Rng rng(2024);
     for (int round = 0; round < 40; ++round) {
         AStarGrid2D grid(23, 17);
-        for (int y = 0; y < 17; ++y) {
-            for (int x = 0; x < 23; ++x) {
-                float r = rng.randf();
-                if (r < 0.25f)
-                    grid.set_solid(Vec2i(x, y));
-                else if (r < 0.40f)
-                    grid.set_weight(Vec2i(x, y), 2.2f);
-                else if (r < 0.45f)
-                    grid.set_weight(Vec2i(x, y), 3.0f);
-            }
-        }
+        scatter(grid, rng, 0.25f, 0.40f, 0.45f);
         Vec2i from(rng.randi_range(0, 22), rng.randi_range(0, 16));
         grid.set_solid(from, false);
         std::vector<double> ref = reference_costs(grid, from);
@@ -306,15 +311,7 @@ TEST(AStarSearch, SlicedSearchesFindTheWholeQuerysPath) {
     plat::Rng rng(77);
     for (int round = 0; round < 20; ++round) {
         AStarGrid2D grid(31, 19);
-        for (int y = 0; y < 19; ++y) {
-            for (int x = 0; x < 31; ++x) {
-                float r = rng.randf();
-                if (r < 0.3f)
-                    grid.set_solid(Vec2i(x, y));
-                else if (r < 0.4f)
-                    grid.set_weight(Vec2i(x, y), 2.2f);
-            }
-        }
+        scatter(grid, rng, 0.3f, 0.4f, 0.4f);
         Vec2i from(rng.randi_range(0, 30), rng.randi_range(0, 18));
         Vec2i to(rng.randi_range(0, 30), rng.randi_range(0, 18));
         for (bool partial : {false, true}) {
