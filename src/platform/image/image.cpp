@@ -3,6 +3,7 @@
 #include "platform/core/files.h"
 
 #include <stb/stb_image.h>
+#include <zlib.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -30,6 +31,48 @@ Image Image::create(int width, int height) {
     return img;
 }
 
+namespace {
+
+uint32_t read_be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Whether the pixel data (all IDAT chunks) inflates to at most `limit` bytes: the decoder grows its output
+// without bound, so a small file must not be able to ask for gigabytes.
+bool pixel_data_within(std::span<const uint8_t> png, uint64_t limit) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    uint8_t scratch[16384];
+    uint64_t total = 0;
+    bool ok = true;
+    bool ended = false;
+    for (size_t at = 8; ok && !ended && at + 12 <= png.size();) {
+        const uint32_t length = read_be32(&png[at]);
+        if (length > png.size() - at - 12) break;
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
+            z.next_in = const_cast<Bytef*>(&png[at + 8]);
+            z.avail_in = length;
+            while (ok && z.avail_in > 0) {
+                z.next_out = scratch;
+                z.avail_out = sizeof(scratch);
+                const int r = inflate(&z, Z_NO_FLUSH);
+                total += sizeof(scratch) - z.avail_out;
+                if (total > limit) ok = false;
+                if (r == Z_STREAM_END) {
+                    ended = true;
+                    break;
+                }
+                if (r != Z_OK) ok = false;
+            }
+        }
+        at += 12 + size_t(length);
+    }
+    inflateEnd(&z);
+    return ok;
+}
+
+} // namespace
+
 std::optional<Image> Image::load_png_from_memory(std::span<const uint8_t> bytes) {
     static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof(SIGNATURE) || std::memcmp(bytes.data(), SIGNATURE, sizeof(SIGNATURE)) != 0) {
@@ -41,6 +84,9 @@ std::optional<Image> Image::load_png_from_memory(std::span<const uint8_t> bytes)
     // Read the header first so that a forged size is refused before any pixel memory is taken.
     if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) return std::nullopt;
     if (w < 1 || h < 1 || w > MAX_SIZE || h > MAX_SIZE || int64_t(w) * h > MAX_PIXELS) return std::nullopt;
+    // At most 8 bytes a pixel (16-bit RGBA) and a filter byte a row; interlacing adds rows of its passes.
+    const uint64_t most = (uint64_t(h) * 2 + 16) * (1 + uint64_t(w) * 8);
+    if (!pixel_data_within(bytes, most)) return std::nullopt;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
     if (pixels == nullptr) return std::nullopt;
     Image img = create(w, h);
