@@ -87,7 +87,16 @@ std::vector<Vec3> Level::find_path(int team, Vec3 from, Vec3 to) const {
     if (!_route_cells(team, from, to, a, b)) return {};
     const Vec2i goal_cell = MapData::to_cell(to);
     const bool ends_at_goal = b == goal_cell && !map->is_walk_blocked(goal_cell);
-    return _route_points(nav[size_t(team)].find_point_path(a, b, true), to, ends_at_goal);
+    return _route_points(_grid_path(team, a, b), to, ends_at_goal);
+}
+
+const std::vector<plat::Vec2>& Level::_grid_path(int team, Vec2i from, Vec2i to) const {
+    for (const FoundPath& found : _found)
+        if (found.team == team && found.from == from && found.to == to) return found.points;
+    FoundPath& slot = _found[_found_next];
+    _found_next = (_found_next + 1) % _found.size();
+    slot = FoundPath{team, from, to, nav[size_t(team)].find_point_path(from, to, true)};
+    return slot.points;
 }
 
 void Level::start_route(RouteSearch& search, int team, Vec3 from, Vec3 to) const {

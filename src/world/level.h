@@ -118,6 +118,18 @@ private:
     std::vector<plat::Vec3> _route_points(const std::vector<plat::Vec2>& points, plat::Vec3 to,
                                           bool ends_at_goal) const;
 
+    // The cells of the way between two grid cells on the team's grid, from the last few ways found: a
+    // ball lying in one cell asks for the same way to the goal plan after plan, and the grids never
+    // change once built.
+    const std::vector<plat::Vec2>& _grid_path(int team, plat::Vec2i from, plat::Vec2i to) const;
+    struct FoundPath {
+        int team = -1;
+        plat::Vec2i from{0}, to{0};
+        std::vector<plat::Vec2> points;
+    };
+    mutable std::array<FoundPath, 8> _found;
+    mutable size_t _found_next = 0; // the slot the next new way takes
+
     std::unique_ptr<TerrainMesher> _terrain; // kept for the biome the scenery scatters by
     mutable uint64_t _route_tick = 0;        // the tick _route_budget_left belongs to
     mutable int _route_budget_left = ROUTE_BUDGET;

@@ -95,6 +95,41 @@ TEST(LevelNav, OwnGateIsTheWayInWhileTheRaidersPreferAShortDetour) {
     }
 }
 
+TEST(LevelNav, RepeatedWaysKeepToEachTeamsOwnGrid) {
+    // The gate map of three teams: team 0 raids team 1 and goes round by the gap, team 1 walks through
+    // its own gate. The same ends asked again and again, by turns and among many other ways, give each
+    // team its own way every time.
+    auto map = LevelFixture::map_from(
+        {
+            ".......#.......",
+            ".......#.......",
+            ".......#.......",
+            ".......#.......",
+            ".......G.......",
+            ".......#.......",
+            "...............",
+            ".......#.......",
+            ".......#.......",
+        },
+        3);
+    map->gate_cells[1] = {Vec2i(7, 4)};
+    LevelFixture f;
+    Level* level = f.build(map);
+    const Vec3 from = centre(Vec2i(3, 4)), to = centre(Vec2i(11, 4));
+    const std::vector<Vec3> round_by_the_gap = level->find_path(0, from, to);
+    const std::vector<Vec3> through_the_gate = level->find_path(1, from, to);
+    ASSERT_TRUE(passes(round_by_the_gap, Vec2i(7, 6)));
+    ASSERT_TRUE(passes(through_the_gate, Vec2i(7, 4)));
+    for (int round = 0; round < 30; ++round) {
+        EXPECT_EQ(level->find_path(1, from, to), through_the_gate) << "round " << round;
+        EXPECT_EQ(level->find_path(0, from, to), round_by_the_gap) << "round " << round;
+        // Another way now and then, a few times each, with its own end.
+        const Vec2i other(round % 5, 8 - round % 4);
+        EXPECT_EQ(cells_of(level->find_path(2, centre(other), to)).front(), other);
+        EXPECT_EQ(cells_of(level->find_path(0, from, centre(other))).back(), other);
+    }
+}
+
 TEST(LevelNav, BridgeBeatsFordUnlessItsDetourCostsMore) {
     // A river with a ford on the straight line and a bridge some rows away. The ford costs 2.2 to enter:
     // 9.2 in all; the bridge one row off costs about 8.8, three rows off about 10.5.
