@@ -7,6 +7,7 @@
 #include "units/combatant.h"
 #include "units/controller.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -239,6 +240,23 @@ private:
     float _bark_t = 0.0f;
     Countdown _blink_t;
     float _splash_t = 0.0f;
+    // exp of the last argument it was given: the tick length, and so the per-tick decay, rarely changes.
+    class CachedExp {
+    public:
+        float operator()(float x) {
+            if (!(x == _x)) {
+                _x = x;
+                _y = std::exp(x);
+            }
+            return _y;
+        }
+
+    private:
+        float _x = 0.0f;
+        float _y = 1.0f;
+    };
+    CachedExp _knock_decay;
+    CachedExp _turn_ease;
     Vec3 _yaw_facing{0.0f}; // the facing _yaw was worked out for, once _yaw_known
     float _yaw = 0.0f;
     bool _yaw_known = false;
