@@ -3,6 +3,7 @@
 #include "world/map_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -100,6 +101,15 @@ bool WalkClearance::walk_clear(Vec3 a, Vec3 b, float radius) const {
     const float delta_z = dz != 0.0f ? std::abs(1.0f / dz) : NEVER;
     float next_x = dx != 0.0f ? (float(cell.x + (step_x > 0 ? 1 : 0)) - ax) / dx : NEVER;
     float next_z = dz != 0.0f ? (float(cell.y + (step_z > 0 ? 1 : 0)) - az) / dz : NEVER;
+    // Any sample that is not clear makes the answer, so the cells the line crosses that block themselves,
+    // where a blocked line mostly fails, are sampled first; the cells beside walls wait until the end.
+    struct Stretch {
+        Vec2i cell;
+        uint16_t around;
+        int first, last;
+    };
+    std::array<Stretch, 32> beside;
+    size_t waiting = 0;
     float enter = 0.0f;
     for (int i = 0;; ++i) {
         const bool last = i == steps;
@@ -108,11 +118,13 @@ bool WalkClearance::walk_clear(Vec3 a, Vec3 b, float radius) const {
         if (around != 0) {
             const int first_sample = int(std::floor((enter - MARGIN) * float(n)));
             const int last_sample = int(std::ceil((leave + MARGIN) * float(n)));
-            if ((around & _reach(a, b, side, cell, first_sample, last_sample, n)) != 0 &&
-                !_samples_clear(a, b, side, n, first_sample, last_sample))
+            if ((around & SELF) == 0 && waiting < beside.size())
+                beside[waiting++] = Stretch{cell, around, first_sample, last_sample};
+            else if ((around & _reach(a, b, side, cell, first_sample, last_sample, n)) != 0 &&
+                     !_samples_clear(a, b, side, n, first_sample, last_sample))
                 return false;
         }
-        if (last) return true;
+        if (last) break;
         enter = leave;
         if (next_x < next_z) {
             cell.x += step_x;
@@ -122,4 +134,11 @@ bool WalkClearance::walk_clear(Vec3 a, Vec3 b, float radius) const {
             next_z += delta_z;
         }
     }
+    for (size_t k = 0; k < waiting; ++k) {
+        const Stretch& w = beside[k];
+        if ((w.around & _reach(a, b, side, w.cell, w.first, w.last, n)) != 0 &&
+            !_samples_clear(a, b, side, n, w.first, w.last))
+            return false;
+    }
+    return true;
 }

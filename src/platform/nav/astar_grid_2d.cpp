@@ -1,6 +1,7 @@
 #include "platform/nav/astar_grid_2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace plat {
@@ -25,6 +26,23 @@ void AStarGrid2D::resize(int width, int height) {
     size_t n = size_t(width) * size_t(height);
     _solid.assign(n, 0);
     _weight.assign(n, 1.0f);
+    _steps.resize(n);
+    for (int k = 0; k < 8; ++k) _step_offset[k] = STEPS[k].dy * width + STEPS[k].dx;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) _steps[size_t(index(Vec2i(x, y)))] = steps_from(Vec2i(x, y));
+}
+
+uint8_t AStarGrid2D::steps_from(Vec2i cell) const {
+    auto free = [&](int x, int y) { return is_in_bounds(Vec2i(x, y)) && _solid[size_t(index(Vec2i(x, y)))] == 0; };
+    uint8_t steps = 0;
+    for (int k = 0; k < 8; ++k) {
+        const Step& s = STEPS[k];
+        const int nx = cell.x + s.dx, ny = cell.y + s.dy;
+        bool ok = free(nx, ny);
+        if (ok && s.dx != 0 && s.dy != 0) ok = free(nx, cell.y) && free(cell.x, ny);
+        if (ok) steps = uint8_t(steps | (1u << k));
+    }
+    return steps;
 }
 
 bool AStarGrid2D::is_in_bounds(Vec2i cell) const {
@@ -32,7 +50,13 @@ bool AStarGrid2D::is_in_bounds(Vec2i cell) const {
 }
 
 void AStarGrid2D::set_solid(Vec2i cell, bool solid) {
-    if (is_in_bounds(cell)) _solid[index(cell)] = solid ? 1 : 0;
+    if (!is_in_bounds(cell)) return;
+    _solid[size_t(index(cell))] = solid ? 1 : 0;
+    // The cell decides the steps of its eight neighbours only.
+    for (const Step& s : STEPS) {
+        const Vec2i n(cell.x + s.dx, cell.y + s.dy);
+        if (is_in_bounds(n)) _steps[size_t(index(n))] = steps_from(n);
+    }
 }
 
 bool AStarGrid2D::is_solid(Vec2i cell) const {
@@ -66,12 +90,12 @@ void AStarSearch::start(const AStarGrid2D& grid, Vec2i from, Vec2i to, bool allo
     if (!grid.is_in_bounds(from) || !grid.is_in_bounds(to)) return;
     const size_t n = grid._solid.size();
     if (_nodes.size() != n) {
-        _nodes.assign(n, Node{0.0, -1, 0, false});
+        _nodes.assign(n, Node{0.0, -1, 0});
         _query = 0;
     }
-    if (++_query == 0) {
-        // The stamp wrapped round: forget every old stamp.
-        for (Node& node : _nodes) node.stamp = 0;
+    if (++_query == 1u << 31) {
+        // The search number ran out of room in the marks: forget every old mark.
+        for (Node& node : _nodes) node.mark = 0;
         _query = 1;
     }
     const int start = grid.index(from);
@@ -79,7 +103,7 @@ void AStarSearch::start(const AStarGrid2D& grid, Vec2i from, Vec2i to, bool allo
     _goal_cell = to;
     _allow_partial = allow_partial;
     _order = 0;
-    _nodes[size_t(start)] = Node{0.0, -1, _query, false};
+    _nodes[size_t(start)] = Node{0.0, -1, _query << 1};
     const double start_h = estimate(from.x, from.y);
     _open.push_back(Entry{start_h, start_h, _order++, start});
     _best = start;
@@ -111,9 +135,12 @@ int AStarSearch::run(int budget) {
         if (a.h != b.h) return a.h > b.h;
         return a.order > b.order;
     };
-    const int width = _grid->_width, height = _grid->_height;
-    const std::vector<uint8_t>& solid = _grid->_solid;
-    const std::vector<float>& weight = _grid->_weight;
+    const int width = _grid->_width;
+    const uint8_t* steps = _grid->_steps.data();
+    const float* weight = _grid->_weight.data();
+    const int* step_offset = _grid->_step_offset;
+    Node* nodes = _nodes.data();
+    const uint32_t open_mark = _query << 1, closed_mark = open_mark | 1u;
     int taken = 0;
     while (taken < budget) {
         if (_open.empty()) {
@@ -122,11 +149,11 @@ int AStarSearch::run(int budget) {
         }
         ++taken;
         std::pop_heap(_open.begin(), _open.end(), later);
-        Entry e = _open.back();
+        const Entry e = _open.back();
         _open.pop_back();
-        Node& at = _nodes[size_t(e.cell)];
-        if (at.closed) continue; // a stale entry of a cell reached again more cheaply
-        at.closed = true;
+        Node& at = nodes[e.cell];
+        if (at.mark == closed_mark) continue; // a stale entry of a cell reached again more cheaply
+        at.mark = closed_mark;
         if (e.cell == _goal) {
             finish(_goal);
             return taken;
@@ -137,24 +164,15 @@ int AStarSearch::run(int budget) {
         }
         const double cost = at.cost;
         const int cx = e.cell % width, cy = e.cell / width;
-        for (const Step& s : STEPS) {
-            const int nx = cx + s.dx, ny = cy + s.dy;
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-            const int n = ny * width + nx;
-            if (solid[size_t(n)]) continue;
-            const bool diagonal = s.dx != 0 && s.dy != 0;
-            if (diagonal && (solid[size_t(cy * width + nx)] || solid[size_t(ny * width + cx)])) continue;
-            const double g = cost + (diagonal ? SQRT2 : 1.0) * double(weight[size_t(n)]);
-            Node& next = _nodes[size_t(n)];
-            if (next.stamp == _query) {
-                if (next.closed || g >= next.cost) continue;
-            } else {
-                next.stamp = _query;
-                next.closed = false;
-            }
-            next.cost = g;
-            next.parent = e.cell;
-            const double h = estimate(nx, ny);
+        // The allowed steps in the fixed order: the lowest bit first.
+        for (unsigned left = steps[e.cell]; left != 0; left &= left - 1) {
+            const int k = std::countr_zero(left);
+            const int n = e.cell + step_offset[k];
+            const double g = cost + (k >= 4 ? SQRT2 : 1.0) * double(weight[n]);
+            Node& next = nodes[n];
+            if (next.mark == closed_mark || (next.mark == open_mark && g >= next.cost)) continue;
+            next = Node{g, e.cell, open_mark};
+            const double h = estimate(cx + STEPS[k].dx, cy + STEPS[k].dy);
             _open.push_back(Entry{g + h, h, _order++, n});
             std::push_heap(_open.begin(), _open.end(), later);
         }

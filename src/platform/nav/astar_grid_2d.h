@@ -49,17 +49,17 @@ private:
     double _best_h = 0.0;
     uint32_t _order = 0;
 
-    // Per cell, valid only while its stamp equals the current search's; together, so a look at a
-    // neighbour touches one cache line.
+    // Per cell, valid only while its mark is the current search's; 16 bytes, so a look at a neighbour
+    // rarely touches a second cache line. The mark is the search's number times two, plus one once the
+    // cell is closed.
     struct Node {
         double cost;
         int parent;
-        uint32_t stamp;
-        bool closed;
+        uint32_t mark;
     };
     std::vector<Node> _nodes;
     std::vector<Entry> _open;
-    uint32_t _query = 0;
+    uint32_t _query = 0; // below 2^31, so that its mark fits
 };
 
 // A* over a rectangular grid of cells with eight neighbours.
@@ -108,6 +108,9 @@ private:
     friend class AStarSearch;
 
     int index(Vec2i cell) const { return cell.y * _width + cell.x; }
+    // Works out which of the eight steps leave `cell`: into the grid, onto a free cell, and for a
+    // diagonal between two free cells. It does not depend on the cell itself, which may be solid.
+    uint8_t steps_from(Vec2i cell) const;
 
     int _width = 0;
     int _height = 0;
@@ -115,6 +118,8 @@ private:
     Vec2 _offset{0.0f};
     std::vector<uint8_t> _solid;
     std::vector<float> _weight;
+    std::vector<uint8_t> _steps; // per cell, bit k set when step k of the fixed order may be taken
+    int _step_offset[8] = {};    // per step, the change of the cell index
 
     mutable AStarSearch _search; // the buffers of find_cell_path and find_point_path
 };

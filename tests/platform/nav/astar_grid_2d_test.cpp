@@ -207,6 +207,36 @@ TEST(AStarGrid2D, MatchesAPlainDijkstraOnRandomGrids) {
     }
 }
 
+// Walls raised and taken down again, corners and edges included, leave the grid finding the paths it
+// found before: a freed cell opens every step into it and past it again.
+TEST(AStarGrid2D, WallsTakenDownAgainLeaveThePathsAsTheyWere) {
+    plat::Rng rng(77);
+    for (int round = 0; round < 20; ++round) {
+        AStarGrid2D grid(19, 13);
+        scatter(grid, rng, 0.2f, 0.35f, 0.4f);
+        AStarGrid2D rebuilt = grid;
+        std::vector<Vec2i> raised;
+        for (int i = 0; i < 60; ++i) {
+            Vec2i c(rng.randi_range(0, 18), rng.randi_range(0, 12));
+            if (rebuilt.is_solid(c)) continue;
+            rebuilt.set_solid(c);
+            raised.push_back(c);
+        }
+        for (Vec2i c : {Vec2i(0, 0), Vec2i(18, 12), Vec2i(0, 12), Vec2i(18, 0)})
+            if (!rebuilt.is_solid(c)) {
+                rebuilt.set_solid(c);
+                raised.push_back(c);
+            }
+        for (Vec2i c : raised) rebuilt.set_solid(c, false);
+        for (int q = 0; q < 15; ++q) {
+            Vec2i from(rng.randi_range(0, 18), rng.randi_range(0, 12));
+            Vec2i to(rng.randi_range(0, 18), rng.randi_range(0, 12));
+            EXPECT_EQ(rebuilt.find_cell_path(from, to, true), grid.find_cell_path(from, to, true))
+                << "round " << round << " query " << q;
+        }
+    }
+}
+
 TEST(AStarGrid2D, PartialPathsEndAtTheReachedCellNearestTheGoal) {
     const std::vector<std::string> walled = {
         "..#....",
