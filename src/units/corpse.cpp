@@ -35,19 +35,24 @@ Corpse* Corpse::spawn(Unit* from, Vec3 dir) {
     if (!from || !from->model || !m) return nullptr;
     CharModel* figure = from->model;
     figure->clear_flash();
-    GameServices::get().net_capture(
+    GameServices& sv = GameServices::get();
+    sv.net_capture(
         plat::Array{plat::Value("corpse"), plat::Value(int64_t(m->unit_index(from))), plat::Value(dir)});
 
-    std::unique_ptr<plat::Node> copy = plat::duplicate_subtree(*figure);
-    auto* copy3d = dynamic_cast<plat::Node3D*>(copy.get());
-    if (!copy3d) return nullptr;
-    copy3d->set_visible(true);
-    copy3d->set_position(Vec3(0.0f));
-    if (plat::Node* hat = copy->find_child("Hat")) hat->parent()->remove_child(hat);
-    CharModel::start_death(*copy);
-
     auto body = std::make_unique<Corpse>();
-    body->add_child(std::move(copy));
+    // Without a window nobody sees the body: it falls, bounces and goes all the same, but copying the
+    // figure (a few tenths of a millisecond) is left out.
+    if (!sv.headless()) {
+        from->dress_figure(); // the body falls in the class the fighter died in
+        std::unique_ptr<plat::Node> copy = plat::duplicate_subtree(*figure);
+        auto* copy3d = dynamic_cast<plat::Node3D*>(copy.get());
+        if (!copy3d) return nullptr;
+        copy3d->set_visible(true);
+        copy3d->set_position(Vec3(0.0f));
+        if (plat::Node* hat = copy->find_child("Hat")) hat->parent()->remove_child(hat);
+        CharModel::start_death(*copy);
+        body->add_child(std::move(copy));
+    }
     Corpse* c = m->add_actor(std::move(body));
     c->_ground = m->map;
     c->set_global_position(from->global_position());

@@ -11,7 +11,8 @@ class Unit;
 // The death body: a copy of a fallen fighter's figure, flung away from the killer, tumbling, bouncing
 // once, lying still on its back for a moment and then shrinking away with a puff. Pure presentation: it
 // takes part in no hit test, rule or snapshot, and every peer of a LAN match makes its own. It moves in
-// the fixed tick, so a match without frames removes its bodies as one with frames does.
+// the fixed tick, so a match without frames removes its bodies as one with frames does; without a
+// window it holds no figure copy.
 class Corpse : public plat::Node3D {
 public:
     static constexpr float GRAVITY = 26.0f;

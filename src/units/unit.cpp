@@ -43,7 +43,10 @@ void Unit::set_class(Cls new_cls, bool is_upgraded, bool quiet) {
     if (cls != Cls::KNIGHT) shield_up = false;
     max_hp = Defs::CLASS_HP[size_t(cls)][upgraded ? 1 : 0];
     hp = max_hp;
-    if (model) model->set_class(cls, upgraded);
+    // Dressing a figure costs about a tenth of a millisecond, so a match without a window never pays
+    // for figures nobody looks at: the model keeps the old class until a frame or a death body needs it.
+    _figure_stale = true;
+    if (model && !model->figure()) dress_figure();
     GameServices& sv = GameServices::get();
     if (!quiet) {
         sv.play_at("equip", global_position());
@@ -51,6 +54,12 @@ void Unit::set_class(Cls new_cls, bool is_upgraded, bool quiet) {
         if (model) model->squash(-0.25f);
     }
     if (is_player) sv.note_class(cls);
+}
+
+void Unit::dress_figure() {
+    if (!_figure_stale || !model) return;
+    _figure_stale = false;
+    model->set_class(cls, upgraded);
 }
 
 void Unit::refresh_upgrade(bool is_upgraded) {
@@ -195,6 +204,7 @@ void Unit::_show_pose(float d) {
 }
 
 void Unit::on_frame(double delta) {
+    dress_figure();
     // Without a window (tests, benchmarks, a host nobody watches) the figures are never animated.
     if (!alive || !model || !_figure_drive || GameServices::get().headless()) return;
     const FigureDrive& f = *_figure_drive;

@@ -7,6 +7,7 @@
 #include "units/combatant.h"
 #include "units/controller.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -148,8 +149,12 @@ public:
     // Set-up and class.
     // The first call after creation, before the fighter enters the tree. seed_id is any 32-bit value.
     void setup(int team_id, const std::string& unit_name, bool player, uint32_t seed_id);
+    // The figure takes the new class at once only the first time; after that it is dressed by
+    // dress_figure, in the next frame update or when a death body copies it.
     void set_class(Cls new_cls, bool is_upgraded, bool quiet = true);
     void refresh_upgrade(bool is_upgraded);
+    // Puts the current class's figure, gear and flair on the model if a class change left it behind.
+    void dress_figure();
 
     bool can_act() const;
     bool can_attack() const;
@@ -235,12 +240,30 @@ private:
     float _bark_t = 0.0f;
     Countdown _blink_t;
     float _splash_t = 0.0f;
+    // exp of the last argument it was given: the tick length, and so the per-tick decay, rarely changes.
+    class CachedExp {
+    public:
+        float operator()(float x) {
+            if (!(x == _x)) {
+                _x = x;
+                _y = std::exp(x);
+            }
+            return _y;
+        }
+
+    private:
+        float _x = 0.0f;
+        float _y = 1.0f;
+    };
+    CachedExp _knock_decay;
+    CachedExp _turn_ease;
     Vec3 _yaw_facing{0.0f}; // the facing _yaw was worked out for, once _yaw_known
     float _yaw = 0.0f;
     bool _yaw_known = false;
     Vec3 _last_aim{0.0f, 0.0f, 1.0f}; // the last sound aim direction
     Vec3 _vel{0.0f}; // the walking velocity carried from tick to tick (no knockback, push or sliding)
     std::optional<FigureDrive> _figure_drive; // none before the first tick
+    bool _figure_stale = false; // the model still shows an earlier class
     // LAN client: the last row's position, yaw, speed value and in-a-hop flag.
     Vec3 _net_pos{0.0f};
     float _net_yaw = 0.0f;

@@ -36,7 +36,7 @@ void Unit::_move(float d, Vec3 dir) {
     p.y = ground_y(arena, p);
     set_global_position(p);
     _update_wading(d);
-    knockback *= std::exp(-9.0f * d);
+    knockback *= _knock_decay(-9.0f * d);
 }
 
 void Unit::_face(float d, Vec3 dir) {
@@ -51,7 +51,7 @@ void Unit::_face(float d, Vec3 dir) {
     else if (glm::length(dir) > 0.1f)
         look = dir;
     if (glm::length(look) > 0.1f)
-        facing = Defs::turn(facing, glm::normalize(look), 1.0f - std::exp(-16.0f * d));
+        facing = Defs::turn(facing, glm::normalize(look), 1.0f - _turn_ease(-16.0f * d));
     if (model) model->set_rotation(Vec3(0.0f, _facing_yaw(), 0.0f));
 }
 

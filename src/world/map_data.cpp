@@ -76,12 +76,15 @@ float MapData::ground_y(Vec3 point) const {
     float pz = std::isfinite(point.z) ? point.z : 0.0f;
     float fx = std::clamp(px / Defs::TILE, 0.0f, float(width) - 0.001f);
     float fz = std::clamp(pz / Defs::TILE, 0.0f, float(height) - 0.001f);
-    int x = int(std::floor(fx));
-    int y = int(std::floor(fz));
+    // Both are at least 0, so truncating is flooring, and the cell's four corners are all on the grid.
+    int x = int(fx);
+    int y = int(fz);
     float u = fx - float(x);
     float v = fz - float(y);
-    float top = corner(x, y) + (corner(x + 1, y) - corner(x, y)) * u;
-    float bottom = corner(x, y + 1) + (corner(x + 1, y + 1) - corner(x, y + 1)) * u;
+    const float* row = corner_h.data() + size_t(y) * size_t(width + 1) + size_t(x);
+    const float* next_row = row + (width + 1);
+    float top = row[0] + (row[1] - row[0]) * u;
+    float bottom = next_row[0] + (next_row[1] - next_row[0]) * u;
     return top + (bottom - top) * v;
 }
 

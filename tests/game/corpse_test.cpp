@@ -1,3 +1,4 @@
+#include "art/char_model.h"
 #include "game/match_world.h"
 #include "platform/scene/node_3d.h"
 #include "units/corpse.h"
@@ -29,6 +30,7 @@ int play_out(MatchWorld& w, int ticks = 600) {
 
 TEST(Corpse, FlungAwayFromTheKillerBouncesOnceRestsAndShrinksAway) {
     MatchWorld w(MatchWorld::config("meadow", 2));
+    w.services.no_display = false; // the body copies the figure only where a window shows it
     Match* m = w.match;
     w.play();
     Unit* killer = m->units[0];
@@ -71,6 +73,7 @@ TEST(Corpse, FlungAwayFromTheKillerBouncesOnceRestsAndShrinksAway) {
 
 TEST(Corpse, WithoutAFlingFallsBackwardsAndAChickenLeavesAChicken) {
     MatchWorld w(MatchWorld::config("meadow", 2));
+    w.services.no_display = false;
     Match* m = w.match;
     w.play();
     Unit* u = m->units[2];
@@ -88,4 +91,44 @@ TEST(Corpse, WithoutAFlingFallsBackwardsAndAChickenLeavesAChicken) {
     EXPECT_TRUE(chicken->is_visible());
     play_out(w);
     EXPECT_TRUE(corpses(m).empty());
+}
+
+// The figure follows a class change in the next frame; a fighter that falls before one leaves a body in
+// the class it died in. Without a window the body holds no figure, yet falls, bounces and goes the same.
+TEST(Corpse, TheBodyWearsTheClassTheFighterFellInAndNeedsAWindowForItsFigure) {
+    struct Case {
+        bool display;
+        bool frame_before_death;
+    };
+    for (Case c : {Case{true, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "display " << c.display << ", frame " << c.frame_before_death);
+        MatchWorld w(MatchWorld::config("meadow", 2));
+        w.services.no_display = !c.display;
+        Match* m = w.match;
+        w.play();
+        Unit* u = m->units[2];
+        u->set_class(Defs::Cls::KNIGHT, false);
+        EXPECT_EQ(u->cls, Defs::Cls::KNIGHT);
+        if (c.frame_before_death) {
+            w.tree.step_frame(1.0 / 60.0);
+            EXPECT_EQ(u->model->cls(), Defs::Cls::KNIGHT);
+            EXPECT_EQ(u->model->figure_name(), "Knight");
+        }
+        u->invuln = 0.0f;
+        u->take_damage(1000.0f, nullptr);
+        ASSERT_FALSE(u->alive);
+        std::vector<Corpse*> bodies = corpses(m);
+        ASSERT_EQ(bodies.size(), 1u);
+        if (c.display) {
+            ASSERT_EQ(bodies.front()->children().size(), 1u);
+            EXPECT_EQ(u->model->figure_name(), "Knight");
+            const plat::Node* figure = u->model->figure();
+            ASSERT_NE(figure, nullptr);
+            EXPECT_NE(bodies.front()->find_child(figure->name()), nullptr) << "the copy holds the knight";
+        } else {
+            EXPECT_TRUE(bodies.front()->children().empty());
+        }
+        EXPECT_EQ(play_out(w), 2);
+        EXPECT_TRUE(corpses(m).empty());
+    }
 }

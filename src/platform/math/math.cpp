@@ -165,10 +165,27 @@ Color Color::lerp(const Color& to, float t) const {
 // ---------------------------------------------------------------------------------------------------------
 // Basis
 
+namespace {
+
+// cos and sin of an angle; a zero angle (most turns are about one axis) costs no call, and its sine
+// keeps the zero's sign as std::sin does.
+void cos_sin(float a, float& c, float& s) {
+    if (a == 0.0f) {
+        c = 1.0f;
+        s = a;
+        return;
+    }
+    c = std::cos(a);
+    s = std::sin(a);
+}
+
+} // namespace
+
 Basis Basis::from_euler(Vec3 e) {
-    float cx = std::cos(e.x), sx = std::sin(e.x);
-    float cy = std::cos(e.y), sy = std::sin(e.y);
-    float cz = std::cos(e.z), sz = std::sin(e.z);
+    float cx, sx, cy, sy, cz, sz;
+    cos_sin(e.x, cx, sx);
+    cos_sin(e.y, cy, sy);
+    cos_sin(e.z, cz, sz);
     // Ry · Rx · Rz written out; glm matrices are indexed [column][row].
     glm::mat3 r;
     r[0][0] = cy * cz + sy * sx * sz;

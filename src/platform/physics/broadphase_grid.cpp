@@ -13,12 +13,23 @@ void BroadphaseGrid::clear() {
     _cols = _rows = 0;
 }
 
+namespace {
+
+// floor(v) clamped to 0..last, without a call to floor.
+int floor_clamped(float v, int last) {
+    if (!(v >= 0.0f)) return 0;
+    if (v >= float(last)) return last;
+    return static_cast<int>(v);
+}
+
+} // namespace
+
 int BroadphaseGrid::_cell_x(float x) const {
-    return clamp(static_cast<int>(std::floor((x - _origin.x) / _cell)), 0, _cols - 1);
+    return floor_clamped((x - _origin.x) / _cell, _cols - 1);
 }
 
 int BroadphaseGrid::_cell_y(float y) const {
-    return clamp(static_cast<int>(std::floor((y - _origin.y) / _cell)), 0, _rows - 1);
+    return floor_clamped((y - _origin.y) / _cell, _rows - 1);
 }
 
 void BroadphaseGrid::build(std::span<const Rect2> rects, float cell_size) {
@@ -60,12 +71,23 @@ void BroadphaseGrid::query(const Rect2& area, std::vector<uint32_t>& out) const 
     if (_rects.empty()) return;
     Vec2 lo = area.position, hi = area.end();
     if (!is_finite(lo) || !is_finite(hi)) return;
+    auto overlaps = [&](const Rect2& r) {
+        return !(r.position.x > hi.x || r.end().x < lo.x || r.position.y > hi.y || r.end().y < lo.y);
+    };
+    int x0 = _cell_x(lo.x), x1 = _cell_x(hi.x);
+    int y0 = _cell_y(lo.y), y1 = _cell_y(hi.y);
+    if (x0 == x1 && y0 == y1) {
+        // Most queries (a fighter's step) stay in one cell, which lists each item once and in order:
+        // nothing to mark or sort.
+        size_t cell = static_cast<size_t>(y0) * _cols + x0;
+        for (uint32_t e = _cell_start[cell]; e < _cell_start[cell + 1]; ++e)
+            if (overlaps(_rects[_entries[e]])) out.push_back(_entries[e]);
+        return;
+    }
     if (++_query == 0) {
         std::fill(_stamp.begin(), _stamp.end(), 0);
         _query = 1;
     }
-    int x0 = _cell_x(lo.x), x1 = _cell_x(hi.x);
-    int y0 = _cell_y(lo.y), y1 = _cell_y(hi.y);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             size_t cell = static_cast<size_t>(y) * _cols + x;
@@ -73,10 +95,7 @@ void BroadphaseGrid::query(const Rect2& area, std::vector<uint32_t>& out) const 
                 uint32_t item = _entries[e];
                 if (_stamp[item] == _query) continue;
                 _stamp[item] = _query;
-                const Rect2& r = _rects[item];
-                if (r.position.x > hi.x || r.end().x < lo.x || r.position.y > hi.y || r.end().y < lo.y)
-                    continue;
-                out.push_back(item);
+                if (overlaps(_rects[item])) out.push_back(item);
             }
         }
     }

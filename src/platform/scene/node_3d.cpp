@@ -17,6 +17,11 @@ Vec3 Node3D::rotation() const {
 
 namespace {
 
+bool is_identity(const Transform3D& t) {
+    static const Transform3D IDENTITY;
+    return std::memcmp(&t, &IDENTITY, sizeof(Transform3D)) == 0;
+}
+
 // The same bits: -0 and 0 give different bases, and NaN is never the same.
 bool same_bits(Vec3 a, Vec3 b) {
     return std::memcmp(&a, &b, sizeof(Vec3)) == 0 && a == b;
@@ -98,7 +103,11 @@ void Node3D::on_parent_moved() {
 
 const Transform3D& Node3D::_update_global() const {
     const Node3D* p = parent_3d();
-    _global = p != nullptr ? p->global_transform() * _local : _local;
+    if (p == nullptr || p->_is_identity_in_world())
+        _global = _local;
+    else
+        _global = p->global_transform() * _local;
+    _global_identity = is_identity(_global);
     _global_dirty = false;
     _inverse_valid = false;
     return _global;
@@ -115,12 +124,13 @@ const Transform3D& Node3D::global_inverse() const {
 
 void Node3D::set_global_transform(const Transform3D& transform) {
     const Node3D* p = parent_3d();
-    set_transform(p != nullptr ? p->global_inverse() * transform : transform);
+    set_transform(p != nullptr && !p->_is_identity_in_world() ? p->global_inverse() * transform : transform);
 }
 
 void Node3D::set_global_position(Vec3 position) {
     const Node3D* p = parent_3d();
-    set_position(p != nullptr ? p->global_inverse().xform(position) : position);
+    if (p != nullptr && !p->_is_identity_in_world()) position = p->global_inverse().xform(position);
+    set_position(position);
 }
 
 void Node3D::look_at(Vec3 target, Vec3 up, bool model_front) {

@@ -63,6 +63,10 @@ public:
 
 private:
     void _decompose() const;
+    bool _is_identity_in_world() const {
+        global_transform();
+        return _global_identity;
+    }
     // Works the global transform out again from the parent's.
     const Transform3D& _update_global() const;
     // Marks the global transform of this node and its subtree as stale. A node whose global transform is
@@ -81,6 +85,9 @@ private:
 
     mutable Transform3D _global;
     mutable bool _global_dirty = true;
+    // _global is exactly the identity (a match or a layer that never moves): children take their own
+    // transform as their global one and need no product or inverse.
+    mutable bool _global_identity = false;
     mutable Transform3D _global_inverse;
     mutable bool _inverse_valid = false; // of the current _global
     // parent_3d() remembers its last answer for the parent with that id.
