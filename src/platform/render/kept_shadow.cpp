@@ -9,7 +9,7 @@ bool KeptShadow::ensure(int size) {
         return true;
     _fitted = false;
     _drawn = false;
-    _frame_follows = false;
+    _moving.clear();
     return _map.ensure(size) && _frame_map.ensure(size);
 }
 
@@ -31,17 +31,11 @@ void KeptShadow::refit(const View& view) {
 void KeptShadow::mark_drawn(uint64_t fixed_signature) {
     _drawn = true;
     _signature = fixed_signature;
-    _frame_follows = false;
+    _moving.clear();
 }
 
 std::vector<ShadowMap::Region> KeptShadow::begin_moving_pass(const std::vector<ShadowMap::Region>& regions) {
-    std::vector<ShadowMap::Region> restore;
-    if (_frame_follows) {
-        restore = std::move(_moving);
-    } else {
-        _frame_map.copy_from(_map);
-        _frame_follows = true;
-    }
+    std::vector<ShadowMap::Region> restore = std::move(_moving);
     _frame_map.begin_pass(false);
     // Regions that mostly overlap (the parts of one figure) are copied back as one; others stay apart, so
     // fighters far from each other do not bring back all the ground between them.

@@ -10,9 +10,9 @@ namespace plat {
 
 // The shadow of what stays put (ground props, castles, trees), kept between frames, and the map the frame
 // samples: the kept one with the moving things drawn over it. The light's view is fitted a quarter larger
-// than the camera needs, so it serves while the camera moves; the kept map is drawn again only when the
-// needed view leaves it, the light turns, or a fixed caster changes. Each frame the frame map gets the kept
-// depths back where the moving things stood and they are drawn at their new places.
+// than the camera needs, so it serves while the camera moves; the fixed casters are drawn again (into both
+// maps) only when the needed view leaves it, the light turns, or a fixed caster changes. Each frame the
+// frame map gets the kept depths back where the moving things stood and they are drawn at their new places.
 class KeptShadow {
 public:
     // How much larger than needed the light's view is made, on each side together.
@@ -41,10 +41,11 @@ public:
     void refit(const View& view);
     // Whether the map holds the fixed casters of that signature in the current view.
     bool holds(uint64_t fixed_signature) const { return _drawn && _signature == fixed_signature; }
+    // Both maps were cleared and drawn with the fixed casters of that signature.
     void mark_drawn(uint64_t fixed_signature);
-    // Binds the frame map for this frame's moving casters, which cover `regions`. Once the kept map was
-    // drawn again it is copied whole into the frame map; otherwise this gives where the last frame's moving
-    // casters were, where the kept depths must be copied back before the moving casters are drawn.
+    // Binds the frame map for this frame's moving casters, which cover `regions`, and gives where the last
+    // frame's moving casters were (nowhere once the fixed casters were drawn again): there the kept depths
+    // must be copied back before the moving casters are drawn.
     std::vector<ShadowMap::Region> begin_moving_pass(const std::vector<ShadowMap::Region>& regions);
 
 private:
@@ -54,8 +55,7 @@ private:
     bool _fitted = false;
     bool _drawn = false;
     uint64_t _signature = 0;
-    // Whether the frame map is the kept map but for `_moving`, where the last frame's moving casters drew.
-    bool _frame_follows = false;
+    // Where the last frame's moving casters drew into the frame map, which is the kept map elsewhere.
     std::vector<ShadowMap::Region> _moving;
 };
 

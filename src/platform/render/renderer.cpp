@@ -697,8 +697,12 @@ std::optional<Frustum> Renderer::_fit_shadow(const Camera3D& camera, const Direc
 
 void Renderer::_shadow_pass(Frame& frame) {
     if (frame.redraw_fixed) {
-        frame.kept->map().begin_pass(true);
-        _draw_casters(frame, frame.fixed_casters);
+        // Into the frame map as well: a software rasteriser copies a whole map on the drawing thread, once
+        // everything before the copy is drawn, which costs it more than drawing the fixed casters twice.
+        for (ShadowMap* map : {&frame.kept->map(), &frame.kept->frame_map()}) {
+            map->begin_pass(true);
+            _draw_casters(frame, frame.fixed_casters);
+        }
         frame.kept->mark_drawn(frame.fixed_signature);
     }
     // The moving casters cover small parts of the map: only there the kept depths come back next frame.

@@ -62,15 +62,6 @@ void ShadowMap::begin_pass(bool clear) {
     if (clear) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::copy_from(const ShadowMap& source) {
-    if (source.size() != _size) return;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source._framebuffer.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer.id());
-    glBlitFramebuffer(0, 0, _size, _size, 0, 0, _size, _size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 void ShadowMap::set_compare(bool compare) const {
     glBindTexture(GL_TEXTURE_2D, _depth.id());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, compare ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);

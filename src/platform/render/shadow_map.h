@@ -26,8 +26,6 @@ public:
 
     // Binds it for a shadow pass and sets the viewport; `clear` empties it first.
     void begin_pass(bool clear);
-    // Takes all the depths of a map of the same size.
-    void copy_from(const ShadowMap& source);
     // Whether a shader reads its depths as they are (for copying them) or compared with a reference; binds
     // it to the active texture unit.
     void set_compare(bool compare) const;
