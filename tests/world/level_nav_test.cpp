@@ -25,6 +25,25 @@ bool passes(const std::vector<Vec3>& path, Vec2i cell) {
     return false;
 }
 
+// A wall with team 1's gate in its middle row and a gap two rows below it.
+std::shared_ptr<MapData> gate_map(int teams) {
+    auto map = LevelFixture::map_from(
+        {
+            ".......#.......",
+            ".......#.......",
+            ".......#.......",
+            ".......#.......",
+            ".......G.......",
+            ".......#.......",
+            "...............",
+            ".......#.......",
+            ".......#.......",
+        },
+        teams);
+    map->gate_cells[1] = {Vec2i(7, 4)};
+    return map;
+}
+
 } // namespace
 
 TEST(LevelNav, OneGridPerTeamWithFordsAndOnlyTheRaidedGateWeighted) {
@@ -60,26 +79,9 @@ TEST(LevelNav, OneGridPerTeamWithFordsAndOnlyTheRaidedGateWeighted) {
 }
 
 TEST(LevelNav, OwnGateIsTheWayInWhileTheRaidersPreferAShortDetour) {
-    // A wall with team 1's gate in its middle row and a gap two rows below it. Entering the gate costs
-    // its raiders 3 times a dry cell, so the gap's detour (about 9.7 against 10) wins for them, while the
-    // gate's own team (8) and, with three teams, the team that does not raid it walk through the gate.
-    auto make = [](int teams) {
-        auto map = LevelFixture::map_from(
-            {
-                ".......#.......",
-                ".......#.......",
-                ".......#.......",
-                ".......#.......",
-                ".......G.......",
-                ".......#.......",
-                "...............",
-                ".......#.......",
-                ".......#.......",
-            },
-            teams);
-        map->gate_cells[1] = {Vec2i(7, 4)};
-        return map;
-    };
+    // Entering the gate costs its raiders 3 times a dry cell, so the gap's detour (about 9.7 against 10)
+    // wins for them, while the gate's own team (8) and, with three teams, the team that does not raid it
+    // walk through the gate.
     struct Case {
         int teams, team;
         bool through_gate;
@@ -87,7 +89,7 @@ TEST(LevelNav, OwnGateIsTheWayInWhileTheRaidersPreferAShortDetour) {
     for (Case c :
          {Case{2, 0, false}, Case{2, 1, true}, Case{3, 0, false}, Case{3, 1, true}, Case{3, 2, true}}) {
         LevelFixture f;
-        Level* level = f.build(make(c.teams));
+        Level* level = f.build(gate_map(c.teams));
         auto path = level->find_path(c.team, centre(Vec2i(3, 4)), centre(Vec2i(11, 4)));
         ASSERT_FALSE(path.empty());
         EXPECT_EQ(passes(path, Vec2i(7, 4)), c.through_gate) << c.teams << " teams, team " << c.team;
@@ -99,22 +101,8 @@ TEST(LevelNav, RepeatedWaysKeepToEachTeamsOwnGrid) {
     // The gate map of three teams: team 0 raids team 1 and goes round by the gap, team 1 walks through
     // its own gate. The same ends asked again and again, by turns and among many other ways, give each
     // team its own way every time.
-    auto map = LevelFixture::map_from(
-        {
-            ".......#.......",
-            ".......#.......",
-            ".......#.......",
-            ".......#.......",
-            ".......G.......",
-            ".......#.......",
-            "...............",
-            ".......#.......",
-            ".......#.......",
-        },
-        3);
-    map->gate_cells[1] = {Vec2i(7, 4)};
     LevelFixture f;
-    Level* level = f.build(map);
+    Level* level = f.build(gate_map(3));
     const Vec3 from = centre(Vec2i(3, 4)), to = centre(Vec2i(11, 4));
     const std::vector<Vec3> round_by_the_gap = level->find_path(0, from, to);
     const std::vector<Vec3> through_the_gate = level->find_path(1, from, to);
