@@ -237,7 +237,9 @@ TEST(AIBrainAct, AGatheringTinkerCarvesTheWantedRuneAtTheForgeWhenItsTeamCanPay)
         EXPECT_EQ(egg->rune, rich ? Defs::Rune::FIRE : Defs::Rune::NONE);
         EXPECT_EQ(bw.dir(0).wanted_rune, rich ? Defs::Rune::NONE : Defs::Rune::FIRE)
             << "the wish stands until the rune does";
-        if (rich) EXPECT_LT(ts.wood, 9);
+        if (rich) {
+            EXPECT_LT(ts.wood, 9);
+        }
     }
 }
 

@@ -247,7 +247,9 @@ TEST(AIBrainPlan, OneFighterPlaysTheBallTheOthersWaitAheadAndBigTeamsKeepOneGoal
         EXPECT_EQ(kinds[Goal::BALL] + kinds[Goal::BALL_BEHIND] + kinds[Goal::BALL_KICK], 1) << "one plays the ball";
         EXPECT_EQ(kinds[Goal::BALL_SUPPORT], team_size - 1 - keepers);
         std::sort(lanes.begin(), lanes.end());
-        if (lanes.size() >= 2) EXPECT_GT(lanes.back() - lanes.front(), 4.0f) << "spread across the way";
+        if (lanes.size() >= 2) {
+            EXPECT_GT(lanes.back() - lanes.front(), 4.0f) << "spread across the way";
+        }
     }
 }
 

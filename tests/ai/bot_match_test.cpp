@@ -183,8 +183,9 @@ TEST(BotMatch, TheMatchMakesADirectorPerTeamAndTicksItOnceASecondFromTheFirstPla
     EXPECT_EQ(ticks[2] - ticks[1], 60);
     EXPECT_EQ(m->teams[0]->director->roles.size(), 3u) << "the player is no bot";
     for (Unit* u : m->units)
-        if (!u->is_player)
+        if (!u->is_player) {
             EXPECT_EQ(m->respawn_outpost(u), m->teams[size_t(u->team)]->director->spawn_outpost(u));
+        }
 }
 
 TEST(BotMatch, EveryBotGetsABrainAtItsTeamsDifficulty) {

@@ -192,7 +192,9 @@ TEST(TeamDirector, FollowShoutTakesTheThreeNearestAttackersOnly) {
     int follow = dw.counts()[Role::FOLLOW];
     EXPECT_EQ(follow, 3);
     for (Unit* u : bots)
-        if (dw.d.role_of(u) == Role::FOLLOW) EXPECT_NE(u, leader) << "the leader gathers, being lowest seed";
+        if (dw.d.role_of(u) == Role::FOLLOW) {
+            EXPECT_NE(u, leader) << "the leader gathers, being lowest seed";
+        }
     // The shout runs out after thirty ticks.
     for (int i = 0; i < 30; ++i) dw.d.tick();
     EXPECT_EQ(dw.d.command, TeamDirector::Command::NONE);
@@ -328,8 +330,12 @@ TEST(TeamDirector, RespawnOutpostMustBeatHomeBySixMetresExceptTheSquadsOwn) {
     Outpost* got = dw.d.spawn_outpost(attacker);
     for (Outpost* o : m->level->outposts) {
         float d = plat::flat_dist(o->global_position(), gate);
-        if (got == o) EXPECT_LT(d, bar);
-        if (d < bar - 1.0f && o->can_spawn(1)) EXPECT_NE(got, nullptr);
+        if (got == o) {
+            EXPECT_LT(d, bar);
+        }
+        if (d < bar - 1.0f && o->can_spawn(1)) {
+            EXPECT_NE(got, nullptr);
+        }
     }
 }
 

@@ -131,7 +131,9 @@ TEST_F(CharModelTest, GearPerClass) {
         EXPECT_EQ(m->gear().aimed_holder() != nullptr, c.aimed);
         // Shooting works with or without an aimed holder.
         for (int i = 0; i < 10; ++i) m->animate(TICK, 0.0f, Pose::SHOOT, float(i) / 10.0f, false);
-        if (c.aimed) EXPECT_GT(m->gear().aim(), 0.9f);
+        if (c.aimed) {
+            EXPECT_GT(m->gear().aim(), 0.9f);
+        }
     }
 }
 
@@ -158,7 +160,9 @@ TEST_F(CharModelTest, PaintKeysPerPaletteSkinTeamAndQuality) {
         auto m = FigurePaint::material(c.palette, c.skin, c.team);
         EXPECT_EQ(m, FigurePaint::material(c.palette, c.skin, c.team));
         EXPECT_EQ(m->next_pass != nullptr, ink);
-        if (ink) EXPECT_EQ(m->next_pass, FigurePaint::ink());
+        if (ink) {
+            EXPECT_EQ(m->next_pass, FigurePaint::ink());
+        }
         ASSERT_TRUE(m->albedo_texture);
         std::optional<Image> want =
             Image::load_png(plat::asset_path(std::string("models/team/") + c.texture));
@@ -213,7 +217,9 @@ TEST_F(CharModelTest, AnimateChoosesUpperAndLowerClips) {
         EXPECT_EQ(m->animator().lower_clip(), c.lower);
         EXPECT_EQ(m->animator().upper()->current_animation(), std::string("up_") + c.upper);
         EXPECT_EQ(m->animator().lower()->current_animation(), std::string("lo_") + c.lower);
-        if (c.upper_speed >= 0) EXPECT_NEAR(m->animator().upper()->speed_scale(), c.upper_speed, 1e-4f);
+        if (c.upper_speed >= 0) {
+            EXPECT_NEAR(m->animator().upper()->speed_scale(), c.upper_speed, 1e-4f);
+        }
     }
 }
 

@@ -104,7 +104,9 @@ TEST(MatchCombat, CatapultLandingHitsEnemiesCloserThanItsRadius) {
         w.step(31);
         EXPECT_FALSE(flyer->in_transit());
         EXPECT_NEAR(before - enemy->hp, r.lost, 1e-3f) << r.distance;
-        if (r.lost > 0) EXPECT_GT(glm::length(enemy->knockback), 0.0f);
+        if (r.lost > 0) {
+            EXPECT_GT(glm::length(enemy->knockback), 0.0f);
+        }
     }
 }
 

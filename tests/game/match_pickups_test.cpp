@@ -36,7 +36,9 @@ TEST(MatchPickups, AFallenFighterLeavesItsKitShardAndSoul) {
             EXPECT_EQ(p->cls, 1) << "the soul names its fighter by unit index";
             EXPECT_EQ(p->team, 0);
         }
-        if (p->kind == Pickup::Kind::KIT) EXPECT_EQ(p->cls, int(Defs::Cls::KNIGHT));
+        if (p->kind == Pickup::Kind::KIT) {
+            EXPECT_EQ(p->cls, int(Defs::Cls::KNIGHT));
+        }
     }
     // A squire leaves no kit; its soul goes when it respawns.
     Unit* squire = m->units[3];

@@ -82,7 +82,9 @@ TEST(MatchWiring, ThePlayerControllerReadsTheInputAndShoutsReachTheDirector) {
     ASSERT_NE(me, nullptr);
     ASSERT_NE(dynamic_cast<PlayerController*>(me->controller.get()), nullptr);
     for (Unit* u : w.match->units)
-        if (u != me) EXPECT_EQ(dynamic_cast<PlayerController*>(u->controller.get()), nullptr);
+        if (u != me) {
+            EXPECT_EQ(dynamic_cast<PlayerController*>(u->controller.get()), nullptr);
+        }
 
     // A held key moves the fighter through the fixed tick.
     w.key(Key::D, true);
@@ -256,13 +258,16 @@ TEST(MatchWiring, KnockingLooseDropsWhatIsCarried) {
         EXPECT_EQ(u->carry, Defs::Carry::NONE);
         EXPECT_NEAR(u->stun_t, r.affected ? 0.4f : 0.0f, 1e-5f);
         EXPECT_EQ(w.match->pickups.size(), pickups + size_t(r.shards));
-        if (r.shards)
+        if (r.shards) {
             EXPECT_NEAR(plat::flat_dist(w.match->pickups.back()->global_position(), at + Vec3(2.5f, 0, 0)),
                         0.0f, 0.6f);
+        }
         bool lost = r.carry == Defs::Carry::LOG || r.carry == Defs::Carry::ORE;
         EXPECT_EQ(size_t(w.services.count_fx("puff")), puffs + (lost ? 1u : 0u));
         ASSERT_EQ(w.services.texts.size(), texts + (r.affected ? 1u : 0u));
-        if (r.affected) EXPECT_EQ(w.services.texts.back().message, "Knocked loose!");
+        if (r.affected) {
+            EXPECT_EQ(w.services.texts.back().message, "Knocked loose!");
+        }
     }
 }
 

@@ -120,7 +120,9 @@ TEST(IconCatalogArt, BoardGrainDependsOnlyOnItsSize) {
         for (const auto& e : SvgText::elements(doc, {"path"}))
             if (e.attribute("stroke") == "#4e2a14") ++grain;
         EXPECT_LE(grain, w / 34) << w;
-        if (w >= 440) EXPECT_GT(grain, 0) << w;
+        if (w >= 440) {
+            EXPECT_GT(grain, 0) << w;
+        }
     }
     EXPECT_EQ(IconCatalog::panel_svg("nothing", 40, 40),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 40\"></svg>");

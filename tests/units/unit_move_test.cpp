@@ -191,6 +191,8 @@ TEST(UnitMove, TheFigureRunsInTheFrameUpdateOnlyWithADisplay) {
             w.tree.run_frame(UnitWorld::DT);
         }
         EXPECT_EQ(u->model->animator().lower_clip().empty(), !display) << display;
-        if (display) EXPECT_NE(u->model->animator().lower_clip(), "Idle_A");
+        if (display) {
+            EXPECT_NE(u->model->animator().lower_clip(), "Idle_A");
+        }
     }
 }

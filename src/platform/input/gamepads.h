@@ -28,7 +28,7 @@ private:
     bool _open = false;
     std::map<int, _SDL_GameController*> _pads;
     _SDL_Haptic* _haptic = nullptr;
-    bool _haptic_tried = false;
+    [[maybe_unused]] bool _haptic_tried = false; // read on phones only
     bool _haptic_open = false;
 };
 

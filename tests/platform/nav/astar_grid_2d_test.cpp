@@ -360,7 +360,9 @@ TEST(AStarSearch, SlicedSearchesFindTheWholeQuerysPath) {
                 }
                 EXPECT_EQ(a.cell_path(), whole) << "round " << round << " budget " << budget;
                 EXPECT_EQ(a.run(budget), 0) << "a finished search takes nothing";
-                if (budget == 1 && whole.size() > 2) EXPECT_GT(slices, 2);
+                if (budget == 1 && whole.size() > 2) {
+                    EXPECT_GT(slices, 2);
+                }
                 while (b.running()) b.run(budget);
                 EXPECT_EQ(b.cell_path(), grid.find_cell_path(to, from, partial));
             }

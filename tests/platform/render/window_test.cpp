@@ -50,7 +50,9 @@ TEST_F(WindowEventsTest, SecondWindowIsRefusedWhileOneIsOpen) {
 
 TEST_F(WindowEventsTest, ModesAndVsyncAreKept) {
     for (WindowMode mode : {WindowMode::BORDERLESS, WindowMode::FULLSCREEN, WindowMode::WINDOWED}) {
-        if (window().set_mode(mode)) EXPECT_EQ(window().mode(), mode);
+        if (window().set_mode(mode)) {
+            EXPECT_EQ(window().mode(), mode);
+        }
         EXPECT_GT(window().size().x, 0);
     }
     window().set_vsync(false);
