@@ -52,8 +52,8 @@ class SlideNeighbourhood {
 private:
     friend class PhysicsWorld;
     uint64_t _grid = 0; // the broadphase build the items belong to; 0: nothing kept
-    Rect2 _area;
-    std::vector<uint32_t> _items; // every placed box whose flat rectangle touches _area, ascending
+    Vec2 _lo{0.0f}, _hi{0.0f};
+    std::vector<uint32_t> _items; // every placed box whose flat rectangle touches _lo.._hi, ascending
 };
 
 // Static bodies made of boxes, on collision layers, and the queries a game needs against them: sliding
