@@ -71,9 +71,7 @@ void BroadphaseGrid::query(const Rect2& area, std::vector<uint32_t>& out) const 
     if (_rects.empty()) return;
     Vec2 lo = area.position, hi = area.end();
     if (!is_finite(lo) || !is_finite(hi)) return;
-    auto overlaps = [&](const Rect2& r) {
-        return !(r.position.x > hi.x || r.end().x < lo.x || r.position.y > hi.y || r.end().y < lo.y);
-    };
+    auto overlaps = [&](const Rect2& r) { return touches(r, lo, hi); };
     int x0 = _cell_x(lo.x), x1 = _cell_x(hi.x);
     int y0 = _cell_y(lo.y), y1 = _cell_y(hi.y);
     if (x0 == x1 && y0 == y1) {

@@ -25,6 +25,11 @@ public:
     // ascending order.
     void query(const Rect2& area, std::vector<uint32_t>& out) const;
 
+    // The overlap test of a query: the rectangle against the area from lo to hi, touching counts.
+    static bool touches(const Rect2& r, Vec2 lo, Vec2 hi) {
+        return !(r.position.x > hi.x || r.end().x < lo.x || r.position.y > hi.y || r.end().y < lo.y);
+    }
+
 private:
     int _cell_x(float x) const;
     int _cell_y(float y) const;

@@ -8,7 +8,7 @@ SlideResult CharacterBody3D::move_and_slide(double delta) {
     Vec3 from = global_position();
     float dt = static_cast<float>(delta);
     if (_world) {
-        _last = _world->move_and_slide(from, _shape, _mask, _velocity, dt);
+        _last = _world->move_and_slide(from, _shape, _mask, _velocity, dt, &_around);
     } else {
         // No world: nothing stops the body (an empty world answers just that).
         _last = PhysicsWorld().move_and_slide(from, _shape, 0, _velocity, dt);

@@ -41,6 +41,7 @@ private:
     Vec3 _velocity{0.0f};
     SlideResult _last;
     PhysicsWorld* _world = nullptr;
+    SlideNeighbourhood _around;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -103,6 +104,18 @@ bool sweep_circle(Vec2 p, Vec2 m, float r, Vec2 h, float& t_out, Vec2& n_out) {
     t_out = te;
     n_out = face;
     return true;
+}
+
+// How far past a move's reach a neighbourhood reaches: a fighter walks about a tenth of it a tick, so one
+// broadphase query serves a dozen moves.
+constexpr float NEIGHBOURHOOD_MARGIN = 1.0f;
+
+// Numbers broadphase builds over all worlds; 0 stays free for "none".
+std::atomic<uint64_t> g_grid_builds{0};
+
+// Whether the flat area from outer_lo to outer_hi holds the one from lo to hi.
+bool holds(Vec2 outer_lo, Vec2 outer_hi, Vec2 lo, Vec2 hi) {
+    return outer_lo.x <= lo.x && outer_lo.y <= lo.y && outer_hi.x >= hi.x && outer_hi.y >= hi.y;
 }
 
 } // namespace
@@ -218,6 +231,7 @@ void PhysicsWorld::_ensure_grid() const {
         }
     }
     _grid.build(_rects, GRID_CELL);
+    _grid_build = ++g_grid_builds;
     _dirty = false;
 }
 
@@ -235,6 +249,38 @@ void PhysicsWorld::_gather(const Rect2& area, uint32_t mask, float y0, float y1,
     }
 }
 
+void PhysicsWorld::_gather_around(const Rect2& area, uint32_t mask, float y0, float y1,
+                                  SlideNeighbourhood* around) const {
+    _candidates.clear();
+    if (mask == 0) return;
+    _ensure_grid();
+    if (!around) {
+        _gather(area, mask, y0, y1, false);
+        return;
+    }
+    const Vec2 lo = area.position, hi = area.end();
+    if (around->_grid != _grid_build || !holds(around->_lo, around->_hi, lo, hi)) {
+        Rect2 wide{area.position - Vec2(NEIGHBOURHOOD_MARGIN), area.size + Vec2(2.0f * NEIGHBOURHOOD_MARGIN)};
+        if (!is_finite(wide.position) || !is_finite(wide.end())) {
+            _gather(area, mask, y0, y1, false);
+            return;
+        }
+        // The grid finds exactly the boxes touching the wide area, so those touching any area inside it
+        // are among them, in the same order.
+        _grid.query(wide, around->_items);
+        around->_lo = wide.position;
+        around->_hi = wide.end();
+        around->_grid = _grid_build;
+    }
+    for (uint32_t i : around->_items) {
+        if (!BroadphaseGrid::touches(_rects[i], lo, hi)) continue;
+        const Placed& p = _placed[i];
+        if ((_bodies[p.body].layer & mask) == 0) continue;
+        float box_lo = p.center.y - p.half.y, box_hi = p.center.y + p.half.y;
+        if (box_lo < y1 && box_hi > y0) _candidates.push_back(i);
+    }
+}
+
 void PhysicsWorld::_bodies_of_candidates(std::vector<BodyId>& out) const {
     // Candidates come in body order, so each body's boxes are next to each other.
     for (uint32_t i : _candidates) {
@@ -248,7 +294,7 @@ void PhysicsWorld::_bodies_of_candidates(std::vector<BodyId>& out) const {
 // Sliding
 
 SlideResult PhysicsWorld::move_and_slide(Vec3 position, const CylinderShape& shape, uint32_t mask,
-                                         Vec3 velocity, float delta) const {
+                                         Vec3 velocity, float delta, SlideNeighbourhood* around) const {
     SlideResult result;
     result.position = position;
     result.velocity = velocity;
@@ -261,13 +307,26 @@ SlideResult PhysicsWorld::move_and_slide(Vec3 position, const CylinderShape& sha
     float y0 = y + shape.center_height - shape.height * 0.5f;
     float y1 = y0 + shape.height;
     Vec2 p(position.x, position.z);
+    Vec2 m(motion.x, motion.z);
+    Vec2 v(velocity.x, velocity.z);
+    float len = std::sqrt(m.x * m.x + m.y * m.y);
+    // Slides only shorten the motion; each contact adds at most the margin.
+    const float reach = len + r + float(MAX_SLIDES + 1) * SAFE_MARGIN;
 
     // Out of whatever the cylinder starts in, the shortest way, a few times over for boxes side by side.
+    // Until something pushes it, one gather over the sweep's area serves the sweep too.
     const float near = r + 2.0f * SAFE_MARGIN;
+    bool swept_area_gathered = false;
     for (int pass = 0; pass < MAX_SLIDES; ++pass) {
-        _gather(Rect2{p - Vec2(near), Vec2(near * 2.0f)}, mask, y0, y1, false);
+        Rect2 push_area{p - Vec2(near), Vec2(near * 2.0f)};
+        Rect2 sweep_area{p - Vec2(reach), Vec2(reach * 2.0f)};
+        const Vec2 push_lo = push_area.position, push_hi = push_area.end();
+        const bool shared =
+            pass == 0 && len > 0.0f && holds(sweep_area.position, sweep_area.end(), push_lo, push_hi);
+        _gather_around(shared ? sweep_area : push_area, mask, y0, y1, around);
         bool moved = false;
         for (uint32_t i : _candidates) {
+            if (shared && !BroadphaseGrid::touches(_rects[i], push_lo, push_hi)) continue;
             const Placed& b = _placed[i];
             Vec2 local = to_local(p - Vec2(b.center.x, b.center.z), b.cos_yaw, b.sin_yaw);
             Contact c = rect_contact(local, Vec2(b.half.x, b.half.z));
@@ -275,16 +334,15 @@ SlideResult PhysicsWorld::move_and_slide(Vec3 position, const CylinderShape& sha
             p += to_world(c.normal, b.cos_yaw, b.sin_yaw) * (r + SAFE_MARGIN - c.dist);
             moved = true;
         }
-        if (!moved) break;
+        if (!moved) {
+            swept_area_gathered = shared;
+            break;
+        }
     }
 
-    Vec2 m(motion.x, motion.z);
-    Vec2 v(velocity.x, velocity.z);
-    float len = std::sqrt(m.x * m.x + m.y * m.y);
     if (len > 0.0f) {
-        // Slides only shorten the motion; each contact adds at most the margin.
-        const float reach = len + r + float(MAX_SLIDES + 1) * SAFE_MARGIN;
-        _gather(Rect2{p - Vec2(reach), Vec2(reach * 2.0f)}, mask, y0, y1, false);
+        if (!swept_area_gathered)
+            _gather_around(Rect2{p - Vec2(reach), Vec2(reach * 2.0f)}, mask, y0, y1, around);
         Vec2 normals[MAX_SLIDES];
         for (int step = 0; step < MAX_SLIDES; ++step) {
             if (glm::dot(m, m) <= 1e-12f) break;

@@ -43,6 +43,19 @@ struct SlideResult {
     Vec3 normal{0.0f};
 };
 
+class PhysicsWorld;
+
+// The boxes around where a mover last stood, kept by the mover from one move to the next: while a move
+// stays inside the kept area and the world's boxes stay where they were, the move finds what it may meet
+// here instead of asking the broadphase. A move gives the same result with or without one.
+class SlideNeighbourhood {
+private:
+    friend class PhysicsWorld;
+    uint64_t _grid = 0; // the broadphase build the items belong to; 0: nothing kept
+    Vec2 _lo{0.0f}, _hi{0.0f};
+    std::vector<uint32_t> _items; // every placed box whose flat rectangle touches _lo.._hi, ascending
+};
+
 // Static bodies made of boxes, on collision layers, and the queries a game needs against them: sliding
 // an upright cylinder along them, rays and overlap tests.
 //
@@ -83,8 +96,9 @@ public:
     // the bodies in `mask`. The vertical part of the motion is applied as it is (there is no gravity and
     // no floor); the horizontal part is swept, so no speed passes through a box. A cylinder that starts
     // inside boxes is first pushed out of them the shortest way. Motion that is not finite is ignored.
+    // A mover that moves again and again passes its own neighbourhood to spare the broadphase.
     SlideResult move_and_slide(Vec3 position, const CylinderShape& shape, uint32_t mask, Vec3 velocity,
-                               float delta) const;
+                               float delta, SlideNeighbourhood* around = nullptr) const;
 
     // The first box the segment from `from` to `to` meets; a segment starting inside a box meets it at
     // once.
@@ -127,6 +141,9 @@ private:
     // Fills _candidates with the placed boxes near the flat area whose body is in `mask` and whose
     // height overlaps [y0, y1] (strictly; with `inclusive` touching heights count too).
     void _gather(const Rect2& area, uint32_t mask, float y0, float y1, bool inclusive) const;
+    // The same as _gather(area, mask, y0, y1, false), taking the boxes from `around` when it holds the
+    // area and refilling it with a wider area when not.
+    void _gather_around(const Rect2& area, uint32_t mask, float y0, float y1, SlideNeighbourhood* around) const;
     void _bodies_of_candidates(std::vector<BodyId>& out) const;
 
     std::vector<Body> _bodies;
@@ -134,6 +151,7 @@ private:
     int _body_count = 0;
 
     mutable bool _dirty = true;
+    mutable uint64_t _grid_build = 0; // unique over all worlds, so a neighbourhood never mixes two up
     mutable std::vector<Placed> _placed;
     mutable std::vector<Rect2> _rects;
     mutable BroadphaseGrid _grid;

@@ -333,15 +333,8 @@ TEST(PhysicsWorld, BadInputMovesNothing) {
 
 namespace {
 
-// A level-like field of row boxes and 21 movers with scripted velocities; returns every position bit.
-std::vector<uint32_t> scripted_run(bool with_far_bodies) {
-    PhysicsWorld w;
-    if (with_far_bodies) {
-        // Bodies far away change the broadphase grid's extent and cells but must not change a result.
-        add_block(w, Vec3(-500, -2, -500), Vec3(-498, 10, -498));
-        add_block(w, Vec3(900, -2, 40), Vec3(902, 10, 42), WATER);
-    }
-    plat::Rng rng(4242);
+// A level-like field of row boxes, some of them water.
+void add_row_field(PhysicsWorld& w, plat::Rng& rng) {
     for (int row = 0; row < 36; ++row) {
         int x = 0;
         while (x < 67) {
@@ -353,21 +346,78 @@ std::vector<uint32_t> scripted_run(bool with_far_bodies) {
             x += len;
         }
     }
-    std::vector<Vec3> pos, vel;
+}
+
+// 21 movers at random places with random velocities up to 30 m/s.
+void add_movers(plat::Rng& rng, std::vector<Vec3>& pos, std::vector<Vec3>& vel) {
     for (int i = 0; i < 21; ++i) {
         pos.push_back(Vec3(rng.randf_range(4, 130), 0, rng.randf_range(4, 68)));
         float a = rng.randf_range(0, plat::TAU);
         vel.push_back(Vec3(std::sin(a), 0, std::cos(a)) * rng.randf_range(3, 30));
     }
+}
+
+void append_bits(std::vector<uint32_t>& bits, Vec3 v) {
+    uint32_t b[3];
+    std::memcpy(b, &v, sizeof b);
+    bits.insert(bits.end(), b, b + 3);
+}
+
+// The row field and 21 movers with scripted velocities; returns every position bit.
+std::vector<uint32_t> scripted_run(bool with_far_bodies) {
+    PhysicsWorld w;
+    if (with_far_bodies) {
+        // Bodies far away change the broadphase grid's extent and cells but must not change a result.
+        add_block(w, Vec3(-500, -2, -500), Vec3(-498, 10, -498));
+        add_block(w, Vec3(900, -2, 40), Vec3(902, 10, 42), WATER);
+    }
+    plat::Rng rng(4242);
+    add_row_field(w, rng);
+    std::vector<Vec3> pos, vel;
+    add_movers(rng, pos, vel);
     std::vector<uint32_t> bits;
     for (int t = 0; t < 240; ++t) {
         for (int i = 0; i < 21; ++i) {
             SlideResult r = w.move_and_slide(pos[i], FIGHTER, WORLD | WATER, vel[i], TICK);
             pos[i] = r.position;
             if (t % 40 == 39) vel[i] = Vec3(vel[i].z, 0, -vel[i].x); // turn a quarter now and then
-            uint32_t b[3];
-            std::memcpy(b, &pos[i], sizeof b);
-            bits.insert(bits.end(), b, b + 3);
+            append_bits(bits, pos[i]);
+        }
+    }
+    return bits;
+}
+
+// Movers in two worlds, each mover switching worlds now and then, while the worlds change under them:
+// bodies moved, removed and added, a layer switched, masks changed, movers carried far, a tick without
+// motion. Returns every position and velocity bit and the collision counts.
+std::vector<uint32_t> changing_worlds_run(bool keep_neighbourhoods) {
+    PhysicsWorld worlds[2];
+    plat::Rng rng(977);
+    add_row_field(worlds[0], rng);
+    add_row_field(worlds[1], rng);
+    BodyId gate = add_block(worlds[0], Vec3(60, -2, 30), Vec3(62, 10, 36), GATE_A);
+    std::vector<Vec3> pos, vel;
+    add_movers(rng, pos, vel);
+    std::vector<plat::SlideNeighbourhood> around(pos.size());
+    std::vector<BodyId> added;
+    std::vector<uint32_t> bits;
+    for (int t = 0; t < 300; ++t) {
+        if (t == 50) worlds[0].set_layer(gate, WORLD);
+        if (t == 90) worlds[0].set_transform(gate, Vec3(-20, 0, 4), 0.3f);
+        if (t == 130) added.push_back(add_block(worlds[1], Vec3(30, -2, 20), Vec3(90, 10, 23)));
+        if (t == 170) worlds[1].remove_body(added.back());
+        if (t == 210) pos[3] = Vec3(120, 0, 60); // carried across the map in one tick
+        for (size_t i = 0; i < pos.size(); ++i) {
+            const PhysicsWorld& w = worlds[(i + size_t(t / 60)) % 2];
+            uint32_t mask = (t / 25) % 3 == 0 ? (WORLD | GATE_A) : (WORLD | WATER);
+            Vec3 v = t == 260 ? Vec3(0.0f) : vel[i];
+            SlideResult r = w.move_and_slide(pos[i], FIGHTER, mask, v, TICK,
+                                             keep_neighbourhoods ? &around[i] : nullptr);
+            pos[i] = r.position;
+            if (t % 40 == 39) vel[i] = Vec3(vel[i].z, 0, -vel[i].x);
+            append_bits(bits, r.position);
+            append_bits(bits, r.velocity);
+            bits.push_back(uint32_t(r.collisions));
         }
     }
     return bits;
@@ -379,4 +429,9 @@ TEST(PhysicsWorld, SameCallsGiveBitIdenticalResultsWhateverTheBroadphase) {
     std::vector<uint32_t> a = scripted_run(false);
     EXPECT_EQ(a, scripted_run(false));
     EXPECT_EQ(a, scripted_run(true));
+}
+
+// A mover that keeps its neighbourhood between moves slides exactly as one that does not.
+TEST(PhysicsWorld, AKeptNeighbourhoodChangesNoSlideWhateverChangesAroundIt) {
+    EXPECT_EQ(changing_worlds_run(true), changing_worlds_run(false));
 }
