@@ -106,6 +106,22 @@ public:
     // node) moves; nodes placed relative to their parent override it.
     virtual void on_parent_moved() {}
 
+    // What the renderer makes of this node as it gathers a world: the renderer asks every node of the
+    // tree each frame, and one call is far cheaper than a chain of casts. Each class the renderer draws
+    // or reads answers its own role; subclasses inherit it. Every role from SPATIAL on is a Node3D.
+    enum class DrawRole {
+        NONE,
+        VIEWPORT,
+        ENVIRONMENT,
+        SPATIAL,
+        CAMERA,
+        LIGHT,
+        MESH,
+        SKINNED_MESH,
+        MULTI_MESH
+    };
+    virtual DrawRole draw_role() const { return DrawRole::NONE; }
+
 private:
     friend class SceneTree;
     friend class UpdateOrder;

@@ -48,6 +48,7 @@ void PosedMesh::_build(const Mesh& mesh, const GpuMesh& gpu) {
         Posed posed;
         posed.skinned = source.skinned;
         if (posed.skinned) {
+            posed.follows = _follows(mesh.surface(int(s)), source.source_vertices);
             GpuMesh::Surface& surface = posed.surface;
             surface.vertex_array = GlHandle(GlHandle::Kind::VERTEX_ARRAY);
             surface.vertices = GlHandle(GlHandle::Kind::BUFFER);
@@ -83,6 +84,19 @@ void PosedMesh::_build(const Mesh& mesh, const GpuMesh& gpu) {
     }
 }
 
+std::vector<int32_t> PosedMesh::_follows(const MeshSurface& surface, const std::vector<uint32_t>& from) {
+    const bool weighted = surface.joints.size() == surface.positions.size() &&
+                          surface.weights.size() == surface.positions.size();
+    std::vector<int32_t> follows(from.size(), AT_REST);
+    if (!weighted) return follows;
+    for (size_t k = 0; k < from.size(); ++k) {
+        const Vec4& w = surface.weights[from[k]];
+        const bool alone = w[0] > 0.0f && w[1] <= 0.0f && w[2] <= 0.0f && w[3] <= 0.0f;
+        follows[k] = alone ? int32_t(surface.joints[from[k]][0]) : BLENDED;
+    }
+    return follows;
+}
+
 void PosedMesh::_update(const Mesh& mesh, const GpuMesh& gpu, const std::vector<Transform3D>& joints) {
     // Most vertices of a figure follow one joint alone: for those the joint's own normal matrix serves,
     // worked out once a frame rather than once a vertex.
@@ -96,25 +110,24 @@ void PosedMesh::_update(const Mesh& mesh, const GpuMesh& gpu, const std::vector<
         if (!_surfaces[s].skinned) continue;
         const MeshSurface& source = mesh.surface(int(s));
         const std::vector<uint32_t>& from = gpu.surfaces()[s].source_vertices;
+        const std::vector<int32_t>& follows = _surfaces[s].follows;
         const size_t n = from.size();
         _vertices.resize(n);
-        const bool weighted = source.joints.size() == source.positions.size() &&
-                              source.weights.size() == source.positions.size();
         for (size_t k = 0; k < n; ++k) {
             const size_t v = from[k];
             Vertex& out = _vertices[k];
-            if (weighted) {
-                const Vec4& w = source.weights[v];
-                const size_t j = source.joints[v][0];
-                if (w[0] > 0.0f && w[1] <= 0.0f && w[2] <= 0.0f && w[3] <= 0.0f && j < joints.size()) {
-                    out.position = joints[j].basis.m * source.positions[v] + joints[j].origin;
-                    out.normal = v < source.normals.size()
-                                     ? safe_normalized(_normal_matrices[j] * source.normals[v])
-                                     : Vec3(0.0f);
-                    continue;
-                }
-                if (SkinnedMeshInstance3D::skin_vertex(source, v, joints, out.position, out.normal)) continue;
+            if (follows[k] >= 0 && size_t(follows[k]) < joints.size()) {
+                const size_t j = size_t(follows[k]);
+                out.position = joints[j].basis.m * source.positions[v] + joints[j].origin;
+                out.normal = v < source.normals.size()
+                                 ? safe_normalized(_normal_matrices[j] * source.normals[v])
+                                 : Vec3(0.0f);
+                continue;
             }
+            // A joint out of range leaves the vertex to the blend, which skips it.
+            if (follows[k] != AT_REST &&
+                SkinnedMeshInstance3D::skin_vertex(source, v, joints, out.position, out.normal))
+                continue;
             out.position = source.positions[v];
             out.normal = v < source.normals.size() ? source.normals[v] : Vec3(0.0f);
         }

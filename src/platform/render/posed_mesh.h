@@ -9,6 +9,7 @@
 namespace plat {
 
 class Mesh;
+struct MeshSurface;
 class SkinnedMeshInstance3D;
 
 // A skinned node's mesh as posed this frame, drawn with the rigid shader. The software rasteriser shades
@@ -29,9 +30,16 @@ public:
     const GpuMesh::Surface* surface(size_t s) const;
 
 private:
+    // How a vertex is posed: by the one joint it follows alone (that joint's index), by the blend of its
+    // weighted joints, or left in its rest place.
+    static constexpr int32_t BLENDED = -1;
+    static constexpr int32_t AT_REST = -2;
+
     struct Posed {
         GpuMesh::Surface surface;
         bool skinned = false;
+        // Per drawn vertex, worked out once from the weights: a joint index, BLENDED or AT_REST.
+        std::vector<int32_t> follows;
     };
     struct Vertex {
         Vec3 position;
@@ -41,6 +49,7 @@ private:
     // The vertex arrays over the posed buffers and the mesh's own colours, texture coordinates and indices.
     void _build(const Mesh& mesh, const GpuMesh& gpu);
     void _update(const Mesh& mesh, const GpuMesh& gpu, const std::vector<Transform3D>& joints);
+    static std::vector<int32_t> _follows(const MeshSurface& surface, const std::vector<uint32_t>& from);
 
     std::vector<Posed> _surfaces;
     uint64_t _upload_serial = 0; // of the mesh's GPU form the arrays were built on

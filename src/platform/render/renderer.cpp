@@ -322,9 +322,9 @@ void Renderer::_measure(World3D& world, Scan& scan) {
         MeshInstance3D* node = world.meshes[n];
         AABB& box = scan.boxes[n];
         box = node->global_aabb();
-        if (auto* skinned = dynamic_cast<SkinnedMeshInstance3D*>(node)) {
+        if (node->draw_role() == Node::DrawRole::SKINNED_MESH) {
             std::vector<Transform3D> joints;
-            skinned->compute_joint_transforms(joints);
+            static_cast<const SkinnedMeshInstance3D*>(node)->compute_joint_transforms(joints);
             joints.resize(std::min<size_t>(joints.size(), SkinnedMeshInstance3D::MAX_BONES));
             if (!joints.empty()) {
                 // The posed mesh lies within its box moved by each joint.

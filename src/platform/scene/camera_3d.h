@@ -16,6 +16,7 @@ public:
 
     Camera3D() = default;
     explicit Camera3D(std::string name) : Node3D(std::move(name)) {}
+    DrawRole draw_role() const override { return DrawRole::CAMERA; }
 
     // The base size expanded to the aspect of a viewport of that many pixels: one side stays at the base
     // size and the other grows. A degenerate size gives the base size.

@@ -10,6 +10,7 @@ class DirectionalLight3D : public Node3D {
 public:
     DirectionalLight3D() = default;
     explicit DirectionalLight3D(std::string name) : Node3D(std::move(name)) {}
+    DrawRole draw_role() const override { return DrawRole::LIGHT; }
 
     // The unit direction the light travels in, in global space.
     Vec3 direction() const { return safe_normalized(-global_transform().basis.z()); }

@@ -17,6 +17,7 @@ class MeshInstance3D : public Node3D {
 public:
     MeshInstance3D() = default;
     explicit MeshInstance3D(std::string name) : Node3D(std::move(name)) {}
+    DrawRole draw_role() const override { return DrawRole::MESH; }
 
     const std::shared_ptr<const Mesh>& mesh() const { return _mesh; }
     void set_mesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }

@@ -25,6 +25,7 @@ public:
 
     MultiMeshInstance3D() = default;
     explicit MultiMeshInstance3D(std::string name) : Node3D(std::move(name)) {}
+    DrawRole draw_role() const override { return DrawRole::MULTI_MESH; }
 
     const std::shared_ptr<const Mesh>& mesh() const { return _mesh; }
     void set_mesh(std::shared_ptr<const Mesh> mesh);

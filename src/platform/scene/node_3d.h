@@ -60,6 +60,7 @@ public:
     void reparent(Node* new_parent, bool keep_global = true);
 
     void on_parent_moved() override;
+    DrawRole draw_role() const override { return DrawRole::SPATIAL; }
 
 private:
     void _decompose() const;

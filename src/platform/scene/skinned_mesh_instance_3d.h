@@ -22,6 +22,7 @@ public:
 
     SkinnedMeshInstance3D() = default;
     explicit SkinnedMeshInstance3D(std::string name) : MeshInstance3D(std::move(name)) {}
+    DrawRole draw_role() const override { return DrawRole::SKINNED_MESH; }
 
     const std::shared_ptr<const Skin>& skin() const { return _skin; }
     void set_skin(std::shared_ptr<const Skin> skin) { _skin = std::move(skin); }

@@ -14,6 +14,7 @@ class Viewport3D : public Node {
 public:
     Viewport3D() = default;
     explicit Viewport3D(std::string name) : Node(std::move(name)) {}
+    DrawRole draw_role() const override { return DrawRole::VIEWPORT; }
 
     // In pixels.
     Vec2i size() const { return _size; }

@@ -12,44 +12,62 @@ namespace plat {
 namespace {
 
 struct Gatherer {
+    using Role = Node::DrawRole;
+
     World3D& world;
     Camera3D* first_camera = nullptr;
 
     // `inherited` is the visibility a 3D child inherits from this node's place: false below a hidden 3D
     // node, true below anything that is not a 3D node.
     void visit(Node& node, bool inherited) {
-        bool visible = inherited;
-        if (auto* n3 = dynamic_cast<Node3D*>(&node)) {
-            visible = inherited && n3->is_visible();
-            if (auto* cam = dynamic_cast<Camera3D*>(n3)) {
+        const Role role = node.draw_role();
+        bool visible = true;
+        if (role >= Role::SPATIAL) {
+            visible = inherited && static_cast<Node3D&>(node).is_visible();
+            if (role == Role::CAMERA) {
+                auto* cam = static_cast<Camera3D*>(&node);
                 if (first_camera == nullptr) first_camera = cam;
                 if (cam->is_current() &&
                     (world.camera == nullptr || cam->current_order() > world.camera->current_order()))
                     world.camera = cam;
             } else if (visible) {
-                if (auto* mi = dynamic_cast<MeshInstance3D*>(n3)) {
-                    if (mi->mesh()) world.meshes.push_back(mi);
-                } else if (auto* mm = dynamic_cast<MultiMeshInstance3D*>(n3)) {
-                    if (mm->mesh() && mm->visible_instance_count() > 0) world.multi_meshes.push_back(mm);
-                } else if (auto* light = dynamic_cast<DirectionalLight3D*>(n3)) {
-                    world.lights.push_back(light);
-                }
+                collect(node, role);
             }
-        } else {
-            visible = true;
-            if (auto* env = dynamic_cast<WorldEnvironment*>(&node)) {
-                if (world.environment == nullptr && env->environment())
-                    world.environment = env->environment().get();
-            }
+        } else if (role == Role::ENVIRONMENT) {
+            const auto& env = static_cast<WorldEnvironment&>(node);
+            if (world.environment == nullptr && env.environment())
+                world.environment = env.environment().get();
         }
         visit_children(node, visible);
+    }
+
+    // A visible 3D node that draws or lights.
+    void collect(Node& node, Role role) {
+        switch (role) {
+        case Role::MESH:
+        case Role::SKINNED_MESH: {
+            auto* mi = static_cast<MeshInstance3D*>(&node);
+            if (mi->mesh()) world.meshes.push_back(mi);
+            break;
+        }
+        case Role::MULTI_MESH: {
+            auto* mm = static_cast<MultiMeshInstance3D*>(&node);
+            if (mm->mesh() && mm->visible_instance_count() > 0) world.multi_meshes.push_back(mm);
+            break;
+        }
+        case Role::LIGHT:
+            world.lights.push_back(static_cast<DirectionalLight3D*>(&node));
+            break;
+        default:
+            break;
+        }
     }
 
     void visit_children(Node& node, bool inherited) {
         for (int i = 0; i < node.child_count(); ++i) {
             Node* child = node.get_child(i);
-            if (auto* vp = dynamic_cast<Viewport3D*>(child)) {
-                world.viewports.push_back(vp);
+            if (child->draw_role() == Role::VIEWPORT) {
+                world.viewports.push_back(static_cast<Viewport3D*>(child));
                 continue;
             }
             visit(*child, inherited);
@@ -62,7 +80,7 @@ struct Gatherer {
 World3D World3D::gather(Node& root) {
     World3D world;
     Gatherer g{world};
-    if (dynamic_cast<Viewport3D*>(&root) != nullptr) {
+    if (root.draw_role() == Node::DrawRole::VIEWPORT) {
         g.visit_children(root, true);
     } else {
         g.visit(root, true);

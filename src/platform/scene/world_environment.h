@@ -13,6 +13,7 @@ public:
     WorldEnvironment() = default;
     explicit WorldEnvironment(std::shared_ptr<Environment> environment)
         : _environment(std::move(environment)) {}
+    DrawRole draw_role() const override { return DrawRole::ENVIRONMENT; }
 
     const std::shared_ptr<Environment>& environment() const { return _environment; }
     void set_environment(std::shared_ptr<Environment> environment) { _environment = std::move(environment); }

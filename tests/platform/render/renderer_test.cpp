@@ -575,6 +575,56 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBones) {
     EXPECT_LT(luma(at({1.0f, 0.75f, 0})), 0.05f) << "and the new, lower height";
 }
 
+TEST_F(RendererTest, SkinnedMeshFollowsItsWeightsAsEdited) {
+    // A quad bound to one bone that moved 1 right; its weights change between drawings.
+    Node root;
+    kit::add_environment(root, Color{0, 0, 0, 1});
+    Camera3D* camera = kit::add_camera(root, Vec3(0, 0, 4), Vec3(0, 0, 0));
+    auto* skeleton = root.add_child(std::make_unique<Skeleton3D>());
+    skeleton->add_bone("still");
+    skeleton->set_bone_pose_position(skeleton->add_bone("moved"), Vec3(1.0f, 0, 0));
+    skeleton->update();
+    SurfaceBuilder b;
+    kit::add_quad(b, {-0.25f, 0.25f, 0}, {0.25f, 0.25f, 0}, {0.25f, -0.25f, 0}, {-0.25f, -0.25f, 0}, RED);
+    const MeshSurface quad = b.surface();
+    auto mesh = std::make_shared<Mesh>();
+    auto skin = std::make_shared<Skin>();
+    skin->binds = {{"still", Transform3D()}, {"moved", Transform3D()}};
+    auto* node = skeleton->add_child(std::make_unique<SkinnedMeshInstance3D>());
+    node->set_mesh(mesh);
+    node->set_skin(skin);
+    node->set_material_override(kit::material(Color{1, 1, 1, 1}));
+    struct Case {
+        const char* name;
+        glm::u16vec4 joints;
+        Vec4 weights;
+        float moved_x; // where the quad's centre is drawn
+    };
+    const Case cases[] = {
+        {"follows the moved bone alone", {1, 0, 0, 0}, {1, 0, 0, 0}, 1.0f},
+        {"half on each bone", {0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}, 0.5f},
+        {"on a joint the skin lacks", {7, 0, 0, 0}, {1, 0, 0, 0}, 0.0f},
+        {"a lacking joint and the moved one", {7, 1, 0, 0}, {1, 1, 0, 0}, 1.0f},
+        {"without weight", {1, 0, 0, 0}, {0, 0, 0, 0}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        MeshSurface surface = quad;
+        surface.joints.assign(surface.positions.size(), c.joints);
+        surface.weights.assign(surface.positions.size(), c.weights);
+        mesh->clear_surfaces();
+        mesh->add_surface(surface);
+        Image image = draw(root, "skinned_weights");
+        auto at = [&](float x) {
+            Vec2 s = camera->unproject_position(Vec3(x, 0, 0)) * (float(SIZE) / camera->screen_size().x);
+            return luma(image.get_pixel(int(s.x), int(s.y)));
+        };
+        EXPECT_GT(at(c.moved_x), 0.5f) << c.name;
+        for (float elsewhere : {0.0f, 0.5f, 1.0f}) {
+            if (elsewhere != c.moved_x) EXPECT_LT(at(elsewhere), 0.05f) << c.name << " at " << elsewhere;
+        }
+    }
+}
+
 TEST_F(RendererTest, TexturedQuadSamplesItsImageInSrgb) {
     Image image = Image::create(2, 2);
     const Color texels[4] = {Color::hex("ff0000"), Color::hex("00ff00"), Color::hex("0000ff"),

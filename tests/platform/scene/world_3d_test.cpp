@@ -6,6 +6,8 @@
 #include "platform/scene/directional_light_3d.h"
 #include "platform/scene/mesh_instance_3d.h"
 #include "platform/scene/multi_mesh_instance_3d.h"
+#include "platform/scene/skeleton_3d.h"
+#include "platform/scene/skinned_mesh_instance_3d.h"
 #include "platform/scene/standard_material.h"
 #include "platform/scene/surface_builder.h"
 #include "platform/scene/viewport_3d.h"
@@ -56,11 +58,17 @@ TEST(World3D, GathersVisibleContentOfOneWorldInTreeOrder) {
     auto* preview_cam = preview->add_child(std::make_unique<Camera3D>("preview cam"));
     auto* later = root.add_child(std::make_unique<MeshInstance3D>("later"));
     later->set_mesh(mesh);
+    // Kinds of mesh draw as meshes, below plain nodes and visible 3D nodes alike.
+    auto* figure_place = group->add_child(std::make_unique<Node3D>("figure place"));
+    auto* skinned = figure_place->add_child(std::make_unique<SkinnedMeshInstance3D>("skinned"));
+    skinned->set_mesh(mesh);
+    hidden->add_child(std::make_unique<SkinnedMeshInstance3D>("hidden skinned"))->set_mesh(mesh);
 
     World3D world = World3D::gather(root);
-    ASSERT_EQ(world.meshes.size(), 2u);
+    ASSERT_EQ(world.meshes.size(), 3u);
     EXPECT_EQ(world.meshes[0], shown);
-    EXPECT_EQ(world.meshes[1], later);
+    EXPECT_EQ(world.meshes[1], skinned);
+    EXPECT_EQ(world.meshes[2], later);
     ASSERT_EQ(world.lights.size(), 1u);
     EXPECT_EQ(world.lights[0], sun);
     ASSERT_EQ(world.multi_meshes.size(), 1u);
