@@ -625,9 +625,10 @@ void AIBrain::_pick_target(float radius) {
         if (!c->alive || c->team == u->team) continue;
         float d = fdist(c->global_position(), pos);
         float r = c->revealed > 0.0f ? radius * 1.5f : radius;
-        auto* un = dynamic_cast<Unit*>(c);
-        if (un && un->cloak_t > 0.0f) r = std::min(r, 2.0f);
         if (d >= r) continue;
+        // A cloaked fighter is seen only up close.
+        auto* un = dynamic_cast<Unit*>(c);
+        if (un && un->cloak_t > 0.0f && d >= std::min(r, 2.0f)) continue;
         if (d > 3.0f && mm->map && !mm->map->shot_clear(me, c->center())) continue;
         if (role == Role::DEFEND && !_in_defense_zone(c)) continue;
         float score = d - (un && un->carry == Carry::EGG ? 10.0f : 0.0f) - 3.0f * (1.0f - c->hp_ratio());

@@ -43,7 +43,7 @@ Corpse* Corpse::spawn(Unit* from, Vec3 dir) {
     // Without a window nobody sees the body: it falls, bounces and goes all the same, but copying the
     // figure (a few tenths of a millisecond) is left out.
     if (!sv.headless()) {
-        from->dress_figure(); // the body falls in the class the fighter died in
+        from->catch_up_figure(); // the body falls in the class and the turn the fighter died in
         std::unique_ptr<plat::Node> copy = plat::duplicate_subtree(*figure);
         auto* copy3d = dynamic_cast<plat::Node3D*>(copy.get());
         if (!copy3d) return nullptr;

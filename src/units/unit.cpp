@@ -46,7 +46,7 @@ void Unit::set_class(Cls new_cls, bool is_upgraded, bool quiet) {
     // Dressing a figure costs about a tenth of a millisecond, so a match without a window never pays
     // for figures nobody looks at: the model keeps the old class until a frame or a death body needs it.
     _figure_stale = true;
-    if (model && !model->figure()) dress_figure();
+    if (model && !model->figure()) catch_up_figure();
     GameServices& sv = GameServices::get();
     if (!quiet) {
         sv.play_at("equip", global_position());
@@ -56,10 +56,16 @@ void Unit::set_class(Cls new_cls, bool is_upgraded, bool quiet) {
     if (is_player) sv.note_class(cls);
 }
 
-void Unit::dress_figure() {
-    if (!_figure_stale || !model) return;
-    _figure_stale = false;
-    model->set_class(cls, upgraded);
+void Unit::catch_up_figure() {
+    if (!model) return;
+    if (_figure_stale) {
+        _figure_stale = false;
+        model->set_class(cls, upgraded);
+    }
+    if (_figure_turn_waits) {
+        _figure_turn_waits = false;
+        model->set_rotation(Vec3(0.0f, _yaw_of(_figure_facing), 0.0f));
+    }
 }
 
 void Unit::refresh_upgrade(bool is_upgraded) {
@@ -204,7 +210,7 @@ void Unit::_show_pose(float d) {
 }
 
 void Unit::on_frame(double delta) {
-    dress_figure();
+    catch_up_figure();
     // Without a window (tests, benchmarks, a host nobody watches) the figures are never animated.
     if (!alive || !model || !_figure_drive || GameServices::get().headless()) return;
     const FigureDrive& f = *_figure_drive;

@@ -150,11 +150,12 @@ public:
     // The first call after creation, before the fighter enters the tree. seed_id is any 32-bit value.
     void setup(int team_id, const std::string& unit_name, bool player, uint32_t seed_id);
     // The figure takes the new class at once only the first time; after that it is dressed by
-    // dress_figure, in the next frame update or when a death body copies it.
+    // catch_up_figure, in the next frame update or when a death body copies it.
     void set_class(Cls new_cls, bool is_upgraded, bool quiet = true);
     void refresh_upgrade(bool is_upgraded);
-    // Puts the current class's figure, gear and flair on the model if a class change left it behind.
-    void dress_figure();
+    // Puts on the model what the ticks left for later: the current class's figure, gear and flair after a
+    // class change, and the turn to the facing of the fighter's last move.
+    void catch_up_figure();
 
     bool can_act() const;
     bool can_attack() const;
@@ -229,8 +230,12 @@ private:
     void _net_predict(float delta);
     void _net_follow(float delta);
     Vec3 _separation() const;
-    // The figure's yaw for `facing`; worked out again only when facing changed.
-    float _facing_yaw();
+    // The figure turns to this facing when it is next caught up: nobody sees it between frames.
+    void _turn_figure_later(Vec3 to);
+    // The yaw the figure shows, counting a turn still waiting.
+    float _figure_yaw() const;
+    // The yaw for a facing; worked out again only when the facing changed.
+    float _yaw_of(Vec3 f);
 
     bool _prim_prev = false;
     bool _spec_prev = false;
@@ -260,6 +265,8 @@ private:
     Vec3 _yaw_facing{0.0f}; // the facing _yaw was worked out for, once _yaw_known
     float _yaw = 0.0f;
     bool _yaw_known = false;
+    Vec3 _figure_facing{0.0f, 0.0f, 1.0f}; // where the figure turns to while _figure_turn_waits
+    bool _figure_turn_waits = false;
     Vec3 _last_aim{0.0f, 0.0f, 1.0f}; // the last sound aim direction
     Vec3 _vel{0.0f}; // the walking velocity carried from tick to tick (no knockback, push or sliding)
     std::optional<FigureDrive> _figure_drive; // none before the first tick

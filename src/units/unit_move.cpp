@@ -52,14 +52,24 @@ void Unit::_face(float d, Vec3 dir) {
         look = dir;
     if (glm::length(look) > 0.1f)
         facing = Defs::turn(facing, glm::normalize(look), 1.0f - _turn_ease(-16.0f * d));
-    if (model) model->set_rotation(Vec3(0.0f, _facing_yaw(), 0.0f));
+    _turn_figure_later(facing);
 }
 
-float Unit::_facing_yaw() {
+void Unit::_turn_figure_later(Vec3 to) {
+    _figure_facing = to;
+    _figure_turn_waits = true;
+}
+
+float Unit::_figure_yaw() const {
+    if (!model) return std::atan2(facing.x, facing.z);
+    return _figure_turn_waits ? std::atan2(_figure_facing.x, _figure_facing.z) : model->rotation().y;
+}
+
+float Unit::_yaw_of(Vec3 f) {
     // A fighter walking straight keeps the very same facing tick after tick.
-    if (!_yaw_known || std::memcmp(&facing, &_yaw_facing, sizeof(Vec3)) != 0) {
-        _yaw = std::atan2(facing.x, facing.z);
-        _yaw_facing = facing;
+    if (!_yaw_known || std::memcmp(&f, &_yaw_facing, sizeof(Vec3)) != 0) {
+        _yaw = std::atan2(f.x, f.z);
+        _yaw_facing = f;
         _yaw_known = true;
     }
     return _yaw;
@@ -121,7 +131,7 @@ void Unit::start_transit(Vec3 to, float duration, float arc, bool spin, bool sla
     Vec3 off = plat::flat(transit_to - transit_from);
     if (glm::length(off) > 0.1f) {
         facing = glm::normalize(off);
-        if (model) model->set_rotation(Vec3(0.0f, std::atan2(facing.x, facing.z), 0.0f));
+        _turn_figure_later(facing);
     }
 }
 

@@ -130,7 +130,7 @@ Array Unit::net_state() const {
         const int index = held && arena ? arena->unit_index(held) : -1;
         if (index >= 0) aux = float(index);
     }
-    const float yaw = model ? model->rotation().y : std::atan2(facing.x, facing.z);
+    const float yaw = _figure_yaw();
     // The pose goes as the tick of the match clock it began on, which stays the same while it plays.
     const double clock = arena ? arena->elapsed : 0.0;
     const int64_t pose_began = std::llround((clock - double(pose_t)) * Ticks::RATE);

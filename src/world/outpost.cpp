@@ -78,6 +78,8 @@ Color Outpost::color() const {
 bool Outpost::holds(const Unit* u) const {
     if (!u || !u->alive) return false;
     const Vec3 p = u->global_position(), me = global_position();
+    // The flat distance is never below the gap along either axis: a fighter that far off needs no root.
+    if (std::abs(p.x - me.x) > RADIUS || std::abs(p.z - me.z) > RADIUS) return false;
     return plat::flat_dist(p, me) <= RADIUS && std::abs(p.y - me.y) < 1.0f;
 }
 

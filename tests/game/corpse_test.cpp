@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -93,8 +94,8 @@ TEST(Corpse, WithoutAFlingFallsBackwardsAndAChickenLeavesAChicken) {
     EXPECT_TRUE(corpses(m).empty());
 }
 
-// The figure follows a class change in the next frame; a fighter that falls before one leaves a body in
-// the class it died in. Without a window the body holds no figure, yet falls, bounces and goes the same.
+// The figure follows a class change and a turn in the next frame; a fighter that falls before one leaves
+// a body in the class and the turn it died in. Without a window the body holds no figure, yet falls, bounces and goes the same.
 TEST(Corpse, TheBodyWearsTheClassTheFighterFellInAndNeedsAWindowForItsFigure) {
     struct Case {
         bool display;
@@ -114,6 +115,9 @@ TEST(Corpse, TheBodyWearsTheClassTheFighterFellInAndNeedsAWindowForItsFigure) {
             EXPECT_EQ(u->model->cls(), Defs::Cls::KNIGHT);
             EXPECT_EQ(u->model->figure_name(), "Knight");
         }
+        // A hop turns the fighter east; it falls before it could be seen to turn without a frame.
+        u->start_transit(u->global_position() + plat::Vec3(3.0f, 0.0f, 0.0f), 1.0f, 1.0f, false, false);
+        if (c.frame_before_death) w.tree.step_frame(1.0 / 60.0);
         u->invuln = 0.0f;
         u->take_damage(1000.0f, nullptr);
         ASSERT_FALSE(u->alive);
@@ -121,6 +125,9 @@ TEST(Corpse, TheBodyWearsTheClassTheFighterFellInAndNeedsAWindowForItsFigure) {
         ASSERT_EQ(bodies.size(), 1u);
         if (c.display) {
             ASSERT_EQ(bodies.front()->children().size(), 1u);
+            auto* copy = dynamic_cast<const plat::Node3D*>(bodies.front()->children().front());
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->rotation().y, std::atan2(1.0f, 0.0f)) << "the body faces where the fighter did";
             EXPECT_EQ(u->model->figure_name(), "Knight");
             const plat::Node* figure = u->model->figure();
             ASSERT_NE(figure, nullptr);

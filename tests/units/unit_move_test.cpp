@@ -196,3 +196,38 @@ TEST(UnitMove, TheFigureRunsInTheFrameUpdateOnlyWithADisplay) {
         }
     }
 }
+
+// The figure turns in the frame update, to where the fighter faced on its last move: a hop's direction
+// stays, however the facing is changed during the hop. The LAN row's yaw is the same before and after
+// that frame.
+TEST(UnitMove, TheFigureTurnsInTheNextFrameToTheFacingOfTheLastMove) {
+    struct Case {
+        bool hop;
+        int frames_between; // frames run while walking, before the last ticks
+    };
+    for (Case c : {Case{false, 0}, Case{false, 1}, Case{true, 0}, Case{true, 1}}) {
+        SCOPED_TRACE(testing::Message() << "hop " << c.hop << ", frames " << c.frames_between);
+        UnitWorld w;
+        Unit* u = w.add(0, Vec3(10, 0, 10));
+        for (int i = 0; i < 4; ++i) {
+            u->move_input = Vec2(1.0f, 0.0f);
+            w.step();
+        }
+        for (int i = 0; i < c.frames_between; ++i) w.tree.step_frame(UnitWorld::DT);
+        u->move_input = Vec2(0.0f, 1.0f);
+        w.step(3);
+        Vec3 shown = u->facing;
+        if (c.hop) {
+            u->start_transit(u->global_position() + Vec3(-3.0f, 0.0f, -1.0f), 1.0f, 1.0f, false, false);
+            shown = u->facing;
+            w.step(2);
+            u->facing = Vec3(0.0f, 0.0f, 1.0f); // as a brain aiming meanwhile would
+        }
+        const float yaw = std::atan2(shown.x, shown.z);
+        const double row_yaw = u->net_state()[1].as_float();
+        w.tree.step_frame(UnitWorld::DT);
+        EXPECT_EQ(u->model->rotation().y, yaw);
+        EXPECT_EQ(u->net_state()[1].as_float(), row_yaw);
+        EXPECT_NEAR(row_yaw, yaw, 1.0 / 256.0);
+    }
+}

@@ -41,7 +41,7 @@ void Node::_add_child(std::unique_ptr<Node> child) {
     c->_update_effective_mode();
     if (_queued) c->_mark_queued();
     if (_tree) {
-        _tree->_structure_changed();
+        _tree->_subtree_entered(*c);
         NodeRef ref = c->ref();
         c->_propagate_enter(_tree);
         if (Node* again = ref.existing(); again && again->_tree) again->_propagate_ready();
@@ -205,6 +205,7 @@ void Node::_propagate_exit() {
         if (c && c->_parent == this && c->_tree) c->_propagate_exit();
     }
     on_exit_tree();
+    if (_tree) _tree->_node_left(*this);
     _tree = nullptr;
 }
 

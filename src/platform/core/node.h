@@ -108,6 +108,7 @@ public:
 
 private:
     friend class SceneTree;
+    friend class UpdateOrder;
 
     void _add_child(std::unique_ptr<Node> child);
     void _update_effective_mode();
@@ -136,6 +137,8 @@ private:
     // itself included, still take it, so the order walk skips subtrees that take none.
     std::array<bool, UPDATE_COUNT> _takes_update{true, true};
     std::array<int, UPDATE_COUNT> _updating_in_subtree{1, 1};
+    // Per update, whether the tree's update order holds this node's entry for its present stay.
+    std::array<bool, UPDATE_COUNT> _listed{false, false};
 };
 
 // Whether something with its own process mode (a timer, a tween) runs now: INHERIT follows the owner

@@ -65,15 +65,6 @@ void SceneTree::step_frame(double dt) {
     _frame_stage(sane_delta(dt));
 }
 
-const std::vector<NodeRef>& SceneTree::_order(Node::Update update) {
-    if (_order_dirty[update]) {
-        _orders[update].clear();
-        _root->_collect(update, _orders[update]);
-        _order_dirty[update] = false;
-    }
-    return _orders[update];
-}
-
 void SceneTree::_tick_pass() {
     _stepping = true;
     ++_tick_count;

@@ -9,6 +9,7 @@
 #include "platform/core/node.h"
 #include "platform/core/timer.h"
 #include "platform/core/tween.h"
+#include "platform/core/update_order.h"
 
 namespace plat {
 
@@ -90,10 +91,19 @@ private:
         bool has_owner;
     };
 
-    void _structure_changed() { _order_dirty.fill(true); }
+    // Children were reordered: the update orders are rebuilt from the tree.
+    void _structure_changed() {
+        for (UpdateOrder& order : _orders) order.invalidate();
+    }
+    void _subtree_entered(const Node& node) {
+        for (UpdateOrder& order : _orders) order.entered(node);
+    }
+    void _node_left(Node& node) {
+        for (UpdateOrder& order : _orders) order.left(node);
+    }
     void _queue_for_free(NodeRef ref) { _free_queue.push_back(ref); }
-    // The update order of the nodes that take `update`, rebuilt first when the tree changed.
-    const std::vector<NodeRef>& _order(Node::Update update);
+    // The update order of the nodes that take `update`, brought up to date first.
+    const std::vector<NodeRef>& _order(Node::Update update) { return _orders[update].nodes(*_root); }
     void _tick_pass();
     void _frame_stage(double real_dt);
     void _run_deferred();
@@ -101,9 +111,8 @@ private:
     void _begin_step();
 
     std::unique_ptr<Node> _root;
-    // Per update, the nodes that take it in update order, and whether the tree changed since.
-    std::array<std::vector<NodeRef>, Node::UPDATE_COUNT> _orders;
-    std::array<bool, Node::UPDATE_COUNT> _order_dirty{true, true};
+    // Per update, the nodes that take it in update order.
+    std::array<UpdateOrder, Node::UPDATE_COUNT> _orders{UpdateOrder(this, Node::TICK), UpdateOrder(this, Node::FRAME)};
     std::vector<Deferred> _deferred;
     std::vector<Deferred> _running_deferred;
     std::vector<NodeRef> _free_queue;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/rng.h"
 #include "platform/core/scene_tree.h"
 #include "platform/core/signal.h"
 #include "platform/core/weak.h"
@@ -382,4 +383,115 @@ TEST(SceneTreeTickHook, RunsBeforeEveryNodeOfEachTickAlsoWhilePaused) {
     tree.set_paused(true);
     tree.run_frame(2.0 / tree.tick_rate());
     EXPECT_EQ(log, (std::vector<std::string>{"hook", "node", "hook", "node", "hook", "node"}));
+}
+
+// Subtrees entering, leaving, coming back elsewhere, freed or reordered, between updates and from inside
+// a tick: every update after such changes runs each updating node once, in tree order, as a tree built
+// afresh would.
+TEST(SceneTree, UpdatesFollowTheTreeOrderThroughEveryChangeOfTheTree) {
+    struct Log {
+        std::vector<std::string> ticks;
+        std::vector<std::string> frames;
+    };
+    class Logger : public Node {
+    public:
+        Logger(std::string name, Log* log) : Node(std::move(name)), _log(log) {}
+        void on_tick(double) override {
+            _log->ticks.push_back(name());
+            if (!once) return;
+            std::function<void()> fn = std::move(once);
+            once = nullptr;
+            fn();
+        }
+        void on_frame(double) override { _log->frames.push_back(name()); }
+        std::function<void()> once; // runs in the next tick of this node
+
+    private:
+        Log* _log;
+    };
+    Log log;
+    SceneTree tree;
+    plat::Rng rng(19);
+    std::vector<std::unique_ptr<Node>> detached;
+    std::vector<plat::NodeRef> waiting; // nodes given a change to make in their next tick
+    int made = 0;
+
+    auto in_tree = [&] {
+        std::vector<Node*> out;
+        std::function<void(Node*)> walk = [&](Node* n) {
+            if (n->is_queued_for_deletion()) return;
+            out.push_back(n);
+            for (Node* c : n->children()) walk(c);
+        };
+        walk(tree.root());
+        return out;
+    };
+    auto expected = [&] {
+        std::vector<std::string> names;
+        for (Node* n : in_tree())
+            if (dynamic_cast<Logger*>(n)) names.push_back(n->name());
+        return names;
+    };
+    auto pick = [&](const std::vector<Node*>& nodes) { return nodes[size_t(rng.randi_range(0, int(nodes.size()) - 1))]; };
+    auto make = [&]() -> std::unique_ptr<Node> {
+        std::string name = "n" + std::to_string(made++);
+        std::unique_ptr<Node> n;
+        if (rng.randf() < 0.6f)
+            n = std::make_unique<Logger>(name, &log);
+        else
+            n = std::make_unique<Node>(name);
+        for (int i = rng.randi_range(0, 2); i > 0; --i)
+            n->add_child(std::make_unique<Logger>("n" + std::to_string(made++), &log));
+        return n;
+    };
+    // One change somewhere in the tree.
+    auto change = [&] {
+        std::vector<Node*> nodes = in_tree();
+        std::vector<Node*> movable(nodes.begin() + 1, nodes.end());
+        float roll = rng.randf();
+        if (roll < 0.35f || movable.empty()) {
+            if (nodes.size() < 60) pick(nodes)->add_child(make());
+        } else if (roll < 0.55f) {
+            Node* n = pick(movable);
+            detached.push_back(n->parent()->remove_child(n));
+        } else if (roll < 0.75f && !detached.empty()) {
+            size_t i = size_t(rng.randi_range(0, int(detached.size()) - 1));
+            pick(nodes)->add_child(std::move(detached[i]));
+            detached.erase(detached.begin() + std::ptrdiff_t(i));
+        } else if (roll < 0.85f) {
+            pick(movable)->queue_free();
+        } else if (roll < 0.92f) {
+            Node* n = pick(movable);
+            n->parent()->move_child(n, rng.randi_range(0, n->parent()->child_count() - 1));
+        } else {
+            // The change happens inside the next tick, from a node's own update.
+            std::vector<Logger*> loggers;
+            for (Node* n : movable)
+                if (auto* l = dynamic_cast<Logger*>(n)) loggers.push_back(l);
+            if (loggers.empty()) return;
+            Logger* l = loggers[size_t(rng.randi_range(0, int(loggers.size()) - 1))];
+            waiting.push_back(l->ref());
+            l->once = [&, l] {
+                if (rng.randf() < 0.5f)
+                    l->parent()->add_child(make());
+                else
+                    detached.push_back(l->parent()->remove_child(l)); // leaves during its own tick
+            };
+        }
+    };
+
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = rng.randi_range(0, 3); i > 0; --i) change();
+        tree.step_tick(); // may change the tree from inside
+        for (plat::NodeRef ref : waiting)
+            if (auto* l = dynamic_cast<Logger*>(ref.existing())) l->once = nullptr;
+        waiting.clear();
+        log = {};
+        std::vector<std::string> want = expected();
+        tree.step_tick();
+        ASSERT_EQ(log.ticks, want);
+        tree.step_frame(1.0 / 60);
+        ASSERT_EQ(log.frames, want);
+    }
 }
