@@ -286,8 +286,7 @@ void AIBrain::_goal_behaviour(float delta) {
 }
 
 bool AIBrain::_offered(Interaction::Kind kind, const plat::Node3D* obj) const {
-    Interaction it = m()->find_interaction(u);
-    return it.kind == kind && (!obj || it.target == obj);
+    return m()->offers(u, kind, obj);
 }
 
 void AIBrain::_use_object(float delta) {

@@ -15,6 +15,7 @@ class Ball;
 class Combatant;
 class Egg;
 struct Interaction;
+enum class InteractionKind : int;
 class Ladder;
 class Level;
 class MapData;
@@ -123,6 +124,8 @@ public:
 
     // What a fighter's buttons do: the interact button does what find_interaction offers.
     virtual Interaction find_interaction(Unit* u) const = 0;
+    // Whether find_interaction offers that kind of thing, and that very one unless target is null.
+    virtual bool offers(Unit* u, InteractionKind kind, const plat::Node3D* target) const = 0;
     virtual void interact(Unit* u) = 0;
     virtual void drop_action(Unit* u) = 0;
     // Carves the rune on the team's egg for the team's wood and ore; false when refused.

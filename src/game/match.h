@@ -177,6 +177,7 @@ public:
     // Interactions: the interact button does what find_interaction offers (the same query feeds the
     // prompt); the drop button passes the egg, drops a shard, places a structure or lets go of a load.
     Interaction find_interaction(Unit* u) const override;
+    bool offers(Unit* u, InteractionKind kind, const plat::Node3D* target) const override;
     void interact(Unit* u) override;
     void drop_action(Unit* u) override;
     // A tinker's log becomes a barricade, its ore a mine, 1.7 m ahead; false (load kept) where that is

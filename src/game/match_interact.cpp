@@ -185,6 +185,20 @@ Interaction Match::find_interaction(Unit* u) const {
     return {};
 }
 
+bool Match::offers(Unit* u, InteractionKind kind, const plat::Node3D* target) const {
+    // A rack, shrine or pickup is offered only within its reach: a fighter farther off (a bot on its way
+    // there) needs no look at everything else.
+    if (u && target) {
+        const float reach = kind == Kind::RACK     ? RACK_REACH
+                            : kind == Kind::SHRINE ? SHRINE_REACH
+                            : kind == Kind::PICKUP ? PICKUP_REACH
+                                                   : 0.0f;
+        if (reach > 0.0f && !near(target->global_position(), u->global_position(), reach)) return false;
+    }
+    Interaction it = find_interaction(u);
+    return it.kind == kind && (!target || it.target == target);
+}
+
 void Match::interact(Unit* u) {
     if (!u || net_client) return;
     Interaction it = find_interaction(u);

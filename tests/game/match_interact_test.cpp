@@ -361,6 +361,38 @@ TEST(MatchInteract, TakingAKitFromARackHandsTheOldOneBack) {
     EXPECT_EQ(v->carry, Carry::ORE);
 }
 
+// Asking whether one thing is offered answers as the full search does, near it, at its reach and beyond.
+TEST(MatchInteract, WhetherARackShrineOrPickupIsOfferedAgreesWithTheSearch) {
+    InteractWorld w;
+    Match* m = w.match;
+    Unit* u = w.unit(0);
+    Shrine* shrine = m->level->shrines[0];
+    shrine->charged = true;
+    struct Thing {
+        Kind kind;
+        plat::Node3D* node;
+        float reach;
+    };
+    const Thing things[] = {
+        {Kind::RACK, w.rack(0, Cls::KNIGHT), Match::RACK_REACH},
+        {Kind::SHRINE, shrine, 2.2f},
+        {Kind::PICKUP, w.kit(Cls::MAGE, 1, w.clear()), 1.8f},
+        {Kind::PICKUP, m->_spawn_pickup_shard(w.clear() + Vec3(8.0f, 0.0f, 0.0f)), 1.8f},
+    };
+    for (const Thing& t : things) {
+        for (float d : {0.5f, t.reach - 0.01f, t.reach, t.reach + 0.01f, 6.0f}) {
+            SCOPED_TRACE(testing::Message() << int(t.kind) << " at " << d);
+            MatchWorld::place(u, t.node->global_position() + Vec3(0.0f, 0.0f, d));
+            const Interaction it = m->find_interaction(u);
+            const bool found = it.kind == t.kind && it.target == t.node;
+            EXPECT_EQ(m->offers(u, t.kind, t.node), found);
+            if (d < 1.0f) {
+                EXPECT_TRUE(found) << "the case where it is offered is among the rows";
+            }
+        }
+    }
+}
+
 TEST(MatchInteract, PickupsShrinesSoulsAndTheForge) {
     InteractWorld w;
     Match* m = w.match;

@@ -58,6 +58,9 @@ public:
     void drop_carried_egg(Unit*, Vec3) override {}
 
     Interaction find_interaction(Unit*) const override { return {}; }
+    bool offers(Unit*, InteractionKind kind, const plat::Node3D* target) const override {
+        return kind == InteractionKind::NONE && !target;
+    }
     void interact(Unit*) override {}
     void drop_action(Unit*) override {}
     bool inscribe_rune(int, Defs::Rune, Unit*) override { return false; }
