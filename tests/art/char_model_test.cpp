@@ -136,7 +136,9 @@ TEST_F(CharModelTest, FiguresCastTheirShadowFromASharedStandIn) {
                 ASSERT_EQ(surface.joints.size(), surface.positions.size());
                 for (size_t v = 0; v < surface.joints.size(); ++v)
                     for (int i = 0; i < 4; ++i) {
-                        if (surface.weights[v][i] > 0.0f) EXPECT_LT(surface.joints[v][i], mi.skin()->binds.size());
+                        if (surface.weights[v][i] > 0.0f) {
+                            EXPECT_LT(surface.joints[v][i], mi.skin()->binds.size());
+                        }
                     }
             }
         }
