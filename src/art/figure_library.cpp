@@ -8,12 +8,35 @@
 #include "platform/scene/animation_player.h"
 #include "platform/scene/gltf_import.h"
 #include "platform/scene/mesh_instance_3d.h"
+#include "platform/scene/mesh_simplifier.h"
 #include "platform/scene/skeleton_3d.h"
+#include "platform/scene/skinned_mesh_instance_3d.h"
 
 using plat::Animation;
 
 std::unique_ptr<plat::Node3D> FigureLibrary::instantiate(const std::string& path) {
     return plat::GltfImport::instantiate(path);
+}
+
+std::shared_ptr<const plat::Mesh> FigureLibrary::shadow_stand_in(const std::shared_ptr<const plat::Mesh>& mesh,
+                                                                  float scale) {
+    struct Made {
+        std::weak_ptr<const plat::Mesh> source; // a mesh later made at the same address is another mesh
+        std::shared_ptr<const plat::Mesh> stand_in;
+    };
+    static std::map<std::pair<const plat::Mesh*, float>, Made> made;
+    Made& entry = made[{mesh.get(), scale}];
+    if (entry.source.expired()) {
+        entry.source = mesh;
+        entry.stand_in = plat::MeshSimplifier::clustered(*mesh, SHADOW_CELL / scale);
+    }
+    return entry.stand_in;
+}
+
+void FigureLibrary::add_shadow_stand_ins(plat::Node& figure, float scale) {
+    if (auto* skinned = dynamic_cast<plat::SkinnedMeshInstance3D*>(&figure); skinned && skinned->mesh())
+        skinned->set_shadow_mesh(shadow_stand_in(skinned->mesh(), scale));
+    for (plat::Node* c : figure.children()) add_shadow_stand_ins(*c, scale);
 }
 
 bool FigureLibrary::loops(std::string_view clip) {

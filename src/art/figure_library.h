@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/scene/animation_library.h"
+#include "platform/scene/mesh.h"
 #include "platform/scene/node_3d.h"
 
 // What every figure shares, loaded once for the whole run: the pack scenes, the one animation library
@@ -30,8 +31,17 @@ struct FigureLibrary {
                                                           "Ranged_Bow_Aiming_Idle",
                                                           "Ranged_2H_Aiming"};
 
+    // A figure's shadow is drawn from a stand-in with its vertices merged on a grid this wide, in metres:
+    // about a texel of the light's map, so the shadow looks the same from a fraction of the triangles.
+    static constexpr float SHADOW_CELL = 0.06f;
+
     // A new copy of a pack scene (loaded once per path), or null.
     static std::unique_ptr<plat::Node3D> instantiate(const std::string& path);
+    // The shadow stand-in of a figure mesh drawn at `scale`, made once and shared by every figure.
+    static std::shared_ptr<const plat::Mesh> shadow_stand_in(const std::shared_ptr<const plat::Mesh>& mesh,
+                                                             float scale);
+    // Every skinned mesh under `figure` (drawn at `scale`) casts its shadow from its stand-in.
+    static void add_shadow_stand_ins(plat::Node& figure, float scale);
     // The shared library: every clip of the animation files under its name (the earlier file wins), and
     // its halves under "up_" and "lo_" followed by the name.
     static const std::shared_ptr<const plat::AnimationLibrary>& library();

@@ -58,6 +58,13 @@ protected:
         }
         for (const Node* c : n->children()) collect_posed(c, out);
     }
+    static std::vector<SkinnedMeshInstance3D*> skinned_meshes(Node* n) {
+        std::vector<SkinnedMeshInstance3D*> out;
+        if (auto* mi = dynamic_cast<SkinnedMeshInstance3D*>(n)) out.push_back(mi);
+        for (Node* c : n->children())
+            for (SkinnedMeshInstance3D* mi : skinned_meshes(c)) out.push_back(mi);
+        return out;
+    }
 
     Node3D root;
 };
@@ -101,6 +108,41 @@ TEST_F(CharModelTest, SetClassSwapsTheFigureOnlyWhenItsFileChanges) {
     EXPECT_EQ(int(m->tracked().parts().size()), m->tracked().size());
     // The figure stands HEIGHT tall.
     EXPECT_FLOAT_EQ(m->figure()->scale().y, FigureLibrary::fit_scale("Knight"));
+}
+
+// Every class's figure casts its shadow from a plainer stand-in of its skinned mesh, made once and shared
+// by every figure of that file: far fewer triangles, within the mesh's box, and bound to the same skin.
+TEST_F(CharModelTest, FiguresCastTheirShadowFromASharedStandIn) {
+    for (int c = 0; c < Defs::CLASS_COUNT; ++c) {
+        SCOPED_TRACE(c);
+        CharModel* a = make(Cls(c), false);
+        CharModel* b = make(Cls(c), false, 1, 2);
+        std::vector<SkinnedMeshInstance3D*> skinned = skinned_meshes(a->figure());
+        std::vector<SkinnedMeshInstance3D*> others = skinned_meshes(b->figure());
+        ASSERT_FALSE(skinned.empty());
+        ASSERT_EQ(skinned.size(), others.size());
+        for (size_t k = 0; k < skinned.size(); ++k) {
+            const SkinnedMeshInstance3D& mi = *skinned[k];
+            ASSERT_TRUE(mi.mesh() && mi.shadow_mesh() && mi.skin());
+            EXPECT_EQ(others[k]->shadow_mesh(), mi.shadow_mesh());
+            const Mesh& stand_in = *mi.shadow_mesh();
+            EXPECT_GT(stand_in.triangle_count(), 0);
+            EXPECT_LE(stand_in.triangle_count(), mi.mesh()->triangle_count() * 9 / 10);
+            EXPECT_TRUE(mi.mesh()->aabb().grown(1e-4f).has_point(stand_in.aabb().position));
+            EXPECT_TRUE(mi.mesh()->aabb().grown(1e-4f).has_point(stand_in.aabb().end()));
+            ASSERT_EQ(stand_in.surface_count(), mi.mesh()->surface_count());
+            for (int s = 0; s < stand_in.surface_count(); ++s) {
+                const MeshSurface& surface = stand_in.surface(s);
+                ASSERT_EQ(surface.joints.size(), surface.positions.size());
+                for (size_t v = 0; v < surface.joints.size(); ++v)
+                    for (int i = 0; i < 4; ++i) {
+                        if (surface.weights[v][i] > 0.0f) {
+                            EXPECT_LT(surface.joints[v][i], mi.skin()->binds.size());
+                        }
+                    }
+            }
+        }
+    }
 }
 
 TEST_F(CharModelTest, GearPerClass) {

@@ -19,6 +19,7 @@ namespace {
 
 void copy_mesh_instance(const MeshInstance3D& from, MeshInstance3D& to) {
     to.set_mesh(from.mesh());
+    to.set_shadow_mesh(from.shadow_mesh());
     to.set_material_override(from.material_override());
     int surfaces = from.mesh() ? from.mesh()->surface_count() : 0;
     for (int i = 0; i < surfaces; ++i)

@@ -28,6 +28,7 @@ TEST(DuplicateSubtree, KeepsThePoseAndPlaybackAndIsIndependentAfterwards) {
     f.body->set_meta("mat", Value(std::string("paint")));
     f.body->set_transparency(0.4f);
     f.body->set_cast_shadow(false);
+    f.body->set_shadow_mesh(std::make_shared<Mesh>());
     BoneAttachment3D* hand = BoneAttachment3D::attach(f.skeleton, "upperarm.l", "Hand");
     hand->add_child(std::make_unique<Node3D>("Grip"));
     auto* upper = f.root->add_child(std::make_unique<AnimationPlayer>("Upper"));
@@ -59,6 +60,7 @@ TEST(DuplicateSubtree, KeepsThePoseAndPlaybackAndIsIndependentAfterwards) {
 
     expect_same_pose(*sk, *f.skeleton);
     EXPECT_EQ(body->mesh(), f.body->mesh()) << "meshes are shared";
+    EXPECT_EQ(body->shadow_mesh(), f.body->shadow_mesh()) << "and so are shadow stand-ins";
     EXPECT_EQ(body->skin(), f.body->skin());
     EXPECT_EQ(body->material_override(), mat);
     EXPECT_EQ(body->get_meta("mat").as_string(), "paint");
