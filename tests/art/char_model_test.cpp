@@ -135,10 +135,11 @@ TEST_F(CharModelTest, FiguresCastTheirShadowFromASharedStandIn) {
                 const MeshSurface& surface = stand_in.surface(s);
                 ASSERT_EQ(surface.joints.size(), surface.positions.size());
                 for (size_t v = 0; v < surface.joints.size(); ++v)
-                    for (int i = 0; i < 4; ++i)
-                        EXPECT_TRUE(surface.weights[v][i] <= 0.0f ||
-                                    surface.joints[v][i] < mi.skin()->binds.size())
-                            << "vertex " << v << " follows a joint the skin lacks";
+                    for (int i = 0; i < 4; ++i) {
+                        if (surface.weights[v][i] > 0.0f) {
+                            EXPECT_LT(surface.joints[v][i], mi.skin()->binds.size());
+                        }
+                    }
             }
         }
     }

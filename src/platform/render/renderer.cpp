@@ -783,8 +783,6 @@ void Renderer::_draw_casters(Frame& frame, const std::vector<Batch>& casters) {
     _current_program = nullptr;
     if (!program) return;
     program->use();
-    program->set("u_view", glm::mat4(1.0f));
-    program->set("u_projection", frame.light_clip);
     int queued = 0;
     for (const Batch& batch : casters) {
         _hand_over(queued);
@@ -798,7 +796,7 @@ void Renderer::_draw_casters(Frame& frame, const std::vector<Batch>& casters) {
             glEnable(GL_CULL_FACE);
             glCullFace(cull == Material::Cull::BACK ? GL_FRONT : GL_BACK);
         }
-        program->set("u_model", batch.entry->model);
+        program->set("u_model_clip", frame.light_clip * batch.entry->model);
         _draw_call(*batch.entry, batch.first, batch.count, frame.stats, RenderStats::SHADOW);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -835,7 +833,7 @@ void Renderer::_draw_sorted(Frame& frame, std::vector<Entry*>& entries) {
 
 void Renderer::_draw_entry(Frame& frame, const Entry& entry, const ShaderProgram& program, size_t first,
                            int count) {
-    program.set("u_model", entry.model);
+    _set_draw_transform(frame, program, entry.model);
     if (entry.uniforms) {
         _set_custom_uniforms(*entry.uniforms, program);
         _current_material = nullptr; // the next object sets the material's own values again
@@ -921,9 +919,6 @@ const ShaderProgram* Renderer::_bind_material(Frame& frame, const Material& mate
 }
 
 void Renderer::_set_frame_uniforms(const Frame& frame, const ShaderProgram& program) {
-    program.set("u_view", frame.view);
-    program.set("u_projection", frame.projection);
-    program.set("u_shadow_matrix", frame.shadow_matrix);
     program.set("u_shadow_bias", frame.shadow_bias);
     program.set("u_light_dir", safe_normalized(frame.light_dir));
     program.set("u_light_color", frame.light_color);
@@ -932,6 +927,17 @@ void Renderer::_set_frame_uniforms(const Frame& frame, const ShaderProgram& prog
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, frame.shadows ? frame.kept->frame_map().texture() : 0);
     }
+}
+
+void Renderer::_set_draw_transform(const Frame& frame, const ShaderProgram& program, const glm::mat4& model) {
+    const glm::mat4 model_view = frame.view * model;
+    program.set("u_model_clip", frame.projection * model_view);
+    program.set("u_model_view", model_view);
+    const glm::mat3 m(model);
+    const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+    const float handed = glm::dot(m[0], cofactor[0]) < 0.0f ? -1.0f : 1.0f;
+    program.set("u_normal_view", glm::mat3(frame.view) * cofactor * handed);
+    program.set("u_model_shadow", frame.shadow_matrix * model);
 }
 
 void Renderer::_set_material_uniforms(const Material& material, const ShaderProgram& program) {

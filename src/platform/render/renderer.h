@@ -116,6 +116,8 @@ private:
     void _draw_entry(Frame& frame, const Entry& entry, const ShaderProgram& program, size_t first, int count);
     const ShaderProgram* _bind_material(Frame& frame, const Material& material, bool node_transparent);
     void _set_frame_uniforms(const Frame& frame, const ShaderProgram& program);
+    // The draw's transform with the frame's view, projection and light map.
+    void _set_draw_transform(const Frame& frame, const ShaderProgram& program, const glm::mat4& model);
     void _set_material_uniforms(const Material& material, const ShaderProgram& program);
     void _set_custom_uniforms(const UniformSet& uniforms, const ShaderProgram& program);
     void _tonemap(const Environment& environment, const RenderTarget& hdr, RenderTarget* out,

@@ -17,11 +17,13 @@ layout(location = 3) in vec2 a_uv;
 layout(location = 4) in mat4 a_instance;
 layout(location = 8) in vec4 a_instance_color;
 
-// The node's transform; batched objects and multi-mesh instances carry the rest in a_instance.
-uniform mat4 u_model;
-uniform mat4 u_view;
-uniform mat4 u_projection;
-uniform mat4 u_shadow_matrix;
+// The draw's transform already times the view, the projection and the light's map (once a draw on the CPU,
+// not once a vertex); batched objects and multi-mesh instances carry the rest in a_instance. The normal
+// matrix is the draw's cofactor in view space, signed by its handedness.
+uniform mat4 u_model_clip;
+uniform mat4 u_model_view;
+uniform mat3 u_normal_view;
+uniform mat4 u_model_shadow;
 uniform float u_shadow_bias;
 uniform float u_grow;
 
@@ -46,17 +48,16 @@ void main() {
     // Along the mesh's normals: posed ones come out of unit length.
     position += normal * u_grow;
 #endif
-    mat4 model = u_model * a_instance;
-    vec4 world = model * vec4(position, 1.0);
-    vec4 view = u_view * world;
-    gl_Position = u_projection * view;
+    // Instance transforms are affine: the basis and the offset do what the whole matrix would.
+    mat3 basis = mat3(a_instance);
+    vec4 local = vec4(basis * position + a_instance[3].xyz, 1.0);
+    gl_Position = u_model_clip * local;
 #ifndef DEPTH_ONLY
     // The cofactor matrix is the inverse transpose up to a factor: normals stay true under any scale.
-    mat3 m = mat3(model);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    float handed = dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;
-    v_normal = mat3(u_view) * (cofactor * normal) * handed;
-    v_view_pos = view.xyz;
+    mat3 cofactor = mat3(cross(basis[1], basis[2]), cross(basis[2], basis[0]), cross(basis[0], basis[1]));
+    float handed = dot(basis[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;
+    v_normal = u_normal_view * (cofactor * normal) * handed;
+    v_view_pos = (u_model_view * local).xyz;
     v_uv = a_uv;
     v_opacity = a_instance_color.a;
 #ifdef CUSTOM
@@ -67,7 +68,7 @@ void main() {
 #ifdef SHADOWS
     // The light's projection is orthographic: the place in the map needs no divide, and the bias is the
     // same everywhere, so both are done here once a vertex rather than once a pixel.
-    v_shadow = (u_shadow_matrix * world).xyz - vec3(0.0, 0.0, u_shadow_bias);
+    v_shadow = (u_model_shadow * local).xyz - vec3(0.0, 0.0, u_shadow_bias);
 #endif
 #endif
 }
