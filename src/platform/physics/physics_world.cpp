@@ -281,6 +281,12 @@ void PhysicsWorld::_gather_around(const Rect2& area, uint32_t mask, float y0, fl
     }
 }
 
+bool PhysicsWorld::_nothing_around(const SlideNeighbourhood& around, float half, Vec2 p) const {
+    if (_dirty || around._grid != _grid_build || !around._items.empty()) return false;
+    Rect2 area{p - Vec2(half), Vec2(half * 2.0f)};
+    return holds(around._lo, around._hi, area.position, area.end());
+}
+
 void PhysicsWorld::_bodies_of_candidates(std::vector<BodyId>& out) const {
     // Candidates come in body order, so each body's boxes are next to each other.
     for (uint32_t i : _candidates) {
@@ -316,6 +322,12 @@ SlideResult PhysicsWorld::move_and_slide(Vec3 position, const CylinderShape& sha
     // Out of whatever the cylinder starts in, the shortest way, a few times over for boxes side by side.
     // Until something pushes it, one gather over the sweep's area serves the sweep too.
     const float near = r + 2.0f * SAFE_MARGIN;
+    if (around && _nothing_around(*around, near, p) && (len == 0.0f || _nothing_around(*around, reach, p))) {
+        // Most moves of a match: nothing to push out of or slide along, as the sweep below would find.
+        if (glm::dot(m, m) > 1e-12f) p += m;
+        result.position = Vec3(p.x, y, p.y);
+        return result;
+    }
     bool swept_area_gathered = false;
     for (int pass = 0; pass < MAX_SLIDES; ++pass) {
         Rect2 push_area{p - Vec2(near), Vec2(near * 2.0f)};

@@ -144,6 +144,8 @@ private:
     // The same as _gather(area, mask, y0, y1, false), taking the boxes from `around` when it holds the
     // area and refilling it with a wider area when not.
     void _gather_around(const Rect2& area, uint32_t mask, float y0, float y1, SlideNeighbourhood* around) const;
+    // Whether `around` holds the square of half size `half` about p and no box at all.
+    bool _nothing_around(const SlideNeighbourhood& around, float half, Vec2 p) const;
     void _bodies_of_candidates(std::vector<BodyId>& out) const;
 
     std::vector<Body> _bodies;
