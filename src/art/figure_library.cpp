@@ -18,8 +18,8 @@ std::unique_ptr<plat::Node3D> FigureLibrary::instantiate(const std::string& path
     return plat::GltfImport::instantiate(path);
 }
 
-std::shared_ptr<const plat::Mesh> FigureLibrary::shadow_stand_in(const std::shared_ptr<const plat::Mesh>& mesh,
-                                                                  float scale) {
+std::shared_ptr<const plat::Mesh>
+FigureLibrary::shadow_stand_in(const std::shared_ptr<const plat::Mesh>& mesh, float scale) {
     struct Made {
         std::weak_ptr<const plat::Mesh> source; // a mesh later made at the same address is another mesh
         std::shared_ptr<const plat::Mesh> stand_in;

@@ -32,8 +32,9 @@ struct FigureLibrary {
                                                           "Ranged_2H_Aiming"};
 
     // A figure's shadow is drawn from a stand-in with its vertices merged on a grid this wide, in metres:
-    // about a texel of the light's map, so the shadow looks the same from a fraction of the triangles.
-    static constexpr float SHADOW_CELL = 0.06f;
+    // a few texels of the light's map (about 3 cm each in a match), so the shadow looks the same from
+    // about two thirds of the triangles.
+    static constexpr float SHADOW_CELL = 0.09f;
 
     // A new copy of a pack scene (loaded once per path), or null.
     static std::unique_ptr<plat::Node3D> instantiate(const std::string& path);

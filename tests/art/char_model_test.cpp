@@ -127,7 +127,7 @@ TEST_F(CharModelTest, FiguresCastTheirShadowFromASharedStandIn) {
             EXPECT_EQ(others[k]->shadow_mesh(), mi.shadow_mesh());
             const Mesh& stand_in = *mi.shadow_mesh();
             EXPECT_GT(stand_in.triangle_count(), 0);
-            EXPECT_LE(stand_in.triangle_count(), mi.mesh()->triangle_count() * 9 / 10);
+            EXPECT_LE(stand_in.triangle_count(), mi.mesh()->triangle_count() * 3 / 4);
             EXPECT_TRUE(mi.mesh()->aabb().grown(1e-4f).has_point(stand_in.aabb().position));
             EXPECT_TRUE(mi.mesh()->aabb().grown(1e-4f).has_point(stand_in.aabb().end()));
             ASSERT_EQ(stand_in.surface_count(), mi.mesh()->surface_count());
@@ -499,7 +499,9 @@ TEST(FigureAim, TheBowRestsSteadyAndStandsUprightWhenAimed) {
     auto attitude = [&] {
         return (m->body()->global_transform().basis.inverse() * holder->global_transform().basis).get_quat();
     };
-    auto hand = [&] { return m->skeleton()->bone_global_pose(m->skeleton()->find_bone("handslot.l")).origin; };
+    auto hand = [&] {
+        return m->skeleton()->bone_global_pose(m->skeleton()->find_bone("handslot.l")).origin;
+    };
 
     tick(Pose::IDLE, 0.0f, 0.0f);
     const Quat rest = attitude();
@@ -519,7 +521,8 @@ TEST(FigureAim, TheBowRestsSteadyAndStandsUprightWhenAimed) {
         auto* mesh = holder->find_child_of_type<MeshInstance3D>();
         std::vector<Vec3> pts;
         for (int s = 0; s < mesh->mesh()->surface_count(); ++s)
-            for (Vec3 p : mesh->mesh()->surface(s).positions) pts.push_back(mesh->global_transform().xform(p));
+            for (Vec3 p : mesh->mesh()->surface(s).positions)
+                pts.push_back(mesh->global_transform().xform(p));
         Vec3 a(0.0f), b(0.0f);
         float far = -1.0f;
         for (size_t i = 0; i < pts.size(); ++i)

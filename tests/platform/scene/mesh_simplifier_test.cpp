@@ -20,7 +20,8 @@ void add_ball(MeshSurface& s, Vec3 centre, uint16_t top, uint16_t bottom, int ri
         if (ring == 0 || ring == rings) return centre + Vec3(0.0f, ring == 0 ? 0.5f : -0.5f, 0.0f);
         seg %= segments;
         const float lat = PI * float(ring) / float(rings), lon = 2.0f * PI * float(seg) / float(segments);
-        return centre + 0.5f * Vec3(std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon));
+        return centre +
+               0.5f * Vec3(std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon));
     };
     auto corner = [&](Vec3 p, Vec3 normal) {
         s.positions.push_back(p);
@@ -156,7 +157,8 @@ TEST(MeshSimplifier, KeepsSurfacesAndRefusesAnEmptyCell) {
     MeshSurface big, small;
     add_ball(big, Vec3(0.0f), 0, 0);
     big.material = red;
-    for (Vec3 p : {Vec3(0.02f), Vec3(0.03f, 0.02f, 0.02f), Vec3(0.02f, 0.03f, 0.02f)}) small.positions.push_back(p);
+    for (Vec3 p : {Vec3(0.02f), Vec3(0.03f, 0.02f, 0.02f), Vec3(0.02f, 0.03f, 0.02f)})
+        small.positions.push_back(p);
     small.material = blue;
     Mesh source;
     source.add_surface(big);
@@ -167,5 +169,6 @@ TEST(MeshSimplifier, KeepsSurfacesAndRefusesAnEmptyCell) {
     EXPECT_GT(out->surface(0).triangle_count(), 0);
     EXPECT_EQ(out->surface(1).material, blue);
     EXPECT_EQ(out->surface(1).triangle_count(), 0);
-    for (float cell : {0.0f, -1.0f, NAN}) EXPECT_THROW(MeshSimplifier::clustered(source, cell), std::invalid_argument);
+    for (float cell : {0.0f, -1.0f, NAN})
+        EXPECT_THROW(MeshSimplifier::clustered(source, cell), std::invalid_argument);
 }
