@@ -620,7 +620,9 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsWeightsAsEdited) {
         };
         EXPECT_GT(at(c.moved_x), 0.5f) << c.name;
         for (float elsewhere : {0.0f, 0.5f, 1.0f}) {
-            if (elsewhere != c.moved_x) EXPECT_LT(at(elsewhere), 0.05f) << c.name << " at " << elsewhere;
+            if (elsewhere != c.moved_x) {
+                EXPECT_LT(at(elsewhere), 0.05f) << c.name << " at " << elsewhere;
+            }
         }
     }
 }
