@@ -37,9 +37,9 @@ uint32_t read_be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// Whether the pixel data (all IDAT chunks) inflates to at most `limit` bytes and every chunk lies within
-// the file: the decoder grows its output without bound and takes memory for a chunk's stated length, so a
-// small file must not be able to ask for gigabytes.
+// Whether the pixel data (all IDAT chunks) inflates to at most `limit` bytes and every chunk up to the end
+// chunk lies whole within the file: the decoder grows its output without bound and takes memory for a
+// chunk's stated length, so a small file must not be able to ask for gigabytes.
 bool pixel_data_within(std::span<const uint8_t> png, uint64_t limit) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
@@ -47,12 +47,17 @@ bool pixel_data_within(std::span<const uint8_t> png, uint64_t limit) {
     uint64_t total = 0;
     bool ok = true;
     bool ended = false;
-    for (size_t at = 8; ok && at + 12 <= png.size();) {
+    for (size_t at = 8; ok;) {
+        if (at + 12 > png.size()) {
+            ok = false; // cut off before the end chunk
+            break;
+        }
         const uint32_t length = read_be32(&png[at]);
         if (length > png.size() - at - 12) {
             ok = false;
             break;
         }
+        if (std::memcmp(&png[at + 4], "IEND", 4) == 0) break;
         if (!ended && std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
             z.next_in = const_cast<Bytef*>(&png[at + 8]);
             z.avail_in = length;
