@@ -204,16 +204,9 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
     glVertexAttrib3f(ShaderLibrary::ATTRIB_NORMAL, 0.0f, 0.0f, 0.0f);
     glVertexAttrib2f(ShaderLibrary::ATTRIB_UV, 0.0f, 0.0f);
 
-    Frame frame;
-    frame.kept = &kept;
-    if (world.camera) {
-        world.camera->set_screen_size(Camera3D::ui_size_for(Vec2(size)));
-        frame.view = world.camera->view_matrix();
-        frame.projection = world.camera->projection_matrix();
-        _gather(world, frame);
-        if (frame.shadows) _shadow_pass(frame);
-    }
-
+    // Cleared before the shadows and handed over at once: a software rasteriser clears while this thread
+    // gathers and draws the shadows. Cleared later, the clear waited with the shadows for the first lit
+    // object, which needs the shadow map finished.
     hdr.bind();
     if (transparent) {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -223,7 +216,17 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
     }
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (_hand_over_early) glFlush();
+
+    Frame frame;
+    frame.kept = &kept;
     if (world.camera) {
+        world.camera->set_screen_size(Camera3D::ui_size_for(Vec2(size)));
+        frame.view = world.camera->view_matrix();
+        frame.projection = world.camera->projection_matrix();
+        _gather(world, frame);
+        if (frame.shadows) _shadow_pass(frame);
+        hdr.bind();
         frame.ambient = linear_rgb(environment.ambient_color) * environment.ambient_energy;
         glFrontFace(GL_CW);
         glEnable(GL_DEPTH_TEST);
