@@ -74,8 +74,9 @@ void CharModel::_swap_figure(const std::string& name) {
     _figure_name = name;
     std::unique_ptr<plat::Node3D> inst = FigureLibrary::instantiate(ModelPack::figure(name));
     if (!inst) inst = std::make_unique<plat::Node3D>(name);
-    inst->set_scale(Vec3(FigureLibrary::fit_scale(name)));
-    FigureLibrary::add_shadow_stand_ins(*inst, FigureLibrary::fit_scale(name));
+    const float scale = FigureLibrary::fit_scale(name);
+    inst->set_scale(Vec3(scale));
+    FigureLibrary::add_shadow_stand_ins(*inst, scale);
     plat::Node3D* fig = _body->add_child(std::move(inst));
     _figure = fig;
     plat::Skeleton3D* sk = find_skeleton(fig);

@@ -225,8 +225,10 @@ RenderStats Renderer::_draw_world(World3D& world, Vec2i size, RenderTarget& hdr,
         frame.view = world.camera->view_matrix();
         frame.projection = world.camera->projection_matrix();
         _gather(world, frame);
-        if (frame.shadows) _shadow_pass(frame);
-        hdr.bind();
+        if (frame.shadows) {
+            _shadow_pass(frame);
+            hdr.bind();
+        }
         frame.ambient = linear_rgb(environment.ambient_color) * environment.ambient_energy;
         glFrontFace(GL_CW);
         glEnable(GL_DEPTH_TEST);
