@@ -30,6 +30,7 @@ void KeptShadow::refit(const View& view) {
 
 void KeptShadow::mark_drawn(uint64_t fixed_signature) {
     _drawn = true;
+    _kept_pending = true;
     _signature = fixed_signature;
     _moving.clear();
 }

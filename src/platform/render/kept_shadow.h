@@ -10,9 +10,10 @@ namespace plat {
 
 // The shadow of what stays put (ground props, castles, trees), kept between frames, and the map the frame
 // samples: the kept one with the moving things drawn over it. The light's view is fitted a quarter larger
-// than the camera needs, so it serves while the camera moves; the fixed casters are drawn again (into both
-// maps) only when the needed view leaves it, the light turns, or a fixed caster changes. Each frame the
-// frame map gets the kept depths back where the moving things stood and they are drawn at their new places.
+// than the camera needs, so it serves while the camera moves; the fixed casters are drawn again only when
+// the needed view leaves it, the light turns, or a fixed caster changes: into the frame map that frame and
+// into the kept map the next, so no one frame draws them twice. Each frame the frame map gets the kept
+// depths back where the moving things stood and they are drawn at their new places.
 class KeptShadow {
 public:
     // How much larger than needed the light's view is made, on each side together.
@@ -39,10 +40,15 @@ public:
     bool serves(const View& needed) const;
     // Takes a new view; its map must be drawn again.
     void refit(const View& view);
-    // Whether the map holds the fixed casters of that signature in the current view.
+    // Whether the frame map holds the fixed casters of that signature in the current view.
     bool holds(uint64_t fixed_signature) const { return _drawn && _signature == fixed_signature; }
-    // Both maps were cleared and drawn with the fixed casters of that signature.
+    // The frame map was cleared and drawn with the fixed casters of that signature; the kept map is to be
+    // drawn with them next frame.
     void mark_drawn(uint64_t fixed_signature);
+    // Whether the kept map still waits for the fixed casters the frame map holds.
+    bool kept_pending() const { return _drawn && _kept_pending; }
+    // The kept map was cleared and drawn with them.
+    void mark_kept_drawn() { _kept_pending = false; }
     // Binds the frame map for this frame's moving casters, which cover `regions`, and gives where the last
     // frame's moving casters were (nowhere once the fixed casters were drawn again): there the kept depths
     // must be copied back before the moving casters are drawn.
@@ -54,6 +60,7 @@ private:
     View _view;
     bool _fitted = false;
     bool _drawn = false;
+    bool _kept_pending = false;
     uint64_t _signature = 0;
     // Where the last frame's moving casters drew into the frame map, which is the kept map elsewhere.
     std::vector<ShadowMap::Region> _moving;

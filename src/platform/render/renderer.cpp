@@ -122,7 +122,8 @@ struct Renderer::Frame {
     bool shadows = false;
     KeptShadow* kept = nullptr;
     uint64_t fixed_signature = 0;
-    bool redraw_fixed = false; // the kept map is drawn again this frame
+    bool redraw_fixed = false; // the fixed casters are drawn into the frame map again this frame
+    bool draw_kept = false;    // they are drawn into the kept map this frame (the frame after)
     float shadow_bias = 0.0f;
     Vec3 light_dir{0.0f, 1.0f, 0.0f};
     Vec3 light_color{0.0f};
@@ -308,6 +309,7 @@ void Renderer::_gather(World3D& world, Frame& frame) {
     }
     frame.fixed_signature = scan.signature.value();
     frame.redraw_fixed = scan.light && !frame.kept->holds(frame.fixed_signature);
+    frame.draw_kept = scan.light && !frame.redraw_fixed && frame.kept->kept_pending();
     if (light) scan.light_dir = light->direction();
     if (scan.receivers) scan.floor_y = scan.receivers->position.y;
 
@@ -396,16 +398,17 @@ void Renderer::_add_entries(Frame& frame, const GpuMesh& gpu, const PosedMesh* p
 }
 
 void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
+    const bool fixed_drawn = frame.redraw_fixed || frame.draw_kept;
     for (size_t n = 0; n < world.meshes.size(); ++n) {
         MeshInstance3D* node = world.meshes[n];
         const float opacity = 1.0f - std::clamp(node->transparency(), 0.0f, 1.0f);
         if (opacity <= 0.0f) continue;
         const AABB& box = scan.boxes[n];
         const bool in_view = scan.view.intersects(box);
-        // A fixed caster goes into the kept map, which covers the whole light view, when it is drawn again.
+        // A fixed caster is drawn, over the whole light view, only when a map takes the fixed casters anew.
         const bool in_light =
             scan.light && node->cast_shadow() &&
-            (node->fixed() ? frame.redraw_fixed && scan.light->intersects(box) : scan.shadow_in_view(box));
+            (node->fixed() ? fixed_drawn && scan.light->intersects(box) : scan.shadow_in_view(box));
         if (!in_view && !in_light) continue;
         const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
         const int joint_set = scan.joint_sets[n];
@@ -444,6 +447,7 @@ void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
 }
 
 void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan) {
+    const bool fixed_drawn = frame.redraw_fixed || frame.draw_kept;
     std::vector<int> shadow_instances;
     for (MultiMeshInstance3D* node : world.multi_meshes) {
         const int count = node->visible_instance_count();
@@ -453,7 +457,7 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
         const Transform3D& global = node->global_transform();
         const AABB box = global.xform(node->instances_aabb());
         const bool fixed = node->fixed();
-        const bool casts = node->cast_shadow() && scan.light.has_value() && (!fixed || frame.redraw_fixed);
+        const bool casts = node->cast_shadow() && scan.light.has_value() && (!fixed || fixed_drawn);
         auto material_of = [&](int s) { return node->active_material(s); };
         if (scan.view.contains(box) && (!casts || scan.light->contains(box))) {
             // Wholly in view: drawn from its own buffer, which changes only where instances changed.
@@ -701,14 +705,18 @@ std::optional<Frustum> Renderer::_fit_shadow(const Camera3D& camera, const Direc
 }
 
 void Renderer::_shadow_pass(Frame& frame) {
+    // The fixed casters go into the frame map when they are drawn again, and into the kept map, which this
+    // frame does not read, the frame after: the two draws of a new view fall on two frames. (A software
+    // rasteriser copies a whole map on the drawing thread, once everything before the copy is drawn, which
+    // costs it more than drawing the fixed casters twice.)
     if (frame.redraw_fixed) {
-        // Into the frame map as well: a software rasteriser copies a whole map on the drawing thread, once
-        // everything before the copy is drawn, which costs it more than drawing the fixed casters twice.
-        for (ShadowMap* map : {&frame.kept->map(), &frame.kept->frame_map()}) {
-            map->begin_pass(true);
-            _draw_casters(frame, frame.fixed_casters);
-        }
+        frame.kept->frame_map().begin_pass(true);
+        _draw_casters(frame, frame.fixed_casters);
         frame.kept->mark_drawn(frame.fixed_signature);
+    } else if (frame.draw_kept) {
+        frame.kept->map().begin_pass(true);
+        _draw_casters(frame, frame.fixed_casters);
+        frame.kept->mark_kept_drawn();
     }
     // The moving casters cover small parts of the map: only there the kept depths come back next frame.
     // Trees and rocks spread over the ground count one by one.

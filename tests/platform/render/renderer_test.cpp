@@ -288,18 +288,19 @@ TEST_F(RendererTest, FixedCastersKeepTheirShadowWhileOnlyMovingThingsAreDrawnAga
     };
     const Vec3 NONE(0, -1, 0);
     const Step steps[] = {
-        // The fixed box goes into the kept map and the frame map, the moving one into the frame map.
-        {"first frame", [](Scene&) {}, Vec3(-2.5f, 0, 0), Vec3(2.5f, 0, 0), 36},
+        // The fixed box goes into the frame map with the moving one, and into the kept map the frame after,
+        // before the kept depths come back where the moving box was.
+        {"first frame", [](Scene&) {}, Vec3(-2.5f, 0, 0), Vec3(2.5f, 0, 0), 24},
         {"the moving box moves", [](Scene& s) { s.moving_box->set_position(Vec3(2.0f, 1.5f, 1.5f)); },
-         Vec3(-2.5f, 0, 0), Vec3(2.0f, 0, 1.5f), 12},
+         Vec3(-2.5f, 0, 0), Vec3(2.0f, 0, 1.5f), 24},
         {"the camera moves a little", [](Scene& s) { s.camera->set_position(Vec3(0.3f, 8, 8)); },
          Vec3(-2.5f, 0, 0), Vec3(2.0f, 0, 1.5f), 12},
         {"the fixed box moves", [](Scene& s) { s.fixed_box->set_position(Vec3(-2.0f, 1.5f, -1.5f)); },
-         Vec3(-2.0f, 0, -1.5f), Vec3(2.0f, 0, 1.5f), 36},
+         Vec3(-2.0f, 0, -1.5f), Vec3(2.0f, 0, 1.5f), 24},
         // Where a moving thing's shadow was, the fixed things' shadow comes back.
         {"the moving box passes over the fixed box",
          [](Scene& s) { s.moving_box->set_position(Vec3(-2.0f, 3.5f, -1.5f)); }, Vec3(-2.0f, 0, -1.5f),
-         Vec3(-2.0f, 0, -1.5f), 12},
+         Vec3(-2.0f, 0, -1.5f), 24},
         {"the moving box moves on", [](Scene& s) { s.moving_box->set_position(Vec3(2.0f, 1.5f, 1.5f)); },
          Vec3(-2.0f, 0, -1.5f), Vec3(2.0f, 0, 1.5f), 12},
         {"the fixed box leaves", [](Scene& s) { s.root.remove_child(s.fixed_box); }, NONE,
