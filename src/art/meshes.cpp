@@ -66,15 +66,15 @@ Meshes::MeshPtr Meshes::cylinder(int segments, float top, float bottom) {
     return cache().get(
         "cyl" + std::to_string(segments) + "_" + cache_key_real(top) + "_" + cache_key_real(bottom), [&] {
             MeshSurface s;
-            // Top, mid-height and bottom circles.
-            for (int j = 0; j < 3; ++j) {
-                float t = static_cast<float>(j) * 0.5f;
-                float r = top + (bottom - top) * t;
+            // The top and bottom circles with one ring of side faces between them (at a tip of radius 0 the
+            // faceting drops the collapsed half of each side quad).
+            for (int j = 0; j < 2; ++j) {
+                float r = j == 0 ? top : bottom;
                 for (int i = 0; i <= segments; ++i)
-                    s.positions.push_back(
-                        around_y(TAU * static_cast<float>(i) / static_cast<float>(segments), r, 0.5f - t));
+                    s.positions.push_back(around_y(TAU * static_cast<float>(i) / static_cast<float>(segments), r,
+                                                   j == 0 ? 0.5f : -0.5f));
             }
-            add_grid(s, 0, 3, segments, false);
+            add_grid(s, 0, 2, segments, false);
             auto cap = [&](float r, float y, bool up) {
                 if (r <= 0.0f) return;
                 uint32_t centre = static_cast<uint32_t>(s.positions.size());

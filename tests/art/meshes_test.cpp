@@ -66,11 +66,11 @@ TEST_F(MeshesTest, PrimitivesHaveTheirTriangleCountsAndFaceOutward) {
         {"sphere 10x6", Meshes::sphere(), 120, centre},
         {"sphere 6x4", Meshes::sphere(6, 4), 48, centre},
         {"sphere 8x5", Meshes::sphere(8, 5), 80, centre},
-        // Two side bands (the ring at mid-height) and two caps.
-        {"cylinder 8", Meshes::cylinder(), 48, centre},
-        {"frustum 6", Meshes::cylinder(6, 0.3f, 0.5f), 36, centre},
-        // The band at the tip loses one triangle per side; no top cap.
-        {"cone 8", Meshes::cone(), 32, centre},
+        // One ring of side faces and two caps.
+        {"cylinder 8", Meshes::cylinder(), 32, centre},
+        {"frustum 6", Meshes::cylinder(6, 0.3f, 0.5f), 24, centre},
+        // At the tip each side quad is one triangle; no top cap.
+        {"cone 8", Meshes::cone(), 16, centre},
         {"box", Meshes::box(), 12, centre},
         {"torus 12x6", Meshes::torus(), 144, tube_centre(0.35f)},
         {"torus 24x4 wide", Meshes::torus(24, 4, 0.94f), 192, tube_centre(0.94f)},
