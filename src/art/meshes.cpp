@@ -68,12 +68,13 @@ Meshes::MeshPtr Meshes::cylinder(int segments, float top, float bottom) {
             MeshSurface s;
             // The top and bottom circles with one ring of side faces between them (at a tip of radius 0 the
             // faceting drops the collapsed half of each side quad).
-            for (int j = 0; j < 2; ++j) {
-                float r = j == 0 ? top : bottom;
+            auto circle = [&](float r, float y) {
                 for (int i = 0; i <= segments; ++i)
-                    s.positions.push_back(around_y(TAU * static_cast<float>(i) / static_cast<float>(segments), r,
-                                                   j == 0 ? 0.5f : -0.5f));
-            }
+                    s.positions.push_back(
+                        around_y(TAU * static_cast<float>(i) / static_cast<float>(segments), r, y));
+            };
+            circle(top, 0.5f);
+            circle(bottom, -0.5f);
             add_grid(s, 0, 2, segments, false);
             auto cap = [&](float r, float y, bool up) {
                 if (r <= 0.0f) return;

@@ -124,6 +124,8 @@ struct Renderer::Frame {
     uint64_t fixed_signature = 0;
     bool redraw_fixed = false; // the fixed casters are drawn into the frame map again this frame
     bool draw_kept = false;    // they are drawn into the kept map this frame (the frame after)
+    // Whether a map takes the fixed casters anew this frame, so they are listed over the whole light view.
+    bool draws_fixed() const { return redraw_fixed || draw_kept; }
     float shadow_bias = 0.0f;
     Vec3 light_dir{0.0f, 1.0f, 0.0f};
     Vec3 light_color{0.0f};
@@ -398,7 +400,6 @@ void Renderer::_add_entries(Frame& frame, const GpuMesh& gpu, const PosedMesh* p
 }
 
 void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
-    const bool fixed_drawn = frame.redraw_fixed || frame.draw_kept;
     for (size_t n = 0; n < world.meshes.size(); ++n) {
         MeshInstance3D* node = world.meshes[n];
         const float opacity = 1.0f - std::clamp(node->transparency(), 0.0f, 1.0f);
@@ -408,7 +409,7 @@ void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
         // A fixed caster is drawn, over the whole light view, only when a map takes the fixed casters anew.
         const bool in_light =
             scan.light && node->cast_shadow() &&
-            (node->fixed() ? fixed_drawn && scan.light->intersects(box) : scan.shadow_in_view(box));
+            (node->fixed() ? frame.draws_fixed() && scan.light->intersects(box) : scan.shadow_in_view(box));
         if (!in_view && !in_light) continue;
         const GpuMesh* gpu = GpuMesh::fetch(*node->mesh());
         const int joint_set = scan.joint_sets[n];
@@ -447,7 +448,6 @@ void Renderer::_list_meshes(World3D& world, Frame& frame, const Scan& scan) {
 }
 
 void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan) {
-    const bool fixed_drawn = frame.redraw_fixed || frame.draw_kept;
     std::vector<int> shadow_instances;
     for (MultiMeshInstance3D* node : world.multi_meshes) {
         const int count = node->visible_instance_count();
@@ -457,7 +457,7 @@ void Renderer::_list_multi_meshes(World3D& world, Frame& frame, const Scan& scan
         const Transform3D& global = node->global_transform();
         const AABB box = global.xform(node->instances_aabb());
         const bool fixed = node->fixed();
-        const bool casts = node->cast_shadow() && scan.light.has_value() && (!fixed || fixed_drawn);
+        const bool casts = node->cast_shadow() && scan.light.has_value() && (!fixed || frame.draws_fixed());
         auto material_of = [&](int s) { return node->active_material(s); };
         if (scan.view.contains(box) && (!casts || scan.light->contains(box))) {
             // Wholly in view: drawn from its own buffer, which changes only where instances changed.
